@@ -1,0 +1,34 @@
+#include "discovery.h"
+
+#include "bytes.h"
+
+namespace proto {
+
+DISCOVER_DEV_T DISCOVER_DEV_T::make(const std::string &name, const ParameterBlock &block)
+{
+    DISCOVER_DEV_T d;
+    d.setName(name);
+    for (size_t i = 0; i < NETWORK_GROUP_LEN; ++i)
+        d.bytes[DEVICE_NAME_LEN + i] = block.data()[i];
+    return d;
+}
+
+std::string DISCOVER_DEV_T::name() const
+{
+    size_t n = 0;
+    while (n < DEVICE_NAME_LEN && bytes[n] != 0)
+        ++n;
+    return std::string(reinterpret_cast<const char *>(bytes.data()), n);
+}
+
+void DISCOVER_DEV_T::setName(const std::string &name)
+{
+    for (size_t i = 0; i < DEVICE_NAME_LEN; ++i)
+        bytes[i] = i < name.size() ? uint8_t(name[i]) : 0;
+}
+
+uint32_t DISCOVER_DEV_T::ip() const { return readLe32(bytes.data() + DISCOVER_IP_OFFSET); }
+
+void DISCOVER_DEV_T::setIp(uint32_t ip) { writeLe32(bytes.data() + DISCOVER_IP_OFFSET, ip); }
+
+} // namespace proto

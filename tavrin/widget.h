@@ -1,0 +1,88 @@
+// The main window of tavrin: the setting tab (search, read and write readers'
+// parameters), the test tab (a stand-in server for reader reports), the
+// language row and the log pane. Its implementation is split by concern:
+//   widget.cpp           construction, destruction, log line
+//   widget_setting.cpp   search, dispatch, reading and writing parameters
+//   widget_test.cpp      the test listener and reader reports
+//   widget_language.cpp  the language switch
+#pragma once
+
+#include "device_record.h"
+
+#include <QAbstractSocket>
+#include <QList>
+#include <QNetworkInterface>
+#include <QStringList>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class Widget;
+}
+class QTcpServer;
+class QTcpSocket;
+class QUdpSocket;
+class QTranslator;
+class QHostAddress;
+QT_END_NAMESPACE
+
+class Widget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Widget(QWidget *parent = nullptr);
+    ~Widget() override;
+
+    // Test tab: report parsing and the reply (thin wrappers over the plain
+    // functions of report.h; parse_report_request also fills the labels).
+    bool parse_report_request(QString request, QStringList &values);
+    void build_report_reply(QString &reply, const QStringList &values);
+
+    // First index of device_list whose name equals `name` byte for byte, or -1.
+    int find_device(const QByteArray &name) const;
+
+private slots:
+    // The order of these seventeen slots fixes their meta-object indices.
+    void on_pushButton_open_clicked();
+    void on_pushButton_close_clicked();
+    void on_tcp_client_connect();
+    void on_tcp_ready_read();
+    void on_tcp_disconnected();
+    void on_tcp_error(QAbstractSocket::SocketError err);
+    void on_udp_ready_read();
+    void on_language_change(int index);
+    void on_pushButton_clear_clicked();
+    void on_udp_setting_ready_read();
+    void on_pushButton_search_device_clicked();
+    void on_pushButton_get_parameter_clicked();
+    void on_pushButton_set_network_clicked();
+    void on_pushButton_set_format_clicked();
+    void on_pushButton_set_exteral_clicked();
+    void on_comboBox_output_type_currentIndexChanged(int index);
+    void on_listWidget_device_currentRowChanged(int currentRow);
+
+private:
+    // ---- widget.cpp: lifecycle and log line
+    // Appends "<format>" translated, %1 = local date and time (Qt::TextDate),
+    // %2 = arg when given.
+    void log_line(const char *format, const QString &arg = QString());
+    void collect_interfaces();
+
+    // ---- widget_setting.cpp
+    void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
+                  uint16_t port);
+    void handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux);
+    void handle_parameter_reply(const uint8_t *data, size_t len);
+
+    Ui::Widget *ui = nullptr;
+    QTcpServer *tcp_server = nullptr;
+    QTcpSocket *tcp_client = nullptr;
+    QUdpSocket *udp_server = nullptr;
+    QUdpSocket *udp_setting = nullptr;
+    QList<DeviceRecord> device_list;
+    int32_t selected_row = -1;
+    QTranslator *translator = nullptr;
+    QList<InterfaceAddress> interface_list;
+    QList<QNetworkInterface> network_interfaces;
+};

@@ -1,0 +1,4 @@
+// The window's language switch.
+#include "widget.h"
+
+void Widget::on_language_change(int) {}

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-namespace readersim {
+namespace readersim
+{
 
 bool loadBlockFile(const std::string &path, proto::ParameterBlock &block, std::string &error)
 {

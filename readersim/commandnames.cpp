@@ -2,7 +2,8 @@
 
 #include "commands.h"
 
-namespace readersim {
+namespace readersim
+{
 
 static const char *requestName(uint32_t id)
 {
@@ -64,7 +65,7 @@ std::string commandName(uint32_t cmdId)
 uint16_t expectedPort(uint32_t cmdId)
 {
     return cmdId == proto::CMD_SEARCH || cmdId == proto::CMD_SET_NETWORK ? proto::SEARCH_PORT
-                                                                          : proto::COMMAND_PORT;
+                                                                         : proto::COMMAND_PORT;
 }
 
 } // namespace readersim

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace readersim {
+namespace readersim
+{
 
 // "search", "get parameters", "set output type", ...; "reply to ..." for odd
 // ids that answer a known request; "unknown" otherwise.

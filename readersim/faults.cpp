@@ -2,7 +2,8 @@
 
 #include "packet.h"
 
-namespace readersim {
+namespace readersim
+{
 
 std::vector<ScheduledReply> planReplies(const Faults &faults, uint32_t requestId,
                                         const std::vector<uint8_t> &reply)

@@ -6,7 +6,8 @@
 #include <set>
 #include <vector>
 
-namespace readersim {
+namespace readersim
+{
 
 struct Faults {
     bool dropReplies = false;     // the request is acted on, the reply never sent

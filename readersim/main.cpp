@@ -24,7 +24,8 @@
 
 using namespace readersim;
 
-namespace {
+namespace
+{
 
 const char *DESCRIPTION = R"(Emulates network access-control readers on this host.
 
@@ -95,14 +96,18 @@ bool parseUInt(const QString &text, qulonglong max, qulonglong &out)
     return ok && out <= max;
 }
 
-QString ipText(uint32_t ip) { return QString::fromStdString(proto::ipv4ToText(ip)); }
+QString ipText(uint32_t ip)
+{
+    return QString::fromStdString(proto::ipv4ToText(ip));
+}
 
 // --search ADDRESS: one search to ADDRESS, every reply printed.
 int runSearch(uint32_t to, quint16 port, int waitMs)
 {
     ProbeClient client;
     std::string error;
-    if (!client.open(0, error) || !client.sendRequest(to, port, proto::CMD_SEARCH, nullptr, 0, error))
+    if (!client.open(0, error) ||
+        !client.sendRequest(to, port, proto::CMD_SEARCH, nullptr, 0, error))
         return fail(QString::fromStdString(error));
     int found = 0;
     UdpEndpoint::Datagram d;
@@ -180,88 +185,110 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QString::fromLatin1(DESCRIPTION));
     p.addHelpOption();
-    const QCommandLineOption reader(QStringLiteral("reader"),
+    const QCommandLineOption reader(
+        QStringLiteral("reader"),
         QStringLiteral("Emulate a reader (repeatable). Default prefix /24."),
         QStringLiteral("NAME@ADDRESS[/PREFIX]"));
-    const QCommandLineOption readers(QStringLiteral("readers"),
+    const QCommandLineOption readers(
+        QStringLiteral("readers"),
         QStringLiteral("Emulate N readers SIM-0001... at consecutive addresses from --first."),
         QStringLiteral("N"));
-    const QCommandLineOption first(QStringLiteral("first"),
+    const QCommandLineOption first(
+        QStringLiteral("first"),
         QStringLiteral("First address for --readers (default 127.1.0.1/8)."),
         QStringLiteral("ADDRESS[/PREFIX]"), QStringLiteral("127.1.0.1/8"));
-    const QCommandLineOption blockFile(QStringLiteral("block"),
+    const QCommandLineOption blockFile(
+        QStringLiteral("block"),
         QStringLiteral("Start every reader from this 720-byte block file instead of the "
                        "factory block (its address and netmask are the reader's own)."),
         QStringLiteral("FILE"));
-    const QCommandLineOption stateDir(QStringLiteral("state-dir"),
+    const QCommandLineOption stateDir(
+        QStringLiteral("state-dir"),
         QStringLiteral("Keep each reader's block in DIR/NAME.block: loaded at start when "
                        "present (whole, address included), saved after every change."),
         QStringLiteral("DIR"));
-    const QCommandLineOption saveDefault(QStringLiteral("save-default"),
+    const QCommandLineOption saveDefault(
+        QStringLiteral("save-default"),
         QStringLiteral("Write the factory block of the first reader (or of 192.168.1.99/24) "
                        "to FILE and exit."),
         QStringLiteral("FILE"));
-    const QCommandLineOption versionText(QStringLiteral("version-text"),
+    const QCommandLineOption versionText(
+        QStringLiteral("version-text"),
         QStringLiteral("Version text of the readers (default \"%1\").")
             .arg(QString::fromLatin1(proto::CLIENT_VERSION_TEXT)),
         QStringLiteral("TEXT"));
     const QCommandLineOption oldVersion(QStringLiteral("old-version"),
-        QStringLiteral("Answer with the older version text \"%1\".")
-            .arg(QString::fromLatin1(OLD_VERSION_TEXT)));
+                                        QStringLiteral("Answer with the older version text \"%1\".")
+                                            .arg(QString::fromLatin1(OLD_VERSION_TEXT)));
     const QCommandLineOption drop(QStringLiteral("drop"),
-        QStringLiteral("Fault: act on requests but send no reply."));
+                                  QStringLiteral("Fault: act on requests but send no reply."));
     const QCommandLineOption corrupt(QStringLiteral("corrupt"),
-        QStringLiteral("Fault: send replies with a wrong checksum."));
+                                     QStringLiteral("Fault: send replies with a wrong checksum."));
     const QCommandLineOption twice(QStringLiteral("twice"),
-        QStringLiteral("Fault: send every reply twice."));
+                                   QStringLiteral("Fault: send every reply twice."));
     const QCommandLineOption delay(QStringLiteral("delay"),
-        QStringLiteral("Fault: send replies MS milliseconds late."), QStringLiteral("MS"));
-    const QCommandLineOption faultOn(QStringLiteral("fault-on"),
+                                   QStringLiteral("Fault: send replies MS milliseconds late."),
+                                   QStringLiteral("MS"));
+    const QCommandLineOption faultOn(
+        QStringLiteral("fault-on"),
         QStringLiteral("Apply the faults only to these request ids (comma-separated)."),
         QStringLiteral("IDS"));
-    const QCommandLineOption searchPort(QStringLiteral("search-port"),
+    const QCommandLineOption searchPort(
+        QStringLiteral("search-port"),
         QStringLiteral("Port for search and set network (default 24582; 0: any free port)."),
         QStringLiteral("PORT"), QString::number(proto::SEARCH_PORT));
-    const QCommandLineOption commandPort(QStringLiteral("command-port"),
+    const QCommandLineOption commandPort(
+        QStringLiteral("command-port"),
         QStringLiteral("Port for every other request (default 24680; 0: any free port)."),
         QStringLiteral("PORT"), QString::number(proto::COMMAND_PORT));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
-        QStringLiteral("Do not print a line per datagram."));
-    const QCommandLineOption search(QStringLiteral("search"),
+                                   QStringLiteral("Do not print a line per datagram."));
+    const QCommandLineOption search(
+        QStringLiteral("search"),
         QStringLiteral("Client: send one search to ADDRESS (a reader or a broadcast address) "
                        "and print the readers that answer, then exit."),
         QStringLiteral("ADDRESS"));
-    const QCommandLineOption get(QStringLiteral("get"),
+    const QCommandLineOption get(
+        QStringLiteral("get"),
         QStringLiteral("Client: read version and parameters of the reader at ADDRESS, then exit."),
         QStringLiteral("ADDRESS"));
-    const QCommandLineOption wait(QStringLiteral("wait"),
+    const QCommandLineOption wait(
+        QStringLiteral("wait"),
         QStringLiteral("Client: wait up to MS milliseconds for each next reply (default 1000)."),
         QStringLiteral("MS"), QStringLiteral("1000"));
-    const QCommandLineOption report(QStringLiteral("report"),
+    const QCommandLineOption report(
+        QStringLiteral("report"),
         QStringLiteral("Send card reports to a test server at HOST:PORT (TCP unless --udp)."),
         QStringLiteral("HOST:PORT"));
     const QCommandLineOption udp(QStringLiteral("udp"),
-        QStringLiteral("Send the reports as UDP datagrams."));
+                                 QStringLiteral("Send the reports as UDP datagrams."));
     const QCommandLineOption rate(QStringLiteral("rate"),
-        QStringLiteral("Reports per second (default 1)."), QStringLiteral("N"), QStringLiteral("1"));
+                                  QStringLiteral("Reports per second (default 1)."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption count(QStringLiteral("count"),
-        QStringLiteral("Number of reports (default 1)."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption card(QStringLiteral("card"),
+                                   QStringLiteral("Number of reports (default 1)."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption card(
+        QStringLiteral("card"),
         QStringLiteral("Card value of the first report; digits count up (default 12345678)."),
         QStringLiteral("VALUE"), QStringLiteral("12345678"));
     const QCommandLineOption machine(QStringLiteral("machine"),
-        QStringLiteral("Machine value (default 1)."), QStringLiteral("VALUE"), QStringLiteral("1"));
+                                     QStringLiteral("Machine value (default 1)."),
+                                     QStringLiteral("VALUE"), QStringLiteral("1"));
     const QCommandLineOption sn(QStringLiteral("sn"), QStringLiteral("SN value (default SN01)."),
-        QStringLiteral("VALUE"), QStringLiteral("SN01"));
-    const QCommandLineOption status(QStringLiteral("status"),
+                                QStringLiteral("VALUE"), QStringLiteral("SN01"));
+    const QCommandLineOption status(
+        QStringLiteral("status"),
         QStringLiteral("Status/direction value: 1 character (failed read; 0 out, else in) or "
                        "2 characters (granted; second 0 out, else in). Default 11."),
         QStringLiteral("VALUE"), QStringLiteral("11"));
-    const QCommandLineOption time(QStringLiteral("time"),
-        QStringLiteral("Time value in seconds since 1970 (default: now)."), QStringLiteral("SECONDS"));
-    p.addOptions({reader, readers, first, blockFile, stateDir, saveDefault, versionText, oldVersion,
-                  drop, corrupt, twice, delay, faultOn, searchPort, commandPort, quiet, search, get,
-                  wait, report, udp, rate, count, card, machine, sn, status, time});
+    const QCommandLineOption time(
+        QStringLiteral("time"), QStringLiteral("Time value in seconds since 1970 (default: now)."),
+        QStringLiteral("SECONDS"));
+    p.addOptions({reader,      readers, first,   blockFile, stateDir, saveDefault, versionText,
+                  oldVersion,  drop,    corrupt, twice,     delay,    faultOn,     searchPort,
+                  commandPort, quiet,   search,  get,       wait,     report,      udp,
+                  rate,        count,   card,    machine,   sn,       status,      time});
     p.process(app);
     if (!p.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\" (see --help)")
@@ -315,7 +342,8 @@ int main(int argc, char **argv)
         if (!saveBlockFile(p.value(saveDefault).toStdString(),
                            ReaderModel::factoryBlock(s.ip, s.netmask), error))
             return fail(QString::fromStdString(error));
-        say(QStringLiteral("factory block of %1 written to %2").arg(ipText(s.ip), p.value(saveDefault)));
+        say(QStringLiteral("factory block of %1 written to %2")
+                .arg(ipText(s.ip), p.value(saveDefault)));
         return 0;
     }
     if (specs.empty() && !p.isSet(report))
@@ -431,23 +459,23 @@ int main(int argc, char **argv)
                                          .arg(i + 1)
                                          .arg(QString::fromLatin1(req.left(req.indexOf('\r')))));
                          });
-        QObject::connect(&sender, &ReportSender::replyReceived, &app,
-                         [log](int i, const QByteArray &reply) {
-                             if (log)
-                                 say(QStringLiteral("reply to report %1: %2")
-                                         .arg(i + 1)
-                                         .arg(QString::fromLatin1(reply.left(reply.indexOf('\r')))));
-                         });
+        QObject::connect(
+            &sender, &ReportSender::replyReceived, &app, [log](int i, const QByteArray &reply) {
+                if (log)
+                    say(QStringLiteral("reply to report %1: %2")
+                            .arg(i + 1)
+                            .arg(QString::fromLatin1(reply.left(reply.indexOf('\r')))));
+            });
         QObject::connect(&sender, &ReportSender::failed, &app, [](int i, const QString &e) {
             say(QStringLiteral("report %1: %2").arg(i + 1).arg(e));
         });
         const bool alsoReaders = !specs.empty();
-        QObject::connect(&sender, &ReportSender::finished, &app,
-                         [alsoReaders](int sent, int replies) {
-                             say(QStringLiteral("reports sent %1, replies %2").arg(sent).arg(replies));
-                             if (!alsoReaders)
-                                 QCoreApplication::exit(replies == sent ? 0 : 1);
-                         });
+        QObject::connect(
+            &sender, &ReportSender::finished, &app, [alsoReaders](int sent, int replies) {
+                say(QStringLiteral("reports sent %1, replies %2").arg(sent).arg(replies));
+                if (!alsoReaders)
+                    QCoreApplication::exit(replies == sent ? 0 : 1);
+            });
         sender.start(plan);
     }
 

@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <poll.h>
 
-namespace readersim {
+namespace readersim
+{
 
 bool ProbeClient::open(uint32_t localAddress, std::string &error)
 {

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace readersim {
+namespace readersim
+{
 
 class ProbeClient
 {

@@ -3,7 +3,8 @@
 #include "commands.h"
 #include "discovery.h"
 
-namespace readersim {
+namespace readersim
+{
 
 using namespace proto;
 
@@ -26,26 +27,26 @@ ParameterBlock ReaderModel::factoryBlock(uint32_t ip, uint32_t netmask)
     b.setU32(field::dns2, 0);
     b.setText(field::server_addr, "192.168.1.10");
     b.setU32(field::server_port, 80);
-    b.setU32(field::http_language, 0);       // PHP
-    b.setSlot(field::output_type, 1);        // USB virtual keyboard
-    b.setSlot(field::card_input_format, 2);  // 8H
+    b.setU32(field::http_language, 0);      // PHP
+    b.setSlot(field::output_type, 1);       // USB virtual keyboard
+    b.setSlot(field::card_input_format, 2); // 8H
     b.setU8(field::usbhid_last_add_enter, 1);
     b.setU8(field::usbhid_last_add_newline, 0);
-    b.setU32(field::tavrin_prefix_type, 1);  // text
+    b.setU32(field::tavrin_prefix_type, 1); // text
     b.setU32(field::tavrin_suffix_type, 1);
     b.setSlot(field::scan_code_fill_light, 1);
-    b.setSlot(field::work_mode, 0);          // Normal
+    b.setSlot(field::work_mode, 0); // Normal
     b.setSlot(field::buzzer, 1);
-    b.setU32(field::wg_high_pulse, 16);      // 1.6 ms
-    b.setU32(field::wg_low_pulse, 1);        // 100 us
+    b.setU32(field::wg_high_pulse, 16); // 1.6 ms
+    b.setU32(field::wg_low_pulse, 1);   // 100 us
     b.setU32(field::uart_baudrate, 9600);
     b.setU32(field::uart_databits, 8);
     b.setU32(field::uart_stopbits, 1);
-    b.setU32(field::uart_parity, 2);         // None
-    b.setU32(field::uart_tavrin_format, 4);  // ASCII
+    b.setU32(field::uart_parity, 2);        // None
+    b.setU32(field::uart_tavrin_format, 4); // ASCII
     b.setU32(field::restart_interval, 0);
     b.setText(field::ntp_addr, "pool.ntp.org");
-    b.setU32(field::uart_card_format, 0);    // HEX
+    b.setU32(field::uart_card_format, 0); // HEX
     b.setU32(field::card_prefix_suffix_type, 1);
     return b;
 }
@@ -106,7 +107,7 @@ ReaderModel::Handled ReaderModel::handle(const Request &request)
             wrongLength();
             return out;
         }
-        block_.applySlice(CMD_SET_NETWORK, data.data() + DEVICE_NAME_LEN, NETWORK_GROUP_LEN);
+        block_.applySlice(CMD_SET_NETWORK, data.data(), data.size());
         out.blockChanged = true;
         reply(data);
         return out;

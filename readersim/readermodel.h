@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace readersim {
+namespace readersim
+{
 
 // Version text of readers that predate the extended code options.
 constexpr const char *OLD_VERSION_TEXT = "ver_client1_1.0";

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-namespace readersim {
+namespace readersim
+{
 
 uint32_t netmaskOf(int prefix)
 {
@@ -62,8 +63,7 @@ std::optional<ReaderSpec> parseReaderSpec(const std::string &text, std::string &
     return spec;
 }
 
-std::vector<ReaderSpec> readerRange(unsigned count, uint32_t first, int prefix,
-                                    std::string &error)
+std::vector<ReaderSpec> readerRange(unsigned count, uint32_t first, int prefix, std::string &error)
 {
     std::vector<ReaderSpec> out;
     if (count == 0 || count > 99999) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace readersim {
+namespace readersim
+{
 
 struct ReaderSpec {
     std::string name;
@@ -23,8 +24,7 @@ std::optional<ReaderSpec> parseReaderSpec(const std::string &text, std::string &
 
 // `count` readers named SIM-0001, SIM-0002, ... at `first`, first + 1, ...
 // Empty with a message when the range would leave the address space.
-std::vector<ReaderSpec> readerRange(unsigned count, uint32_t first, int prefix,
-                                    std::string &error);
+std::vector<ReaderSpec> readerRange(unsigned count, uint32_t first, int prefix, std::string &error);
 
 uint32_t netmaskOf(int prefix);
 

@@ -1,6 +1,7 @@
 #include "reportrequest.h"
 
-namespace readersim {
+namespace readersim
+{
 
 std::string buildReportRequest(const ReportValues &v, const std::string &host)
 {

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace readersim {
+namespace readersim
+{
 
 struct ReportValues {
     std::string card = "12345678";

@@ -9,7 +9,8 @@
 #include <cmath>
 #include <memory>
 
-namespace readersim {
+namespace readersim
+{
 
 ReportSender::ReportSender(QObject *parent) : QObject(parent)
 {
@@ -63,8 +64,8 @@ void ReportSender::start(const Plan &plan)
 void ReportSender::tick()
 {
     const double rate = plan_.perSecond > 0 ? plan_.perSecond : 1.0;
-    const int due = std::min<qint64>(plan_.count,
-                                     qint64(std::floor(clock_.elapsed() / 1000.0 * rate)) + 1);
+    const int due =
+        std::min<qint64>(plan_.count, qint64(std::floor(clock_.elapsed() / 1000.0 * rate)) + 1);
     while (sent_ < due)
         sendOne(sent_);
     if (sent_ >= plan_.count) {
@@ -82,9 +83,8 @@ void ReportSender::tick()
 void ReportSender::sendOne(int index)
 {
     const ReportValues v = valuesFor(plan_, index);
-    const QByteArray request = QByteArray::fromStdString(
-        buildReportRequest(v, plan_.server.toString().toStdString() + ':' +
-                                  std::to_string(plan_.port)));
+    const QByteArray request = QByteArray::fromStdString(buildReportRequest(
+        v, plan_.server.toString().toStdString() + ':' + std::to_string(plan_.port)));
     ++sent_;
     ++open_;
     emit reportSent(index, request);

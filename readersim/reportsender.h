@@ -14,7 +14,8 @@
 class QTimer;
 class QUdpSocket;
 
-namespace readersim {
+namespace readersim
+{
 
 class ReportSender : public QObject
 {

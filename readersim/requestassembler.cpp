@@ -1,6 +1,7 @@
 #include "requestassembler.h"
 
-namespace readersim {
+namespace readersim
+{
 
 using Outcome = RequestAssembler::Outcome;
 

@@ -11,7 +11,8 @@
 #include <tuple>
 #include <vector>
 
-namespace readersim {
+namespace readersim
+{
 
 // Who sent a datagram and where it went: pairing is per sender and per
 // destination, so that two tools talking to two readers never mix their halves.
@@ -38,11 +39,11 @@ class RequestAssembler
 {
 public:
     enum class Outcome {
-        Complete,         // `request` holds a whole request
-        Pending,          // a header that waits for its data
+        Complete, // `request` holds a whole request
+        Pending,  // a header that waits for its data
         DataWithoutHeader,
-        BadHeader,        // short, wrong sync word, or a data length no command has
-        BadLength,        // data datagram whose length differs from the header's
+        BadHeader, // short, wrong sync word, or a data length no command has
+        BadLength, // data datagram whose length differs from the header's
         BadChecksum,
     };
 

@@ -11,7 +11,8 @@
 #include <QTime>
 #include <QTimer>
 
-namespace readersim {
+namespace readersim
+{
 
 static QString endpointText(uint32_t addr, quint16 port)
 {
@@ -19,9 +20,15 @@ static QString endpointText(uint32_t addr, quint16 port)
            QString::number(port);
 }
 
-Simulator::Simulator(QObject *parent) : QObject(parent) { clock_.start(); }
+Simulator::Simulator(QObject *parent) : QObject(parent)
+{
+    clock_.start();
+}
 
-Simulator::~Simulator() { stop(); }
+Simulator::~Simulator()
+{
+    stop();
+}
 
 bool Simulator::addReader(const ReaderModel &reader, QString *error)
 {
@@ -97,10 +104,11 @@ void Simulator::handleDatagram(Role role, const UdpEndpoint::Datagram &d)
     } else if (r.outcome == RequestAssembler::Outcome::Pending) {
         if (!logging_)
             return;
-        what = QStringLiteral("header of %1 (%2), waiting for %3 data bytes")
-                   .arg(QString::fromStdString(commandName(proto::decodeHeader(d.bytes.data()).cmdId)))
-                   .arg(proto::decodeHeader(d.bytes.data()).cmdId)
-                   .arg(proto::decodeHeader(d.bytes.data()).cmdData_len);
+        what =
+            QStringLiteral("header of %1 (%2), waiting for %3 data bytes")
+                .arg(QString::fromStdString(commandName(proto::decodeHeader(d.bytes.data()).cmdId)))
+                .arg(proto::decodeHeader(d.bytes.data()).cmdId)
+                .arg(proto::decodeHeader(d.bytes.data()).cmdData_len);
     } else {
         what = QString::fromLatin1(toString(r.outcome));
     }
@@ -116,8 +124,7 @@ void Simulator::handleDatagram(Role role, const UdpEndpoint::Datagram &d)
 QString Simulator::dispatch(Role role, const UdpEndpoint::Datagram &d, const Request &request)
 {
     const uint32_t id = request.header.cmdId;
-    const quint16 expected =
-        expectedPort(id) == proto::SEARCH_PORT ? searchPort() : commandPort();
+    const quint16 expected = expectedPort(id) == proto::SEARCH_PORT ? searchPort() : commandPort();
     QString what = QStringLiteral("%1 (%2) data %3")
                        .arg(QString::fromStdString(commandName(id)))
                        .arg(id)
@@ -177,7 +184,8 @@ void Simulator::answer(Role role, int i, const UdpEndpoint::Datagram &d, const R
     }
     const auto plan = planReplies(faults_, request.header.cmdId, h.reply);
     if (logging_ && request.header.cmdId != proto::CMD_SEARCH) {
-        QString note = QStringLiteral("%1 replies %2").arg(name).arg(proto::replyId(request.header.cmdId));
+        QString note =
+            QStringLiteral("%1 replies %2").arg(name).arg(proto::replyId(request.header.cmdId));
         if (faults_.any() && faults_.appliesTo(request.header.cmdId))
             note += plan.empty() ? QStringLiteral(" (dropped on purpose)")
                                  : QStringLiteral(" (with faults)");
@@ -191,8 +199,9 @@ void Simulator::answer(Role role, int i, const UdpEndpoint::Datagram &d, const R
         const uint32_t to = d.from;
         const quint16 port = d.fromPort;
         const std::vector<uint8_t> bytes = s.bytes;
-        QTimer::singleShot(s.delayMs, this,
-                           [this, role, source, to, port, bytes] { send(role, source, to, port, bytes); });
+        QTimer::singleShot(s.delayMs, this, [this, role, source, to, port, bytes] {
+            send(role, source, to, port, bytes);
+        });
     }
 }
 

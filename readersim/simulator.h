@@ -21,7 +21,8 @@
 
 class QSocketNotifier;
 
-namespace readersim {
+namespace readersim
+{
 
 class Simulator : public QObject
 {

@@ -8,12 +8,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace readersim {
+namespace readersim
+{
 
 // Room for a burst of replies or requests from a thousand readers.
 static constexpr int BUFFER_BYTES = 8 * 1024 * 1024;
 
-UdpEndpoint::~UdpEndpoint() { close(); }
+UdpEndpoint::~UdpEndpoint()
+{
+    close();
+}
 
 void UdpEndpoint::close()
 {
@@ -23,7 +27,10 @@ void UdpEndpoint::close()
     port_ = 0;
 }
 
-bool UdpEndpoint::bind(uint16_t port, std::string &error) { return open(0, port, error); }
+bool UdpEndpoint::bind(uint16_t port, std::string &error)
+{
+    return open(0, port, error);
+}
 
 bool UdpEndpoint::bindClient(uint32_t address, std::string &error)
 {

@@ -22,7 +22,8 @@
 
 using namespace readersim;
 
-namespace {
+namespace
+{
 
 struct Got {
     QByteArray bytes;
@@ -53,7 +54,10 @@ const QHostAddress R1(QStringLiteral("127.0.0.11"));
 const QHostAddress R2(QStringLiteral("127.0.0.12"));
 const QHostAddress R3(QStringLiteral("127.0.0.13"));
 
-QString statusText(const proto::Received &r) { return QString::fromLatin1(proto::toString(r.status)); }
+QString statusText(const proto::Received &r)
+{
+    return QString::fromLatin1(proto::toString(r.status));
+}
 
 using Expected = QList<QPair<int, bool>>;
 
@@ -112,8 +116,8 @@ void tst_ReaderSim::init()
         {"R1", {R1, 8}}, {"R2", {R2, 8}}, {"R3", {R3, 24}}};
     for (const auto &r : readers) {
         const uint32_t ip = r.second.first.toIPv4Address();
-        QVERIFY(sim->addReader(ReaderModel(r.first.toStdString(),
-                                           ReaderModel::factoryBlock(ip, netmaskOf(r.second.second)))));
+        QVERIFY(sim->addReader(ReaderModel(
+            r.first.toStdString(), ReaderModel::factoryBlock(ip, netmaskOf(r.second.second)))));
     }
     QString error;
     QVERIFY2(sim->start(proto::SEARCH_PORT, proto::COMMAND_PORT, &error), qPrintable(error));
@@ -332,8 +336,7 @@ void tst_ReaderSim::dropped_data()
     QTest::newRow("bad checksum") << QList<QByteArray>{badChecksum, four} << 24680;
     QTest::newRow("header-only with checksum 0") << QList<QByteArray>{badEmptyChecksum} << 24680;
     QTest::newRow("bad sync word") << QList<QByteArray>{badSync} << 24680;
-    QTest::newRow("unknown command 26")
-        << QList<QByteArray>{header(26, four), four} << 24680;
+    QTest::newRow("unknown command 26") << QList<QByteArray>{header(26, four), four} << 24680;
     QTest::newRow("get parameters on the search port")
         << QList<QByteArray>{header(proto::CMD_GET_PARAMETERS, {})} << 24582;
     QTest::newRow("set output type on the search port")
@@ -404,9 +407,10 @@ void tst_ReaderSim::faults_data()
     QTest::newRow("drop") << true << false << false << 0 << true << L{{1, true}};
     QTest::newRow("corrupt checksum")
         << false << true << false << 0 << true << L{{23, false}, {1, true}};
-    QTest::newRow("answer twice")
-        << false << false << true << 0 << true << L{{23, true}, {23, true}, {1, true}};
-    QTest::newRow("answer late") << false << false << false << 300 << true << L{{1, true}, {23, true}};
+    QTest::newRow("answer twice") << false << false << true << 0 << true
+                                  << L{{23, true}, {23, true}, {1, true}};
+    QTest::newRow("answer late") << false << false << false << 300 << true
+                                 << L{{1, true}, {23, true}};
     QTest::newRow("corrupt, every command")
         << false << true << false << 0 << false << L{{23, false}, {1, false}};
 }
@@ -497,17 +501,33 @@ void tst_ReaderSim::readerSpec_data()
     QTest::addColumn<QString>("ip");
     QTest::addColumn<QString>("netmask");
 
-    QTest::newRow("with prefix") << "R1@192.0.2.10/16" << true << "R1" << "192.0.2.10" << "255.255.0.0";
-    QTest::newRow("default /24") << "front door@192.0.2.11" << true << "front door" << "192.0.2.11"
+    QTest::newRow("with prefix") << "R1@192.0.2.10/16" << true << "R1"
+                                 << "192.0.2.10"
+                                 << "255.255.0.0";
+    QTest::newRow("default /24") << "front door@192.0.2.11" << true << "front door"
+                                 << "192.0.2.11"
                                  << "255.255.255.0";
     QTest::newRow("16-byte name") << "ABCDEFGHIJKLMNOP@192.0.2.1" << true << "ABCDEFGHIJKLMNOP"
-                                  << "192.0.2.1" << "255.255.255.0";
-    QTest::newRow("17-byte name") << "ABCDEFGHIJKLMNOPQ@192.0.2.1" << false << "" << "" << "";
-    QTest::newRow("no name") << "@192.0.2.1" << false << "" << "" << "";
-    QTest::newRow("no address") << "R1" << false << "" << "" << "";
-    QTest::newRow("bad address") << "R1@192.0.2.300" << false << "" << "" << "";
-    QTest::newRow("prefix 33") << "R1@192.0.2.1/33" << false << "" << "" << "";
-    QTest::newRow("address 0") << "R1@0.0.0.0" << false << "" << "" << "";
+                                  << "192.0.2.1"
+                                  << "255.255.255.0";
+    QTest::newRow("17-byte name") << "ABCDEFGHIJKLMNOPQ@192.0.2.1" << false << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("no name") << "@192.0.2.1" << false << ""
+                             << ""
+                             << "";
+    QTest::newRow("no address") << "R1" << false << ""
+                                << ""
+                                << "";
+    QTest::newRow("bad address") << "R1@192.0.2.300" << false << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("prefix 33") << "R1@192.0.2.1/33" << false << ""
+                               << ""
+                               << "";
+    QTest::newRow("address 0") << "R1@0.0.0.0" << false << ""
+                               << ""
+                               << "";
 }
 
 void tst_ReaderSim::readerSpec()
@@ -596,7 +616,8 @@ void tst_ReaderSim::reportSender()
     QCOMPARE(finished.first().at(0).toInt(), 5);
     QCOMPARE(finished.first().at(1).toInt(), 5);
     QCOMPARE(received.size(), 5);
-    QVERIFY(received[0].startsWith("GET /qa/mcardsea?k1=00000998&k2=1&k3=SN01&k4=11&k5=86400 HTTP/1.1\r\n"));
+    QVERIFY(received[0].startsWith(
+        "GET /qa/mcardsea?k1=00000998&k2=1&k3=SN01&k4=11&k5=86400 HTTP/1.1\r\n"));
     QVERIFY(received[4].startsWith("GET /qa/mcardsea?k1=00001002&"));
 }
 

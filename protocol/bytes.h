@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace proto {
+namespace proto
+{
 
 inline uint32_t readLe32(const uint8_t *p)
 {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace proto {
+namespace proto
+{
 
 // Reader side: search and set-network go to the search port, everything else
 // to the command port. tavrin binds the search port, varnel the command port.
@@ -36,7 +37,10 @@ enum CmdId : uint32_t {
     CMD_SET_CARD_OUTPUT = 44,
 };
 
-constexpr uint32_t replyId(uint32_t requestId) { return requestId + 1; }
+constexpr uint32_t replyId(uint32_t requestId)
+{
+    return requestId + 1;
+}
 
 // Data length of the version reply.
 constexpr uint32_t VERSION_REPLY_LEN = 64;

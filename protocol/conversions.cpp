@@ -1,6 +1,9 @@
 #include "conversions.h"
 
-namespace proto {
+#include "parameters.h"
+
+namespace proto
+{
 
 std::string ipv4ToText(uint32_t ip)
 {
@@ -34,7 +37,8 @@ std::optional<uint32_t> ipv4FromText(const std::string &text)
     return value;
 }
 
-namespace {
+namespace
+{
 
 int hexValue(char c)
 {
@@ -96,18 +100,24 @@ AffixField affixFromTextTavrin(const std::string &text, uint32_t type)
 
 std::optional<AffixField> affixFromTextVarnel(const std::string &text, uint32_t selection)
 {
-    const std::string t = text.substr(0, 31);
     AffixField f{};
     if (selection != 0) {
+        // The text is in the ANSI code page (UTF-8 here); a character that does
+        // not fit whole is left out rather than sent half.
+        const std::string t = utf8Prefix(text, AFFIX_LEN - 1);
         for (size_t i = 0; i < t.size(); ++i)
             f[i] = uint8_t(t[i]);
         return f;
     }
-    for (char c : t)
-        if (hexValue(c) < 0)
+    const std::string t = text.substr(0, AFFIX_LEN - 1);
+    // Only whole pairs are decoded; a trailing odd character is never looked at.
+    for (size_t i = 0; i + 1 < t.size(); i += 2) {
+        const int hi = hexValue(t[i]);
+        const int lo = hexValue(t[i + 1]);
+        if (hi < 0 || lo < 0)
             return std::nullopt;
-    for (size_t i = 0; i + 1 < t.size(); i += 2)
-        f[i / 2] = uint8_t((hexValue(t[i]) << 4) | hexValue(t[i + 1]));
+        f[i / 2] = uint8_t((hi << 4) | lo);
+    }
     return f;
 }
 

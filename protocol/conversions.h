@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-namespace proto {
+namespace proto
+{
 
 // "a.b.c.d" from a host-order value (most significant byte = first octet).
 std::string ipv4ToText(uint32_t ip);
@@ -33,9 +34,10 @@ std::string affixToText(const uint8_t *field, uint32_t type);
 AffixField affixFromTextTavrin(const std::string &text, uint32_t type);
 
 // varnel's storing rule. The text is taken to at most 31 bytes. Selection 0:
-// read as whole hexadecimal pairs, at most 15 bytes, a trailing odd digit
-// ignored; a character that is not a hexadecimal digit makes the result
-// invalid (nullopt). Other selections: the text bytes themselves.
+// read as whole hexadecimal pairs, at most 15 bytes, a trailing odd character
+// ignored; a pair holding a character that is not a hexadecimal digit makes
+// the result invalid (nullopt). Other selections: the text bytes themselves,
+// cut so that no UTF-8 character is split.
 std::optional<AffixField> affixFromTextVarnel(const std::string &text, uint32_t selection);
 
 // Longest prefix of a UTF-8 text that is at most `maxBytes` long and does not

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-namespace proto {
+namespace proto
+{
 
 constexpr size_t DISCOVER_DEV_LEN = 96;
 constexpr size_t DEVICE_NAME_LEN = 16;
@@ -27,8 +28,12 @@ struct DISCOVER_DEV_T {
             d.bytes[i] = p[i];
         return d;
     }
+    // Takes at most 96 of the `n` bytes at `p`; bytes not received stay zero.
+    static DISCOVER_DEV_T fromBytes(const uint8_t *p, size_t n);
     // Builds a record from a name (cut to 16 bytes) and a block's network group.
     static DISCOVER_DEV_T make(const std::string &name, const ParameterBlock &block);
+    // The same from the 80 network-group bytes at `group` (for example a parameter image's).
+    static DISCOVER_DEV_T make(const std::string &name, const uint8_t *group);
 
     // Name bytes up to the first NUL, at most 16.
     std::string name() const;

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-namespace proto {
+namespace proto
+{
 
 static_assert(PACKAGE_HEADER_LEN == 17, "the header is packed to 17 bytes");
 
@@ -88,7 +89,8 @@ const char *toString(RecvStatus s)
     return "?";
 }
 
-namespace {
+namespace
+{
 
 // Common part: header present and the declared data inside the datagram.
 // The length test is written so that a huge declared length cannot overflow.
@@ -121,8 +123,8 @@ Received validateTavrin(const uint8_t *buf, size_t n)
     r.data = buf + PACKAGE_HEADER_LEN;
     r.dataLen = r.header.cmdData_len;
     r.computedChecksum = dataChecksum(r.data, r.dataLen);
-    r.status = r.computedChecksum == r.header.cmdData_checksum ? RecvStatus::Ok
-                                                               : RecvStatus::BadChecksum;
+    r.status =
+        r.computedChecksum == r.header.cmdData_checksum ? RecvStatus::Ok : RecvStatus::BadChecksum;
     return r;
 }
 

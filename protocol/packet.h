@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-namespace proto {
+namespace proto
+{
 
 constexpr uint32_t SYNC_CODE = 0x58585858; // "XXXX"
 constexpr size_t PACKAGE_HEADER_LEN = 17;

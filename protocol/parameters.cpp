@@ -4,25 +4,19 @@
 
 #include <cstring>
 
-namespace proto {
+namespace proto
+{
 
 const std::vector<Slice> &setCommandSlices()
 {
     static const std::vector<Slice> slices = {
-        {CMD_SET_OUTPUT_TYPE, {408, 4}},
-        {CMD_SET_CARD_INPUT_FORMAT, {412, 4}},
-        {CMD_SET_KEYBOARD, {416, 4}},
-        {CMD_SET_CODE_PREFIX, {420, 36}},
-        {CMD_SET_CODE_SUFFIX, {456, 36}},
-        {CMD_SET_FILL_LIGHT, {492, 4}},
-        {CMD_SET_WORK_MODE, {496, 4}},
-        {CMD_SET_HIDDEN_OPTION, {500, 4}},
-        {CMD_SET_BUZZER, {504, 4}},
-        {CMD_SET_CLOUD, {208, 200}},
-        {CMD_SET_WG_PULSE, {508, 8}},
-        {CMD_SET_UART, {516, 20}},
-        {CMD_SET_RESTART, {536, 4}},
-        {CMD_SET_CODE_OPTIONS, {540, 108}},
+        {CMD_SET_OUTPUT_TYPE, {408, 4}},  {CMD_SET_CARD_INPUT_FORMAT, {412, 4}},
+        {CMD_SET_KEYBOARD, {416, 4}},     {CMD_SET_CODE_PREFIX, {420, 36}},
+        {CMD_SET_CODE_SUFFIX, {456, 36}}, {CMD_SET_FILL_LIGHT, {492, 4}},
+        {CMD_SET_WORK_MODE, {496, 4}},    {CMD_SET_HIDDEN_OPTION, {500, 4}},
+        {CMD_SET_BUZZER, {504, 4}},       {CMD_SET_CLOUD, {208, 200}},
+        {CMD_SET_WG_PULSE, {508, 8}},     {CMD_SET_UART, {516, 20}},
+        {CMD_SET_RESTART, {536, 4}},      {CMD_SET_CODE_OPTIONS, {540, 108}},
         {CMD_SET_CARD_OUTPUT, {648, 72}},
     };
     return slices;
@@ -38,7 +32,10 @@ Field sliceOf(uint32_t cmdId)
     return Field{0, 0};
 }
 
-bool isSetCommand(uint32_t cmdId) { return sliceOf(cmdId).width != 0; }
+bool isSetCommand(uint32_t cmdId)
+{
+    return sliceOf(cmdId).width != 0;
+}
 
 ParameterBlock ParameterBlock::fromBytes(const uint8_t *p, size_t n)
 {
@@ -57,7 +54,14 @@ std::vector<uint8_t> ParameterBlock::sliceBytes(uint32_t cmdId) const
 bool ParameterBlock::applySlice(uint32_t cmdId, const uint8_t *p, size_t n)
 {
     const Field f = sliceOf(cmdId);
-    if (!f.width || n != f.width || !p)
+    if (!f.width || !p)
+        return false;
+    // Set network carries the reader's name before the network group.
+    if (cmdId == CMD_SET_NETWORK && n == 16 + NETWORK_GROUP_LEN) {
+        p += 16;
+        n -= 16;
+    }
+    if (n != f.width)
         return false;
     setBytes(f, p, n);
     return true;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace proto {
+namespace proto
+{
 
 constexpr size_t PARAMETER_BLOCK_LEN = 720;
 constexpr size_t NETWORK_GROUP_LEN = 80;
@@ -24,7 +25,8 @@ struct Field {
 };
 
 // Field offsets and widths of the block.
-namespace field {
+namespace field
+{
 constexpr Field dhcp{0, 4};
 constexpr Field ip{4, 4};
 constexpr Field netmask{8, 4};
@@ -73,7 +75,10 @@ constexpr Field card_prefix{656, 32};
 constexpr Field card_suffix{688, 32};
 
 // Cloud text i (0 to 5).
-constexpr Field cloud_text(size_t i) { return Field{216 + i * CLOUD_TEXT_LEN, CLOUD_TEXT_LEN}; }
+constexpr Field cloud_text(size_t i)
+{
+    return Field{216 + i * CLOUD_TEXT_LEN, CLOUD_TEXT_LEN};
+}
 
 // Groups.
 constexpr Field network_group{0, NETWORK_GROUP_LEN};
@@ -158,7 +163,9 @@ public:
 
     // The bytes a set command carries from this block (command 32: the network group).
     std::vector<uint8_t> sliceBytes(uint32_t cmdId) const;
-    // Applies a set command's data to its slice; false when the id or length is wrong.
+    // Applies a set command's data to its slice; false when the id or length is
+    // wrong. Command 32 takes its 96-byte request data (name, then network group)
+    // or the 80 bytes of the network group alone.
     bool applySlice(uint32_t cmdId, const uint8_t *p, size_t n);
 
     bool operator==(const ParameterBlock &o) const { return bytes_ == o.bytes_; }
@@ -172,6 +179,7 @@ private:
 // offsets 648 to 719. Addressed by block offsets; the extended-options group
 // (540 to 647) has no bytes here.
 constexpr size_t PARAMETER_IMAGE_LEN = PARAMETER_BLOCK_LEN - 108;
+static_assert(PARAMETER_IMAGE_LEN == 612, "the image is 540 + 72 bytes");
 
 class ParameterImage : public FieldAccess<ParameterImage>
 {
@@ -214,8 +222,7 @@ template <class S> uint32_t FieldAccess<S>::u32(const Field &f) const
     if (f.width < 4 || !has(f))
         return 0;
     const uint8_t *p = self().pointer(f.offset);
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-           (uint32_t(p[3]) << 24);
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
 template <class S> void FieldAccess<S>::setU32(const Field &f, uint32_t v)
@@ -274,7 +281,7 @@ template <class S> std::vector<uint8_t> FieldAccess<S>::bytes(const Field &f) co
 
 template <class S> void FieldAccess<S>::setBytes(const Field &f, const uint8_t *src, size_t n)
 {
-    if (!has(f))
+    if (!has(f) || !src)
         return;
     uint8_t *p = self().pointer(f.offset);
     const size_t m = n < f.width ? n : f.width;

@@ -64,9 +64,10 @@ private slots:
 
 private:
     // ---- widget.cpp: lifecycle and log line
-    // Appends "<format>" translated, %1 = local date and time (Qt::TextDate),
-    // %2 = arg when given.
-    void log_line(const char *format, const QString &arg = QString());
+    // Appends one line to the log pane: `format` is an already translated text
+    // whose %1 becomes the local date and time (Qt::TextDate) and whose %2, when
+    // present, becomes `arg`.
+    void log_line(const QString &format, const QString &arg = QString());
     void collect_interfaces();
 
     // ---- widget_setting.cpp

@@ -1,0 +1,19 @@
+// Readable names of the command ids, for the simulator's log, and the reader
+// port each request is expected on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace readersim
+{
+
+// "search", "get parameters", "set output type", ...; "reply to ..." for odd
+// ids that answer a known request; "unknown" otherwise.
+std::string commandName(uint32_t cmdId);
+
+// The reader port a request with this id is sent to: the search port for
+// search and set network, the command port for everything else.
+uint16_t expectedPort(uint32_t cmdId);
+
+} // namespace readersim

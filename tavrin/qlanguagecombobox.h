@@ -12,6 +12,13 @@ class QLanguageComboBox : public QComboBox
 public:
     explicit QLanguageComboBox(QWidget *parent = nullptr);
 
+    // Arming states of m_selected.
+    static constexpr int IDLE = 2147483647; // nothing highlighted since the focus came
+    static constexpr int ARMED = 0;         // an item of the open list was highlighted
+    static constexpr int APPLIED = 1;       // a change was let through since arming
+
+    int arming_state() const { return m_selected; }
+
 signals:
     void do_language_change(int index);
 
@@ -23,5 +30,5 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    int m_selected = 2147483647; // idle
+    int m_selected = IDLE;
 };

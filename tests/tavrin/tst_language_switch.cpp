@@ -1,0 +1,126 @@
+// A language chosen in the language box: the whole window in the new language,
+// the form back at its defaults, the direction, and exactly one switch.
+#include "form_texts.h"
+#include "widget.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const char *const LOCALES[] = {"en_US", "zh_CN", "ar_SA", "pt_BR", "ja_JP"};
+
+// What a window started in `index`'s language shows.
+FormTexts fresh_texts(int index)
+{
+    QLocale::setDefault(QLocale(LOCALES[index]));
+    Widget w;
+    return form_texts(&w);
+}
+
+// Changes what the user can change, so that a switch has something to reset.
+void disturb(Widget &w)
+{
+    for (QComboBox *box : w.findChildren<QComboBox *>())
+        if (box->objectName() != "comboBox_language")
+            box->setCurrentIndex(box->count() - 1);
+    for (QLineEdit *edit : w.findChildren<QLineEdit *>())
+        edit->setText("12");
+    for (const QString &name : value_labels())
+        w.findChild<QLabel *>(name)->setText("x");
+}
+
+} // namespace
+
+class TestLanguageSwitch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void switch_through_box_data();
+    void switch_through_box();
+    void same_language_again();
+};
+
+void TestLanguageSwitch::switch_through_box_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("choices");
+
+    QTest::newRow("en -> zh") << 0 << QList<int>{1};
+    QTest::newRow("en -> ar") << 0 << QList<int>{2};
+    QTest::newRow("en -> pt") << 0 << QList<int>{3};
+    QTest::newRow("en -> ja") << 0 << QList<int>{4};
+    QTest::newRow("ar -> en") << 2 << QList<int>{0};
+    QTest::newRow("ja -> ar -> pt -> en") << 4 << QList<int>{2, 3, 0};
+}
+
+void TestLanguageSwitch::switch_through_box()
+{
+    QFETCH(int, from);
+    QFETCH(QList<int>, choices);
+
+    QList<FormTexts> expected;
+    for (int i = 0; i < 5; ++i)
+        expected << fresh_texts(i);
+
+    QLocale::setDefault(QLocale(LOCALES[from]));
+    Widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *box = w.findChild<QLanguageComboBox *>("comboBox_language");
+    QSignalSpy switches(box, &QLanguageComboBox::do_language_change);
+
+    for (int choice : choices) {
+        disturb(w);
+        switches.clear();
+        choose_from_list(box, choice);
+
+        QCOMPARE(switches.count(), 1);
+        QCOMPARE(switches.at(0).at(0).toInt(), choice);
+        QCOMPARE(box->currentIndex(), choice);
+        QCOMPARE(QApplication::layoutDirection(), choice == 2 ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(w.isRightToLeft(), choice == 2);
+
+        // Every text as in a window started in that language: labels, buttons,
+        // titles, items of every combo box; line edits at their defaults.
+        const FormTexts now = form_texts(&w);
+        for (auto it = expected[choice].cbegin(); it != expected[choice].cend(); ++it)
+            QCOMPARE(qPrintable(it.key() + ": " + now.value(it.key()).join('|')),
+                     qPrintable(it.key() + ": " + it.value().join('|')));
+        QCOMPARE(now.keys(), expected[choice].keys());
+
+        // Every combo box of the form shows its first item again.
+        for (QComboBox *c : w.findChildren<QComboBox *>())
+            if (c != box)
+                QCOMPARE(qPrintable(c->objectName() + " " + QString::number(c->currentIndex())),
+                         qPrintable(c->objectName() + " 0"));
+        for (const QString &name : value_labels())
+            QCOMPARE(w.findChild<QLabel *>(name)->text(), QString());
+        QCOMPARE(w.findChild<QLineEdit *>("lineEdit_ip")->text(), QString("192.168.1.99"));
+        QCOMPARE(w.findChild<QLabel *>("label_ver")->text(), QString("V1.6.4"));
+    }
+}
+
+// Picking the language already shown changes nothing and stays armed.
+void TestLanguageSwitch::same_language_again()
+{
+    QLocale::setDefault(QLocale("ja_JP"));
+    Widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *box = w.findChild<QLanguageComboBox *>("comboBox_language");
+    QSignalSpy switches(box, &QLanguageComboBox::do_language_change);
+    auto *baud = w.findChild<QComboBox *>("comboBox_uart_baudrate");
+    QCOMPARE(baud->currentText(), QString("115200"));
+
+    choose_from_list(box, 4);
+    QCOMPARE(switches.count(), 0);
+    QCOMPARE(box->arming_state(), QLanguageComboBox::ARMED);
+    QCOMPARE(baud->currentText(), QString("115200"));
+}
+
+QTEST_MAIN(TestLanguageSwitch)
+#include "tst_language_switch.moc"

@@ -1,0 +1,595 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar_SA" sourcelanguage="en_US">
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Orvanta Tavrin</source>
+        <translation>Orvanta Tavrin - أداة إعداد القارئ</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>لغة</translation>
+    </message>
+    <message>
+        <source>V1.0</source>
+        <translation>V1.0</translation>
+    </message>
+    <message>
+        <source>support: support@orvanta.example</source>
+        <translation>الدعم الفني: support@orvanta.example</translation>
+    </message>
+    <message>
+        <source>Test device</source>
+        <translation>جهاز اختبار</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>ضبط</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>مسح</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>فتح</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>النوع</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>المنفذ</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>المعرّف</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>رقم الجهاز</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>الرقم التسلسلي</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>الحالة</translation>
+    </message>
+    <message>
+        <source>InOut</source>
+        <translation>دخول/خروج</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>الوقت</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>البحث عن الأجهزة</translation>
+    </message>
+    <message>
+        <source>Get parameter</source>
+        <translation>قراءة المعلمات</translation>
+    </message>
+    <message>
+        <source>Network parameter</source>
+        <translation>معلمات الشبكة</translation>
+    </message>
+    <message>
+        <source>Format parameter</source>
+        <translation>معلمات التنسيق</translation>
+    </message>
+    <message>
+        <source>External parameter</source>
+        <translation>المعلمات الإضافية</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>تعيين</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>عنوان IP</translation>
+    </message>
+    <message>
+        <source>192.168.1.99</source>
+        <translation>192.168.1.99</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>IP التلقائي</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>قناع الشبكة</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>عنوان الخادم</translation>
+    </message>
+    <message>
+        <source>192.168.1.10</source>
+        <translation>192.168.1.10</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>البوابة</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>منفذ الخادم</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>8.8.8.8</source>
+        <translation>8.8.8.8</translation>
+    </message>
+    <message>
+        <source>HTTP Server Language</source>
+        <translation>لغة خادم HTTP</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
+    </message>
+    <message>
+        <source>8.8.4.4</source>
+        <translation>8.8.4.4</translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>نوع الإخراج</translation>
+    </message>
+    <message>
+        <source>Card Input format</source>
+        <translation>تنسيق إدخال البطاقة</translation>
+    </message>
+    <message>
+        <source>last add Enter</source>
+        <translation>إضافة Enter في النهاية</translation>
+    </message>
+    <message>
+        <source>last add new line</source>
+        <translation>إضافة سطر جديد في النهاية</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>معدل الباود</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>بتات البيانات</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>بتات التوقف</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>التماثل</translation>
+    </message>
+    <message>
+        <source>Tavrin Output format</source>
+        <translation>تنسيق إخراج Tavrin</translation>
+    </message>
+    <message>
+        <source>Tavrin Prefix/Suffix Type</source>
+        <translation>نوع بادئة/لاحقة Tavrin</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Prefix</source>
+        <translation>بادئة إخراج Tavrin</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Suffix</source>
+        <translation>لاحقة إخراج Tavrin</translation>
+    </message>
+    <message>
+        <source>Card Output format</source>
+        <translation>تنسيق إخراج البطاقة</translation>
+    </message>
+    <message>
+        <source>Card Prefix/Suffix Type</source>
+        <translation>نوع بادئة/لاحقة البطاقة</translation>
+    </message>
+    <message>
+        <source>Card Output Prefix</source>
+        <translation>بادئة إخراج البطاقة</translation>
+    </message>
+    <message>
+        <source>Card Output Suffix</source>
+        <translation>لاحقة إخراج البطاقة</translation>
+    </message>
+    <message>
+        <source>Low Pulse</source>
+        <translation>عرض النبضة المنخفضة</translation>
+    </message>
+    <message>
+        <source>400</source>
+        <translation>400</translation>
+    </message>
+    <message>
+        <source>High Pulse</source>
+        <translation>عرض النبضة العالية</translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation>2000</translation>
+    </message>
+    <message>
+        <source>Restart interval</source>
+        <translation>فترة إعادة التشغيل</translation>
+    </message>
+    <message>
+        <source>Work mode</source>
+        <translation>وضع العمل</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>الصافرة</translation>
+    </message>
+    <message>
+        <source>Scan code fill light</source>
+        <translation>إضاءة مساعدة للمسح</translation>
+    </message>
+    <message>
+        <source>TCP HTTP</source>
+        <translation>TCP HTTP</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation>رقم تعريف حاسوب ثابت</translation>
+    </message>
+    <message>
+        <source>PHP</source>
+        <translation>PHP</translation>
+    </message>
+    <message>
+        <source>JSP</source>
+        <translation>JSP</translation>
+    </message>
+    <message>
+        <source>C#</source>
+        <translation>C#</translation>
+    </message>
+    <message>
+        <source>ASP</source>
+        <translation>ASP</translation>
+    </message>
+    <message>
+        <source>CGI</source>
+        <translation>CGI</translation>
+    </message>
+    <message>
+        <source>USB virtual keyboard</source>
+        <translation>لوحة مفاتيح USB افتراضية</translation>
+    </message>
+    <message>
+        <source>USB virtual serial port</source>
+        <translation>منفذ تسلسلي USB افتراضي</translation>
+    </message>
+    <message>
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message>
+        <source>MQTT</source>
+        <translation>MQTT</translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation>RS232</translation>
+    </message>
+    <message>
+        <source>WG26</source>
+        <translation>WG26</translation>
+    </message>
+    <message>
+        <source>WG34</source>
+        <translation>WG34</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>AC Output</source>
+        <translation>التحكم في الوصول الإخراج</translation>
+    </message>
+    <message>
+        <source>6H</source>
+        <translation>6H</translation>
+    </message>
+    <message>
+        <source>8H</source>
+        <translation>8H</translation>
+    </message>
+    <message>
+        <source>8H10D</source>
+        <translation>8H10D</translation>
+    </message>
+    <message>
+        <source>6H10D</source>
+        <translation>6H10D</translation>
+    </message>
+    <message>
+        <source>2H3D+4H5D</source>
+        <translation>2H3D+4H5D</translation>
+    </message>
+    <message>
+        <source>110</source>
+        <translation>110</translation>
+    </message>
+    <message>
+        <source>134</source>
+        <translation>134</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>1800</source>
+        <translation>1800</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>7200</source>
+        <translation>7200</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>14400</source>
+        <translation>14400</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>57600</source>
+        <translation>57600</translation>
+    </message>
+    <message>
+        <source>115200</source>
+        <translation>115200</translation>
+    </message>
+    <message>
+        <source>128000</source>
+        <translation>128000</translation>
+    </message>
+    <message>
+        <source>256000</source>
+        <translation>256000</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>زوجي</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>فردي</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>بلا</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>مسافة</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>علامة</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>عشري</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>HEX</translation>
+    </message>
+    <message>
+        <source>Decimal Reverse</source>
+        <translation>عشري معكوس</translation>
+    </message>
+    <message>
+        <source>HEX Reverse</source>
+        <translation>HEX معكوس</translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>بدون</translation>
+    </message>
+    <message>
+        <source>12Hours</source>
+        <translation>12 ساعة</translation>
+    </message>
+    <message>
+        <source>24Hours</source>
+        <translation>24 ساعة</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>عادي</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>قراءة مفردة</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>فاصل زمني</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message>
+        <source>%1 Please select device!</source>
+        <translation>%1 الرجاء اختيار جهاز!</translation>
+    </message>
+    <message>
+        <source>%1 get parameter</source>
+        <translation>%1 قراءة المعلمات</translation>
+    </message>
+    <message>
+        <source>%1 get parameter success!</source>
+        <translation>%1 تمت قراءة المعلمات بنجاح!</translation>
+    </message>
+    <message>
+        <source>%1 set network</source>
+        <translation>%1 ضبط الشبكة</translation>
+    </message>
+    <message>
+        <source>%1 set network parameter success!</source>
+        <translation>%1 تم ضبط معلمات الشبكة بنجاح!</translation>
+    </message>
+    <message>
+        <source>%1 set format</source>
+        <translation>%1 ضبط التنسيق</translation>
+    </message>
+    <message>
+        <source>%1 set format parameter success!</source>
+        <translation>%1 تم ضبط معلمات التنسيق بنجاح!</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter</source>
+        <translation>%1 ضبط المعلمات الإضافية</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter success!</source>
+        <translation>%1 تم ضبط المعلمات الإضافية بنجاح!</translation>
+    </message>
+    <message>
+        <source>%1 new device %2</source>
+        <translation>%1 جهاز جديد%2</translation>
+    </message>
+    <message>
+        <source>%1 device %2</source>
+        <translation>%1 جهاز %2</translation>
+    </message>
+    <message>
+        <source>port must less then %1</source>
+        <translation>يجب ألا يتجاوز رقم المنفذ %1</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>نجاح</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>فشل</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>دخول</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2</source>
+        <translation>%1 تعذر ربط منفذ UDP رقم 24582: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not valid, nothing of this group was sent!</source>
+        <translation>%1 %2 غير صالح، لم يُرسل أي شيء من هذه المجموعة!</translation>
+    </message>
+    <message>
+        <source>%1 port %2 could not be opened: %3</source>
+        <translation>%1 تعذر فتح المنفذ %2: %3</translation>
+    </message>
+</context>
+</TS>

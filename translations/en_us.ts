@@ -1,0 +1,595 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="en_US">
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Orvanta Tavrin</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>V1.0</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>support: support@orvanta.example</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Test device</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>InOut</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Get parameter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Network parameter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Format parameter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>External parameter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>192.168.1.99</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>192.168.1.10</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>8.8.8.8</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>HTTP Server Language</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>8.8.4.4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Card Input format</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>last add Enter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>last add new line</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Tavrin Output format</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Tavrin Prefix/Suffix Type</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Tavrin Output Prefix</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Tavrin Output Suffix</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Card Output format</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Card Prefix/Suffix Type</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Card Output Prefix</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Card Output Suffix</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Low Pulse</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>400</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>High Pulse</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restart interval</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Work mode</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Scan code fill light</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TCP HTTP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PHP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>JSP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>C#</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>ASP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>CGI</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>USB virtual keyboard</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>USB virtual serial port</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>HTTP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>MQTT</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>WG26</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>WG34</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>AC Output</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>6H</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>8H</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>8H10D</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>6H10D</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>2H3D+4H5D</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>110</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>134</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>1800</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>7200</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>14400</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>57600</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>115200</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>128000</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>256000</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Decimal Reverse</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>HEX Reverse</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>12Hours</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>24Hours</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 Please select device!</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 get parameter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 get parameter success!</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 set network</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 set network parameter success!</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 set format</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 set format parameter success!</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter success!</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 new device %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 device %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>port must less then %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 %2 is not valid, nothing of this group was sent!</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 port %2 could not be opened: %3</source>
+        <translation></translation>
+    </message>
+</context>
+</TS>

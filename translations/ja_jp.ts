@@ -1,0 +1,595 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en_US">
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Orvanta Tavrin</source>
+        <translation>Orvanta Tavrin リーダー設定ツール</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>V1.0</source>
+        <translation>V1.0</translation>
+    </message>
+    <message>
+        <source>support: support@orvanta.example</source>
+        <translation>サポート：support@orvanta.example</translation>
+    </message>
+    <message>
+        <source>Test device</source>
+        <translation>試験装置</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>クリア</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID番号</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>機器番号</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>シリアル番号</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
+    </message>
+    <message>
+        <source>InOut</source>
+        <translation>入退</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>デバイス検索</translation>
+    </message>
+    <message>
+        <source>Get parameter</source>
+        <translation>パラメータ取得</translation>
+    </message>
+    <message>
+        <source>Network parameter</source>
+        <translation>ネットワークパラメータ</translation>
+    </message>
+    <message>
+        <source>Format parameter</source>
+        <translation>フォーマットパラメータ</translation>
+    </message>
+    <message>
+        <source>External parameter</source>
+        <translation>拡張パラメータ</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IPアドレス</translation>
+    </message>
+    <message>
+        <source>192.168.1.99</source>
+        <translation>192.168.1.99</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>自動IP</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>サブネットマスク</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>サーバーアドレス</translation>
+    </message>
+    <message>
+        <source>192.168.1.10</source>
+        <translation>192.168.1.10</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>ゲートウェイ</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>サーバーポート</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>8.8.8.8</source>
+        <translation>8.8.8.8</translation>
+    </message>
+    <message>
+        <source>HTTP Server Language</source>
+        <translation>HTTPサーバー言語</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
+    </message>
+    <message>
+        <source>8.8.4.4</source>
+        <translation>8.8.4.4</translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>出力タイプ</translation>
+    </message>
+    <message>
+        <source>Card Input format</source>
+        <translation>カード入力形式</translation>
+    </message>
+    <message>
+        <source>last add Enter</source>
+        <translation>末尾にEnterを追加</translation>
+    </message>
+    <message>
+        <source>last add new line</source>
+        <translation>末尾に改行を追加</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>ボーレート</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>データビット</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>ストップビット</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>パリティ</translation>
+    </message>
+    <message>
+        <source>Tavrin Output format</source>
+        <translation>Tavrin出力形式</translation>
+    </message>
+    <message>
+        <source>Tavrin Prefix/Suffix Type</source>
+        <translation>Tavrinプレフィックス/サフィックス形式</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Prefix</source>
+        <translation>Tavrin出力プレフィックス</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Suffix</source>
+        <translation>Tavrin出力サフィックス</translation>
+    </message>
+    <message>
+        <source>Card Output format</source>
+        <translation>カード出力形式</translation>
+    </message>
+    <message>
+        <source>Card Prefix/Suffix Type</source>
+        <translation>カードプレフィックス/サフィックス形式</translation>
+    </message>
+    <message>
+        <source>Card Output Prefix</source>
+        <translation>カード出力プレフィックス</translation>
+    </message>
+    <message>
+        <source>Card Output Suffix</source>
+        <translation>カード出力サフィックス</translation>
+    </message>
+    <message>
+        <source>Low Pulse</source>
+        <translation>ローパルス幅</translation>
+    </message>
+    <message>
+        <source>400</source>
+        <translation>400</translation>
+    </message>
+    <message>
+        <source>High Pulse</source>
+        <translation>ハイパルス幅</translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation>2000</translation>
+    </message>
+    <message>
+        <source>Restart interval</source>
+        <translation>再起動間隔</translation>
+    </message>
+    <message>
+        <source>Work mode</source>
+        <translation>動作モード</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>ブザー</translation>
+    </message>
+    <message>
+        <source>Scan code fill light</source>
+        <translation>スキャン補助ライト</translation>
+    </message>
+    <message>
+        <source>TCP HTTP</source>
+        <translation>TCP HTTP</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation>固定IP</translation>
+    </message>
+    <message>
+        <source>PHP</source>
+        <translation>PHP</translation>
+    </message>
+    <message>
+        <source>JSP</source>
+        <translation>JSP</translation>
+    </message>
+    <message>
+        <source>C#</source>
+        <translation>C#</translation>
+    </message>
+    <message>
+        <source>ASP</source>
+        <translation>ASP</translation>
+    </message>
+    <message>
+        <source>CGI</source>
+        <translation>CGI</translation>
+    </message>
+    <message>
+        <source>USB virtual keyboard</source>
+        <translation>USB仮想キーボード</translation>
+    </message>
+    <message>
+        <source>USB virtual serial port</source>
+        <translation>USB仮想シリアルポート</translation>
+    </message>
+    <message>
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message>
+        <source>MQTT</source>
+        <translation>MQTT</translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation>RS232</translation>
+    </message>
+    <message>
+        <source>WG26</source>
+        <translation>WG26</translation>
+    </message>
+    <message>
+        <source>WG34</source>
+        <translation>WG34</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>AC Output</source>
+        <translation>アクセス制御出力</translation>
+    </message>
+    <message>
+        <source>6H</source>
+        <translation>6H</translation>
+    </message>
+    <message>
+        <source>8H</source>
+        <translation>8H</translation>
+    </message>
+    <message>
+        <source>8H10D</source>
+        <translation>8H10D</translation>
+    </message>
+    <message>
+        <source>6H10D</source>
+        <translation>6H10D</translation>
+    </message>
+    <message>
+        <source>2H3D+4H5D</source>
+        <translation>2H3D+4H5D</translation>
+    </message>
+    <message>
+        <source>110</source>
+        <translation>110</translation>
+    </message>
+    <message>
+        <source>134</source>
+        <translation>134</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>1800</source>
+        <translation>1800</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>7200</source>
+        <translation>7200</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>14400</source>
+        <translation>14400</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>57600</source>
+        <translation>57600</translation>
+    </message>
+    <message>
+        <source>115200</source>
+        <translation>115200</translation>
+    </message>
+    <message>
+        <source>128000</source>
+        <translation>128000</translation>
+    </message>
+    <message>
+        <source>256000</source>
+        <translation>256000</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶数</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇数</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>スペース</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>マーク</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>10進数</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>HEX</translation>
+    </message>
+    <message>
+        <source>Decimal Reverse</source>
+        <translation>10進数（逆順）</translation>
+    </message>
+    <message>
+        <source>HEX Reverse</source>
+        <translation>HEX（逆順）</translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>12Hours</source>
+        <translation>12時間</translation>
+    </message>
+    <message>
+        <source>24Hours</source>
+        <translation>24時間</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>通常</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>シングル</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>%1 Please select device!</source>
+        <translation>%1 デバイスを選択してください!</translation>
+    </message>
+    <message>
+        <source>%1 get parameter</source>
+        <translation>%1 パラメータ取得</translation>
+    </message>
+    <message>
+        <source>%1 get parameter success!</source>
+        <translation>%1 パラメータ取得成功!</translation>
+    </message>
+    <message>
+        <source>%1 set network</source>
+        <translation>%1 ネットワーク設定</translation>
+    </message>
+    <message>
+        <source>%1 set network parameter success!</source>
+        <translation>%1 ネットワークパラメータ設定成功!</translation>
+    </message>
+    <message>
+        <source>%1 set format</source>
+        <translation>%1 フォーマット設定</translation>
+    </message>
+    <message>
+        <source>%1 set format parameter success!</source>
+        <translation>%1 フォーマットパラメータ設定成功!</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter</source>
+        <translation>%1 拡張パラメータ設定</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter success!</source>
+        <translation>%1 拡張パラメータ設定成功!</translation>
+    </message>
+    <message>
+        <source>%1 new device %2</source>
+        <translation>%1 新しいデバイス %2</translation>
+    </message>
+    <message>
+        <source>%1 device %2</source>
+        <translation>%1 デバイス %2</translation>
+    </message>
+    <message>
+        <source>port must less then %1</source>
+        <translation>ポート番号は%1以下にしてください</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>入</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>出</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2</source>
+        <translation>%1 UDPポート24582をバインドできません: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not valid, nothing of this group was sent!</source>
+        <translation>%1 %2 が無効です。このグループは送信されませんでした!</translation>
+    </message>
+    <message>
+        <source>%1 port %2 could not be opened: %3</source>
+        <translation>%1 ポート%2を開けません: %3</translation>
+    </message>
+</context>
+</TS>

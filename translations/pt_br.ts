@@ -1,0 +1,595 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en_US">
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Orvanta Tavrin</source>
+        <translation>Orvanta Tavrin - Configuração de leitores</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Língua</translation>
+    </message>
+    <message>
+        <source>V1.0</source>
+        <translation>V1.0</translation>
+    </message>
+    <message>
+        <source>support: support@orvanta.example</source>
+        <translation>Suporte: support@orvanta.example</translation>
+    </message>
+    <message>
+        <source>Test device</source>
+        <translation>Dispositivo de teste</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Configuração</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Limpar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>Identificação</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Máquina</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>Nº de série</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Situação</translation>
+    </message>
+    <message>
+        <source>InOut</source>
+        <translation>Entrada/Saída</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>Procurar dispositivos</translation>
+    </message>
+    <message>
+        <source>Get parameter</source>
+        <translation>Ler parâmetros</translation>
+    </message>
+    <message>
+        <source>Network parameter</source>
+        <translation>Parâmetros de rede</translation>
+    </message>
+    <message>
+        <source>Format parameter</source>
+        <translation>Parâmetros de formato</translation>
+    </message>
+    <message>
+        <source>External parameter</source>
+        <translation>Parâmetros adicionais</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Aplicar</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>Endereço IP</translation>
+    </message>
+    <message>
+        <source>192.168.1.99</source>
+        <translation>192.168.1.99</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>IP automático</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>Máscara de rede</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Endereço do servidor</translation>
+    </message>
+    <message>
+        <source>192.168.1.10</source>
+        <translation>192.168.1.10</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>Porta do servidor</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>8.8.8.8</source>
+        <translation>8.8.8.8</translation>
+    </message>
+    <message>
+        <source>HTTP Server Language</source>
+        <translation>Linguagem do servidor HTTP</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
+    </message>
+    <message>
+        <source>8.8.4.4</source>
+        <translation>8.8.4.4</translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>Tipo de saída</translation>
+    </message>
+    <message>
+        <source>Card Input format</source>
+        <translation>Formato de entrada do cartão</translation>
+    </message>
+    <message>
+        <source>last add Enter</source>
+        <translation>Adicionar Enter no final</translation>
+    </message>
+    <message>
+        <source>last add new line</source>
+        <translation>Adicionar nova linha no final</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>Taxa de transmissão</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>Bits de dados</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>Bits de parada</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Paridade</translation>
+    </message>
+    <message>
+        <source>Tavrin Output format</source>
+        <translation>Formato de saída Tavrin</translation>
+    </message>
+    <message>
+        <source>Tavrin Prefix/Suffix Type</source>
+        <translation>Tipo de prefixo/sufixo Tavrin</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Prefix</source>
+        <translation>Prefixo de saída Tavrin</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Suffix</source>
+        <translation>Sufixo de saída Tavrin</translation>
+    </message>
+    <message>
+        <source>Card Output format</source>
+        <translation>Formato de saída do cartão</translation>
+    </message>
+    <message>
+        <source>Card Prefix/Suffix Type</source>
+        <translation>Tipo de prefixo/sufixo do cartão</translation>
+    </message>
+    <message>
+        <source>Card Output Prefix</source>
+        <translation>Prefixo de saída do cartão</translation>
+    </message>
+    <message>
+        <source>Card Output Suffix</source>
+        <translation>Sufixo de saída do cartão</translation>
+    </message>
+    <message>
+        <source>Low Pulse</source>
+        <translation>Pulso baixo</translation>
+    </message>
+    <message>
+        <source>400</source>
+        <translation>400</translation>
+    </message>
+    <message>
+        <source>High Pulse</source>
+        <translation>Pulso alto</translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation>2000</translation>
+    </message>
+    <message>
+        <source>Restart interval</source>
+        <translation>Intervalo de reinício</translation>
+    </message>
+    <message>
+        <source>Work mode</source>
+        <translation>Modo de operação</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>Sinal sonoro</translation>
+    </message>
+    <message>
+        <source>Scan code fill light</source>
+        <translation>Luz auxiliar de leitura</translation>
+    </message>
+    <message>
+        <source>TCP HTTP</source>
+        <translation>TCP HTTP</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation>I.P. estático</translation>
+    </message>
+    <message>
+        <source>PHP</source>
+        <translation>PHP</translation>
+    </message>
+    <message>
+        <source>JSP</source>
+        <translation>JSP</translation>
+    </message>
+    <message>
+        <source>C#</source>
+        <translation>C#</translation>
+    </message>
+    <message>
+        <source>ASP</source>
+        <translation>ASP</translation>
+    </message>
+    <message>
+        <source>CGI</source>
+        <translation>CGI</translation>
+    </message>
+    <message>
+        <source>USB virtual keyboard</source>
+        <translation>Teclado virtual USB</translation>
+    </message>
+    <message>
+        <source>USB virtual serial port</source>
+        <translation>Porta serial virtual USB</translation>
+    </message>
+    <message>
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message>
+        <source>MQTT</source>
+        <translation>MQTT</translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation>RS232</translation>
+    </message>
+    <message>
+        <source>WG26</source>
+        <translation>WG26</translation>
+    </message>
+    <message>
+        <source>WG34</source>
+        <translation>WG34</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>AC Output</source>
+        <translation>Saída de controle de acesso</translation>
+    </message>
+    <message>
+        <source>6H</source>
+        <translation>6H</translation>
+    </message>
+    <message>
+        <source>8H</source>
+        <translation>8H</translation>
+    </message>
+    <message>
+        <source>8H10D</source>
+        <translation>8H10D</translation>
+    </message>
+    <message>
+        <source>6H10D</source>
+        <translation>6H10D</translation>
+    </message>
+    <message>
+        <source>2H3D+4H5D</source>
+        <translation>2H3D+4H5D</translation>
+    </message>
+    <message>
+        <source>110</source>
+        <translation>110</translation>
+    </message>
+    <message>
+        <source>134</source>
+        <translation>134</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>1800</source>
+        <translation>1800</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>7200</source>
+        <translation>7200</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>14400</source>
+        <translation>14400</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>57600</source>
+        <translation>57600</translation>
+    </message>
+    <message>
+        <source>115200</source>
+        <translation>115200</translation>
+    </message>
+    <message>
+        <source>128000</source>
+        <translation>128000</translation>
+    </message>
+    <message>
+        <source>256000</source>
+        <translation>256000</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Par</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Ímpar</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhuma</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Espaço</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Marca</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Decimal</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>HEX</translation>
+    </message>
+    <message>
+        <source>Decimal Reverse</source>
+        <translation>Decimal invertido</translation>
+    </message>
+    <message>
+        <source>HEX Reverse</source>
+        <translation>HEX invertido</translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nunca</translation>
+    </message>
+    <message>
+        <source>12Hours</source>
+        <translation>12 horas</translation>
+    </message>
+    <message>
+        <source>24Hours</source>
+        <translation>24 horas</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Única</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervalo</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ligado</translation>
+    </message>
+    <message>
+        <source>%1 Please select device!</source>
+        <translation>%1 Selecione um dispositivo!</translation>
+    </message>
+    <message>
+        <source>%1 get parameter</source>
+        <translation>%1 lendo parâmetros</translation>
+    </message>
+    <message>
+        <source>%1 get parameter success!</source>
+        <translation>%1 parâmetros lidos com sucesso!</translation>
+    </message>
+    <message>
+        <source>%1 set network</source>
+        <translation>%1 gravando parâmetros de rede</translation>
+    </message>
+    <message>
+        <source>%1 set network parameter success!</source>
+        <translation>%1 parâmetros de rede gravados com sucesso!</translation>
+    </message>
+    <message>
+        <source>%1 set format</source>
+        <translation>%1 gravando parâmetros de formato</translation>
+    </message>
+    <message>
+        <source>%1 set format parameter success!</source>
+        <translation>%1 parâmetros de formato gravados com sucesso!</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter</source>
+        <translation>%1 gravando parâmetros adicionais</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter success!</source>
+        <translation>%1 parâmetros adicionais gravados com sucesso!</translation>
+    </message>
+    <message>
+        <source>%1 new device %2</source>
+        <translation>%1 novo dispositivo %2</translation>
+    </message>
+    <message>
+        <source>%1 device %2</source>
+        <translation>%1 dispositivo %2</translation>
+    </message>
+    <message>
+        <source>port must less then %1</source>
+        <translation>a porta não pode ser maior que %1</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Sucesso</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>Falha</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2</source>
+        <translation>%1 não foi possível associar a porta UDP 24582: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not valid, nothing of this group was sent!</source>
+        <translation>%1 %2 inválido, nada deste grupo foi enviado!</translation>
+    </message>
+    <message>
+        <source>%1 port %2 could not be opened: %3</source>
+        <translation>%1 não foi possível abrir a porta %2: %3</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,595 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en_US">
+<context>
+    <name>Widget</name>
+    <message>
+        <source>Orvanta Tavrin</source>
+        <translation>Orvanta Tavrin 读头配置工具</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>V1.0</source>
+        <translation>V1.0</translation>
+    </message>
+    <message>
+        <source>support: support@orvanta.example</source>
+        <translation>技术支持：support@orvanta.example</translation>
+    </message>
+    <message>
+        <source>Test device</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>80</source>
+        <translation>80</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>机号</translation>
+    </message>
+    <message>
+        <source>SN</source>
+        <translation>SN</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>InOut</source>
+        <translation>进出</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Search device</source>
+        <translation>搜索设备</translation>
+    </message>
+    <message>
+        <source>Get parameter</source>
+        <translation>获取参数</translation>
+    </message>
+    <message>
+        <source>Network parameter</source>
+        <translation>网络参数</translation>
+    </message>
+    <message>
+        <source>Format parameter</source>
+        <translation>格式参数</translation>
+    </message>
+    <message>
+        <source>External parameter</source>
+        <translation>扩展参数</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>192.168.1.99</source>
+        <translation>192.168.1.99</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>自动获取IP</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>服务器地址</translation>
+    </message>
+    <message>
+        <source>192.168.1.10</source>
+        <translation>192.168.1.10</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>服务器端口</translation>
+    </message>
+    <message>
+        <source>DNS1</source>
+        <translation>DNS1</translation>
+    </message>
+    <message>
+        <source>8.8.8.8</source>
+        <translation>8.8.8.8</translation>
+    </message>
+    <message>
+        <source>HTTP Server Language</source>
+        <translation>HTTP服务器语言</translation>
+    </message>
+    <message>
+        <source>DNS2</source>
+        <translation>DNS2</translation>
+    </message>
+    <message>
+        <source>8.8.4.4</source>
+        <translation>8.8.4.4</translation>
+    </message>
+    <message>
+        <source>Output type</source>
+        <translation>输出类型</translation>
+    </message>
+    <message>
+        <source>Card Input format</source>
+        <translation>卡输入格式</translation>
+    </message>
+    <message>
+        <source>last add Enter</source>
+        <translation>末尾加回车</translation>
+    </message>
+    <message>
+        <source>last add new line</source>
+        <translation>末尾加换行</translation>
+    </message>
+    <message>
+        <source>Baudrate</source>
+        <translation>波特率</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>停止位</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>校验位</translation>
+    </message>
+    <message>
+        <source>Tavrin Output format</source>
+        <translation>Tavrin输出格式</translation>
+    </message>
+    <message>
+        <source>Tavrin Prefix/Suffix Type</source>
+        <translation>Tavrin前缀/后缀类型</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Prefix</source>
+        <translation>Tavrin输出前缀</translation>
+    </message>
+    <message>
+        <source>Tavrin Output Suffix</source>
+        <translation>Tavrin输出后缀</translation>
+    </message>
+    <message>
+        <source>Card Output format</source>
+        <translation>卡输出格式</translation>
+    </message>
+    <message>
+        <source>Card Prefix/Suffix Type</source>
+        <translation>卡前缀/后缀类型</translation>
+    </message>
+    <message>
+        <source>Card Output Prefix</source>
+        <translation>卡输出前缀</translation>
+    </message>
+    <message>
+        <source>Card Output Suffix</source>
+        <translation>卡输出后缀</translation>
+    </message>
+    <message>
+        <source>Low Pulse</source>
+        <translation>低电平脉宽</translation>
+    </message>
+    <message>
+        <source>400</source>
+        <translation>400</translation>
+    </message>
+    <message>
+        <source>High Pulse</source>
+        <translation>高电平脉宽</translation>
+    </message>
+    <message>
+        <source>2000</source>
+        <translation>2000</translation>
+    </message>
+    <message>
+        <source>Restart interval</source>
+        <translation>重启间隔</translation>
+    </message>
+    <message>
+        <source>Work mode</source>
+        <translation>工作模式</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>蜂鸣器</translation>
+    </message>
+    <message>
+        <source>Scan code fill light</source>
+        <translation>扫码补光灯</translation>
+    </message>
+    <message>
+        <source>TCP HTTP</source>
+        <translation>TCP HTTP</translation>
+    </message>
+    <message>
+        <source>TCP</source>
+        <translation>TCP</translation>
+    </message>
+    <message>
+        <source>UDP</source>
+        <translation>UDP</translation>
+    </message>
+    <message>
+        <source>Static IP</source>
+        <translation>静态IP</translation>
+    </message>
+    <message>
+        <source>PHP</source>
+        <translation>PHP</translation>
+    </message>
+    <message>
+        <source>JSP</source>
+        <translation>JSP</translation>
+    </message>
+    <message>
+        <source>C#</source>
+        <translation>C#</translation>
+    </message>
+    <message>
+        <source>ASP</source>
+        <translation>ASP</translation>
+    </message>
+    <message>
+        <source>CGI</source>
+        <translation>CGI</translation>
+    </message>
+    <message>
+        <source>USB virtual keyboard</source>
+        <translation>USB虚拟键盘</translation>
+    </message>
+    <message>
+        <source>USB virtual serial port</source>
+        <translation>USB虚拟串口</translation>
+    </message>
+    <message>
+        <source>HTTP</source>
+        <translation>HTTP</translation>
+    </message>
+    <message>
+        <source>MQTT</source>
+        <translation>MQTT</translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation>RS232</translation>
+    </message>
+    <message>
+        <source>WG26</source>
+        <translation>WG26</translation>
+    </message>
+    <message>
+        <source>WG34</source>
+        <translation>WG34</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>AC Output</source>
+        <translation>门禁输出</translation>
+    </message>
+    <message>
+        <source>6H</source>
+        <translation>6H</translation>
+    </message>
+    <message>
+        <source>8H</source>
+        <translation>8H</translation>
+    </message>
+    <message>
+        <source>8H10D</source>
+        <translation>8H10D</translation>
+    </message>
+    <message>
+        <source>6H10D</source>
+        <translation>6H10D</translation>
+    </message>
+    <message>
+        <source>2H3D+4H5D</source>
+        <translation>2H3D+4H5D</translation>
+    </message>
+    <message>
+        <source>110</source>
+        <translation>110</translation>
+    </message>
+    <message>
+        <source>134</source>
+        <translation>134</translation>
+    </message>
+    <message>
+        <source>150</source>
+        <translation>150</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>600</source>
+        <translation>600</translation>
+    </message>
+    <message>
+        <source>1200</source>
+        <translation>1200</translation>
+    </message>
+    <message>
+        <source>1800</source>
+        <translation>1800</translation>
+    </message>
+    <message>
+        <source>2400</source>
+        <translation>2400</translation>
+    </message>
+    <message>
+        <source>4800</source>
+        <translation>4800</translation>
+    </message>
+    <message>
+        <source>7200</source>
+        <translation>7200</translation>
+    </message>
+    <message>
+        <source>9600</source>
+        <translation>9600</translation>
+    </message>
+    <message>
+        <source>14400</source>
+        <translation>14400</translation>
+    </message>
+    <message>
+        <source>19200</source>
+        <translation>19200</translation>
+    </message>
+    <message>
+        <source>38400</source>
+        <translation>38400</translation>
+    </message>
+    <message>
+        <source>57600</source>
+        <translation>57600</translation>
+    </message>
+    <message>
+        <source>115200</source>
+        <translation>115200</translation>
+    </message>
+    <message>
+        <source>128000</source>
+        <translation>128000</translation>
+    </message>
+    <message>
+        <source>256000</source>
+        <translation>256000</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>偶校验</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>奇校验</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无校验</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>空格校验</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>标志校验</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>十进制</translation>
+    </message>
+    <message>
+        <source>HEX</source>
+        <translation>HEX</translation>
+    </message>
+    <message>
+        <source>Decimal Reverse</source>
+        <translation>十进制反序</translation>
+    </message>
+    <message>
+        <source>HEX Reverse</source>
+        <translation>HEX反序</translation>
+    </message>
+    <message>
+        <source>ASCII</source>
+        <translation>ASCII</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>不重启</translation>
+    </message>
+    <message>
+        <source>12Hours</source>
+        <translation>12小时</translation>
+    </message>
+    <message>
+        <source>24Hours</source>
+        <translation>24小时</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>单次</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>间隔</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>%1 Please select device!</source>
+        <translation>%1 请选择设备!</translation>
+    </message>
+    <message>
+        <source>%1 get parameter</source>
+        <translation>%1 获取参数</translation>
+    </message>
+    <message>
+        <source>%1 get parameter success!</source>
+        <translation>%1 获取参数成功!</translation>
+    </message>
+    <message>
+        <source>%1 set network</source>
+        <translation>%1 设置网络</translation>
+    </message>
+    <message>
+        <source>%1 set network parameter success!</source>
+        <translation>%1 设置网络参数成功!</translation>
+    </message>
+    <message>
+        <source>%1 set format</source>
+        <translation>%1 设置格式</translation>
+    </message>
+    <message>
+        <source>%1 set format parameter success!</source>
+        <translation>%1 设置格式成功!</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter</source>
+        <translation>%1 设置扩展参数</translation>
+    </message>
+    <message>
+        <source>%1 set exteral parameter success!</source>
+        <translation>%1 设置扩展参数成功!</translation>
+    </message>
+    <message>
+        <source>%1 new device %2</source>
+        <translation>%1 新设备 %2</translation>
+    </message>
+    <message>
+        <source>%1 device %2</source>
+        <translation>%1 设备 %2</translation>
+    </message>
+    <message>
+        <source>port must less then %1</source>
+        <translation>端口必须小于%1</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Fail</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>In</source>
+        <translation>入</translation>
+    </message>
+    <message>
+        <source>Out</source>
+        <translation>出</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2</source>
+        <translation>%1 无法绑定UDP端口24582: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2 is not valid, nothing of this group was sent!</source>
+        <translation>%1 %2 无效，本组参数未发送!</translation>
+    </message>
+    <message>
+        <source>%1 port %2 could not be opened: %3</source>
+        <translation>%1 无法打开端口%2: %3</translation>
+    </message>
+</context>
+</TS>

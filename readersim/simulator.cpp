@@ -104,11 +104,11 @@ void Simulator::handleDatagram(Role role, const UdpEndpoint::Datagram &d)
     } else if (r.outcome == RequestAssembler::Outcome::Pending) {
         if (!logging_)
             return;
-        what =
-            QStringLiteral("header of %1 (%2), waiting for %3 data bytes")
-                .arg(QString::fromStdString(commandName(proto::decodeHeader(d.bytes.data()).cmdId)))
-                .arg(proto::decodeHeader(d.bytes.data()).cmdId)
-                .arg(proto::decodeHeader(d.bytes.data()).cmdData_len);
+        const proto::MspSendCmd_t h = proto::decodeHeader(d.bytes.data());
+        what = QStringLiteral("header of %1 (%2), waiting for %3 data bytes")
+                   .arg(QString::fromStdString(commandName(h.cmdId)))
+                   .arg(h.cmdId)
+                   .arg(h.cmdData_len);
     } else {
         what = QString::fromLatin1(toString(r.outcome));
     }

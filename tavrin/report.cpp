@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <limits>
+
 // Every line ends in CR LF; the two empty lines close the header block and
 // open the body. Date and Expires are fixed text, and there is deliberately no
 // Content-Length.
@@ -42,10 +44,11 @@ QString utc_text(const QString &seconds_text)
 {
     bool ok = false;
     quint64 seconds = seconds_text.toULongLong(&ok, 10);
-    if (!ok)
+    // A number too large to count in milliseconds is read like text that is
+    // no number: the epoch start.
+    if (!ok || seconds > quint64(std::numeric_limits<qint64>::max() / 1000))
         seconds = 0;
-    // Unsigned so that absurd values wrap instead of overflowing.
-    const qint64 msecs = static_cast<qint64>(seconds * 1000u);
+    const qint64 msecs = qint64(seconds) * 1000;
     // The UTC clock fields in the text form, without the zone suffix. Going
     // through local time instead would lose the hour that a local clock skips
     // when it springs forward.

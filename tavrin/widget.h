@@ -8,6 +8,7 @@
 #pragma once
 
 #include "device_record.h"
+#include "setting_form.h"
 
 #include <QAbstractSocket>
 #include <QList>
@@ -74,7 +75,18 @@ private:
     void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
                   uint16_t port);
     void handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux);
-    void handle_parameter_reply(const uint8_t *data, size_t len);
+    void handle_parameter_reply(const uint8_t *data, size_t len, const QHostAddress &sender);
+    // Sets selected_row from the list; false (and the log line) when no row is selected.
+    bool select_row();
+    NetworkForm read_network_form() const;
+    FormatForm read_format_form() const;
+    ExternalForm read_external_form() const;
+    void show_form(const SettingForm &form);
+    void apply_output_controls(int output_type_index);
+    // Sends a group's requests; false (and the log line naming the field) when
+    // a field stopped them.
+    bool send_group(const GroupRequests &group, uint32_t ip, uint16_t port);
+    QString field_caption(FormField f) const;
 
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;

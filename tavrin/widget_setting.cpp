@@ -1,16 +1,106 @@
-// The setting tab: finding readers, reading and writing their parameters.
+// The setting tab: finding readers, reading and writing their parameters. The
+// slots only move values between the widgets and the plain functions of
+// setting_form.h and reply_dispatch.h, and put the results on the wire.
 #include "widget.h"
 
+#include "commands.h"
+#include "discovery.h"
+#include "packet.h"
+#include "reply_dispatch.h"
 #include "ui_widget.h"
 
-void Widget::on_udp_setting_ready_read() {}
-void Widget::on_pushButton_search_device_clicked() {}
-void Widget::on_pushButton_get_parameter_clicked() {}
-void Widget::on_pushButton_set_network_clicked() {}
-void Widget::on_pushButton_set_format_clicked() {}
-void Widget::on_pushButton_set_exteral_clicked() {}
-void Widget::on_comboBox_output_type_currentIndexChanged(int) {}
-void Widget::on_listWidget_device_currentRowChanged(int) {}
+#include <QHostAddress>
+#include <QUdpSocket>
+
+using namespace proto;
+
+// ---- sending and receiving
+
+void Widget::send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
+                      uint16_t port)
+{
+    const std::optional<FramedRequest> r = frameRequest(cmdId, data, len, cmdAux);
+    if (!r)
+        return;
+    const QHostAddress to(ip);
+    udp_setting->writeDatagram(reinterpret_cast<const char *>(r->header.data()),
+                               qint64(r->header.size()), to, port);
+    if (!r->data.empty())
+        udp_setting->writeDatagram(reinterpret_cast<const char *>(r->data.data()),
+                                   qint64(r->data.size()), to, port);
+}
+
+void Widget::on_udp_setting_ready_read()
+{
+    while (udp_setting->hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(udp_setting->pendingDatagramSize(), 0)), Qt::Uninitialized);
+        QHostAddress sender;
+        const qint64 n = udp_setting->readDatagram(datagram.data(), datagram.size(), &sender);
+        if (n < 0)
+            continue;
+        const Received r =
+            validateTavrin(reinterpret_cast<const uint8_t *>(datagram.constData()), size_t(n));
+        if (r.status != RecvStatus::Ok)
+            continue;
+        switch (dispatchReply(r.header.cmdId, r.dataLen, selected_row != -1)) {
+        case ReplyAction::SearchReply:
+            handle_search_reply(r.data, r.dataLen, r.header.cmdAux);
+            break;
+        case ReplyAction::ParameterReply:
+            handle_parameter_reply(r.data, r.dataLen, sender);
+            break;
+        case ReplyAction::ExternalSetOk:
+            log_line(tr("%1 set exteral parameter success!"));
+            break;
+        case ReplyAction::FormatSetOk:
+            log_line(tr("%1 set format parameter success!"));
+            break;
+        case ReplyAction::NetworkSetOk:
+            log_line(tr("%1 set network parameter success!"));
+            break;
+        case ReplyAction::Ignore:
+            break;
+        }
+    }
+}
+
+// ---- finding readers
+
+void Widget::on_pushButton_search_device_clicked()
+{
+    if (interface_list.isEmpty()) {
+        // Deliberately in English in every language.
+        log_line(QStringLiteral("%1 Computer no ethernet card!"));
+        return;
+    }
+    for (const InterfaceAddress &a : interface_list)
+        send_cmd(0, CMD_SEARCH, nullptr, 0, ~a.netmask | a.ip, SEARCH_PORT);
+}
+
+void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux)
+{
+    if (len != DISCOVER_DEV_LEN)
+        return;
+    const int rows = ui->listWidget_device->count();
+    const DISCOVER_DEV_T reply = DISCOVER_DEV_T::fromBytes(data);
+    DeviceRecord record;
+    record.name = QByteArray::fromStdString(reply.name());
+    record.ip = reply.ip();
+    record.cmdAux = cmdAux;
+    const QString name = QString::fromUtf8(record.name);
+
+    const int i = find_device(record.name);
+    if (i < 0) {
+        device_list.insert(rows, record);
+        ui->listWidget_device->addItem(name);
+        log_line(tr("%1 new device %2"), name);
+        return;
+    }
+    record.loaded = device_list.at(i).loaded;
+    record.parameters = device_list.at(i).parameters;
+    device_list[i] = record;
+    log_line(tr("%1 device %2"), name);
+}
 
 int Widget::find_device(const QByteArray &name) const
 {
@@ -18,4 +108,249 @@ int Widget::find_device(const QByteArray &name) const
         if (device_list.at(i).name == name)
             return i;
     return -1;
+}
+
+// ---- reading parameters
+
+bool Widget::select_row()
+{
+    selected_row = ui->listWidget_device->currentRow();
+    if (selected_row < 0 || selected_row >= device_list.size()) {
+        log_line(tr("%1 Please select device!"));
+        return false;
+    }
+    return true;
+}
+
+void Widget::on_listWidget_device_currentRowChanged(int currentRow)
+{
+    selected_row = currentRow;
+    if (currentRow < 0 || currentRow >= device_list.size())
+        return;
+    // A reader read once is not asked again on later selections.
+    if (device_list.at(currentRow).loaded != 1)
+        on_pushButton_get_parameter_clicked();
+}
+
+void Widget::on_pushButton_get_parameter_clicked()
+{
+    if (!select_row())
+        return;
+    const uint32_t ip = device_list.at(selected_row).ip;
+    send_cmd(0, CMD_GET_VERSION, nullptr, 0, ip, COMMAND_PORT);
+    send_cmd(0, CMD_GET_PARAMETERS, nullptr, 0, ip, COMMAND_PORT);
+    log_line(tr("%1 get parameter"));
+}
+
+void Widget::handle_parameter_reply(const uint8_t *data, size_t len, const QHostAddress &sender)
+{
+    if (selected_row < 0 || selected_row >= device_list.size() || len < PARAMETER_BLOCK_LEN)
+        return;
+    DeviceRecord record = device_list.at(selected_row);
+    // Only the selected reader's block may fill the form: a late reply of a
+    // reader selected before, or a stray sender, is not applied to this one.
+    bool ipv4 = false;
+    if (sender.toIPv4Address(&ipv4) != record.ip || !ipv4)
+        return;
+
+    const ParameterBlock block = ParameterBlock::fromBytes(data, len);
+    storeParameterReply(record.parameters, block);
+    show_form(formFromBlock(block));
+    record.loaded = 1;
+    device_list[selected_row] = record;
+    log_line(tr("%1 get parameter success!"));
+}
+
+void Widget::show_form(const SettingForm &s)
+{
+    const NetworkForm &n = s.network;
+    ui->lineEdit_ip->setText(n.ip);
+    ui->lineEdit_netmask->setText(n.netmask);
+    ui->lineEdit_gateway->setText(n.gateway);
+    ui->lineEdit_dns1->setText(n.dns1);
+    ui->lineEdit_dns2->setText(n.dns2);
+    ui->lineEdit_server_addr->setText(n.server_addr);
+    ui->comboBox_dhcp->setCurrentIndex(n.dhcp);
+    ui->lineEdit_server_port->setText(n.server_port);
+    ui->comboBox_http_language->setCurrentIndex(n.http_language);
+
+    const FormatForm &f = s.format;
+    const FormatIndexes &x = s.indexes;
+    ui->comboBox_output_type->setCurrentIndex(x.output_type);
+    // The box does not signal when the reply repeats the type it shows already;
+    // the controls follow the reader's type all the same.
+    apply_output_controls(x.output_type);
+    ui->comboBox_card_input_format->setCurrentIndex(x.card_input_format);
+    ui->checkBox_usbhid_last_add_enter->setChecked(f.last_add_enter);
+    ui->checkBox_usbhid_last_add_newline->setChecked(f.last_add_newline);
+    ui->comboBox_tavrin_prefix_suffix_type->setCurrentIndex(f.tavrin_prefix_suffix_type);
+    ui->lineEdit_tavrin_prefix->setText(f.tavrin_prefix);
+    ui->lineEdit_tavrin_suffix->setText(f.tavrin_suffix);
+    ui->comboBox_work_mode->setCurrentIndex(s.external.work_mode);
+    ui->comboBox_scan_code_fill_light->setCurrentIndex(s.external.scan_code_fill_light);
+    ui->comboBox_buzzer->setCurrentIndex(s.external.buzzer);
+    ui->lineEdit_wg_low_pulse->setText(f.wg_low_pulse);
+    ui->lineEdit_wg_high_pulse->setText(f.wg_high_pulse);
+    ui->comboBox_uart_baudrate->setCurrentIndex(x.uart_baudrate);
+    ui->comboBox_uart_databits->setCurrentIndex(x.uart_databits);
+    ui->comboBox_uart_stopbits->setCurrentIndex(x.uart_stopbits);
+    ui->comboBox_uart_parity->setCurrentIndex(x.uart_parity);
+    ui->comboBox_uart_tavrin_format->setCurrentIndex(x.uart_tavrin_format);
+    ui->comboBox_restart_interval->setCurrentIndex(s.external.restart_interval);
+    ui->comboBox_uart_card_format->setCurrentIndex(f.uart_card_format);
+    ui->comboBox_card_prefix_suffix_type->setCurrentIndex(f.card_prefix_suffix_type);
+    ui->lineEdit_card_prefix->setText(f.card_prefix);
+    ui->lineEdit_card_suffix->setText(f.card_suffix);
+}
+
+void Widget::on_comboBox_output_type_currentIndexChanged(int index)
+{
+    apply_output_controls(index);
+}
+
+void Widget::apply_output_controls(int output_type_index)
+{
+    const std::optional<OutputControls> c = outputControls(output_type_index);
+    if (!c)
+        return;
+    const auto enable = [](std::initializer_list<QWidget *> set, bool on) {
+        for (QWidget *w : set)
+            w->setEnabled(on);
+    };
+    enable({ui->checkBox_usbhid_last_add_enter, ui->checkBox_usbhid_last_add_newline},
+           c->keyboard);
+    enable({ui->comboBox_uart_baudrate, ui->comboBox_uart_databits, ui->comboBox_uart_stopbits,
+            ui->comboBox_uart_parity},
+           c->serial);
+    enable({ui->comboBox_uart_tavrin_format, ui->comboBox_uart_card_format}, c->formats);
+    enable({ui->comboBox_tavrin_prefix_suffix_type, ui->lineEdit_tavrin_prefix,
+            ui->lineEdit_tavrin_suffix, ui->comboBox_card_prefix_suffix_type,
+            ui->lineEdit_card_prefix, ui->lineEdit_card_suffix},
+           c->affixes);
+    enable({ui->lineEdit_wg_low_pulse, ui->lineEdit_wg_high_pulse}, c->pulses);
+}
+
+// ---- writing parameters
+
+NetworkForm Widget::read_network_form() const
+{
+    NetworkForm n;
+    n.dhcp = ui->comboBox_dhcp->currentIndex();
+    n.ip = ui->lineEdit_ip->text();
+    n.netmask = ui->lineEdit_netmask->text();
+    n.gateway = ui->lineEdit_gateway->text();
+    n.dns1 = ui->lineEdit_dns1->text();
+    n.dns2 = ui->lineEdit_dns2->text();
+    n.server_addr = ui->lineEdit_server_addr->text();
+    n.server_port = ui->lineEdit_server_port->text();
+    n.http_language = ui->comboBox_http_language->currentIndex();
+    return n;
+}
+
+FormatForm Widget::read_format_form() const
+{
+    FormatForm f;
+    f.output_type = ui->comboBox_output_type->currentIndex();
+    f.card_input_format = ui->comboBox_card_input_format->currentIndex();
+    f.last_add_enter = ui->checkBox_usbhid_last_add_enter->isChecked();
+    f.last_add_newline = ui->checkBox_usbhid_last_add_newline->isChecked();
+    f.uart_baudrate = ui->comboBox_uart_baudrate->currentText();
+    f.uart_databits = ui->comboBox_uart_databits->currentText();
+    f.uart_stopbits = ui->comboBox_uart_stopbits->currentText();
+    f.uart_parity = ui->comboBox_uart_parity->currentIndex();
+    f.uart_tavrin_format = ui->comboBox_uart_tavrin_format->currentIndex();
+    f.tavrin_prefix_suffix_type = ui->comboBox_tavrin_prefix_suffix_type->currentIndex();
+    f.tavrin_prefix = ui->lineEdit_tavrin_prefix->text();
+    f.tavrin_suffix = ui->lineEdit_tavrin_suffix->text();
+    f.uart_card_format = ui->comboBox_uart_card_format->currentIndex();
+    f.card_prefix_suffix_type = ui->comboBox_card_prefix_suffix_type->currentIndex();
+    f.card_prefix = ui->lineEdit_card_prefix->text();
+    f.card_suffix = ui->lineEdit_card_suffix->text();
+    f.wg_low_pulse = ui->lineEdit_wg_low_pulse->text();
+    f.wg_high_pulse = ui->lineEdit_wg_high_pulse->text();
+    return f;
+}
+
+ExternalForm Widget::read_external_form() const
+{
+    ExternalForm e;
+    e.restart_interval = ui->comboBox_restart_interval->currentIndex();
+    e.work_mode = ui->comboBox_work_mode->currentIndex();
+    e.scan_code_fill_light = ui->comboBox_scan_code_fill_light->currentIndex();
+    e.buzzer = ui->comboBox_buzzer->currentIndex();
+    return e;
+}
+
+QString Widget::field_caption(FormField f) const
+{
+    switch (f) {
+    case FormField::Ip:
+        return ui->label_9->text();
+    case FormField::Netmask:
+        return ui->label_10->text();
+    case FormField::Gateway:
+        return ui->label_11->text();
+    case FormField::Dns1:
+        return ui->label_12->text();
+    case FormField::Dns2:
+        return ui->label_13->text();
+    case FormField::ServerPort:
+        return ui->label_24->text();
+    case FormField::LowPulse:
+        return ui->label_wg_low_pulse->text();
+    case FormField::HighPulse:
+        return ui->label_wg_high_pulse->text();
+    case FormField::None:
+        break;
+    }
+    return QString();
+}
+
+bool Widget::send_group(const GroupRequests &group, uint32_t ip, uint16_t port)
+{
+    if (group.invalid != FormField::None) {
+        log_line(tr("%1 %2 is not valid, nothing of this group was sent!"),
+                 field_caption(group.invalid));
+        return false;
+    }
+    for (const Command &c : group.commands)
+        send_cmd(0, c.cmdId, c.data.data(), c.data.size(), ip, port);
+    return true;
+}
+
+void Widget::on_pushButton_set_network_clicked()
+{
+    if (!select_row())
+        return;
+    DeviceRecord record = device_list.at(selected_row);
+    // The record's own name bytes, exactly as the reader sent them.
+    const GroupRequests group = setNetworkRequests(record.name, read_network_form(), record.parameters);
+    if (!send_group(group, record.ip, SEARCH_PORT))
+        return;
+    device_list[selected_row] = record;
+    log_line(tr("%1 set network"));
+}
+
+void Widget::on_pushButton_set_format_clicked()
+{
+    if (!select_row())
+        return;
+    DeviceRecord record = device_list.at(selected_row);
+    const GroupRequests group = setFormatRequests(read_format_form(), record.parameters);
+    if (!send_group(group, record.ip, COMMAND_PORT))
+        return;
+    device_list[selected_row] = record;
+    log_line(tr("%1 set format"));
+}
+
+void Widget::on_pushButton_set_exteral_clicked()
+{
+    if (!select_row())
+        return;
+    DeviceRecord record = device_list.at(selected_row);
+    const GroupRequests group = setExternalRequests(read_external_form(), record.parameters);
+    if (!send_group(group, record.ip, COMMAND_PORT))
+        return;
+    device_list[selected_row] = record;
+    log_line(tr("%1 set exteral parameter"));
 }

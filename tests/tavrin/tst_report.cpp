@@ -135,6 +135,16 @@ void TestReport::parse_data()
                                          << D::In << "Sun Mar 26 02:30:00 2023";
     QTest::newRow("time as text") << report_line("k1=1&k2=2&k3=3&k4=1&k5=noon") << true
                                   << QStringList{"1", "2", "3", "noon"} << S::Fail << D::In << e;
+    QTest::newRow("time at the end of the range")
+        << report_line("k1=1&k2=2&k3=3&k4=1&k5=9223372036854775") << true
+        << QStringList{"1", "2", "3", "9223372036854775"} << S::Fail << D::In
+        << "Sun Aug 17 07:12:55 292278994";
+    QTest::newRow("time beyond the range")
+        << report_line("k1=1&k2=2&k3=3&k4=1&k5=9223372036854776") << true
+        << QStringList{"1", "2", "3", "9223372036854776"} << S::Fail << D::In << e;
+    QTest::newRow("time beyond 64 bits")
+        << report_line("k1=1&k2=2&k3=3&k4=1&k5=18446744073709551616") << true
+        << QStringList{"1", "2", "3", "18446744073709551616"} << S::Fail << D::In << e;
     QTest::newRow("time negative") << report_line("k1=1&k2=2&k3=3&k4=1&k5=-5") << true
                                    << QStringList{"1", "2", "3", "-5"} << S::Fail << D::In << e;
     QTest::newRow("non-Latin-1 card")

@@ -1,0 +1,28 @@
+#include "reply_dispatch.h"
+
+#include "commands.h"
+#include "discovery.h"
+#include "parameters.h"
+
+using namespace proto;
+
+ReplyAction dispatchReply(uint32_t cmdId, size_t dataLen, bool rowSelected)
+{
+    switch (cmdId) {
+    case CMD_VERSION_REPLY: // accepted, not used
+        return ReplyAction::Ignore;
+    case CMD_SEARCH_REPLY:
+        return dataLen == DISCOVER_DEV_LEN ? ReplyAction::SearchReply : ReplyAction::Ignore;
+    case replyId(CMD_SET_BUZZER):
+        return ReplyAction::ExternalSetOk;
+    case replyId(CMD_SET_WG_PULSE):
+        return ReplyAction::FormatSetOk;
+    case CMD_PARAMETERS_REPLY:
+        return rowSelected && dataLen >= PARAMETER_BLOCK_LEN ? ReplyAction::ParameterReply
+                                                             : ReplyAction::Ignore;
+    case replyId(CMD_SET_NETWORK):
+        return ReplyAction::NetworkSetOk;
+    default:
+        return ReplyAction::Ignore;
+    }
+}

@@ -1,0 +1,17 @@
+// What the window does with a validated reply on its configuration socket,
+// chosen by command id (and, for some ids, the data length).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum class ReplyAction {
+    Ignore,
+    SearchReply,      // 3 with a 96-byte record: list the reader
+    ParameterReply,   // 31 with a whole block while a row is selected
+    ExternalSetOk,    // 23: the external group's last command was acknowledged
+    FormatSetOk,      // 29: the format group's last command
+    NetworkSetOk,     // 33: set network
+};
+
+ReplyAction dispatchReply(uint32_t cmdId, size_t dataLen, bool rowSelected);

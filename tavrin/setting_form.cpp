@@ -1,0 +1,273 @@
+#include "setting_form.h"
+
+#include "commands.h"
+#include "conversions.h"
+#include "default_server.h"
+#include "discovery.h"
+
+#include <climits>
+
+using namespace proto;
+
+namespace {
+
+// A combo box index from a value the reader sent; anything that is no index
+// gives -1, which leaves the box without a current item.
+int comboIndex(int64_t v)
+{
+    return v >= 0 && v <= INT_MAX ? int(v) : -1;
+}
+
+QString dotted(const ParameterBlock &b, const Field &f)
+{
+    return QString::fromStdString(ipv4ToText(b.u32(f)));
+}
+
+QString affixText(const ParameterBlock &b, const Field &f, uint32_t type)
+{
+    // Affix texts are stored as Latin-1, so they are shown as Latin-1 too.
+    return QString::fromLatin1(QByteArray::fromStdString(affixToText(b.pointer(f.offset), type)));
+}
+
+bool namesDefaultServer(const std::string &serverAddr)
+{
+    return serverAddr.find(DEFAULT_SERVER_HOST) != std::string::npos;
+}
+
+// Dotted address text; an empty text means "no address" only where allowed.
+std::optional<uint32_t> address(const QString &text, bool emptyIsZero)
+{
+    if (text.isEmpty())
+        return emptyIsZero ? std::optional<uint32_t>(0) : std::nullopt;
+    return ipv4FromText(text.toStdString());
+}
+
+std::optional<uint32_t> number(const QString &text, uint32_t max)
+{
+    bool ok = false;
+    const uint v = text.toUInt(&ok, 10);
+    if (!ok || v > max)
+        return std::nullopt;
+    return v;
+}
+
+// A combo box text that shows a number; 0 when it shows none.
+uint32_t shownNumber(const QString &text)
+{
+    return text.toUInt();
+}
+
+std::string latin1(const QString &text)
+{
+    return text.toLatin1().toStdString();
+}
+
+void storeAffix(ParameterImage &image, const Field &f, const QString &text, uint32_t type)
+{
+    const AffixField a = affixFromTextTavrin(latin1(text), type);
+    image.setBytes(f, a.data(), a.size());
+}
+
+std::vector<Command> slices(const ParameterImage &image, std::initializer_list<uint32_t> ids)
+{
+    std::vector<Command> out;
+    for (uint32_t id : ids)
+        out.push_back({id, image.sliceBytes(id)});
+    return out;
+}
+
+} // namespace
+
+const std::vector<uint32_t> &baudRates()
+{
+    static const std::vector<uint32_t> rates = {110,   134,   150,   300,    600,    1200,
+                                                1800,  2400,  4800,  7200,   9600,   14400,
+                                                19200, 38400, 57600, 115200, 128000, 256000};
+    return rates;
+}
+
+SettingForm formFromBlock(const ParameterBlock &b)
+{
+    SettingForm s;
+    NetworkForm &n = s.network;
+    n.dhcp = comboIndex(b.u32(field::dhcp));
+    n.ip = dotted(b, field::ip);
+    n.netmask = dotted(b, field::netmask);
+    n.gateway = dotted(b, field::gateway);
+    n.dns1 = dotted(b, field::dns1);
+    n.dns2 = dotted(b, field::dns2);
+    const std::string server = b.text(field::server_addr);
+    n.server_addr = namesDefaultServer(server) ? QString::fromLatin1(DEFAULT_SERVER_ADDRESS)
+                                               : QString::fromUtf8(server.data(), int(server.size()));
+    n.server_port = QString::number(b.u32(field::server_port));
+    n.http_language = comboIndex(b.u32(field::http_language));
+
+    FormatForm &f = s.format;
+    FormatIndexes &x = s.indexes;
+    x.output_type = b.slot(field::output_type) - 1;
+    x.card_input_format = b.slot(field::card_input_format) - 1;
+    f.output_type = x.output_type;
+    f.card_input_format = x.card_input_format;
+    f.last_add_enter = b.u8(field::usbhid_last_add_enter) != 0;
+    f.last_add_newline = b.u8(field::usbhid_last_add_newline) != 0;
+    const uint32_t prefixType = b.u32(field::tavrin_prefix_type);
+    f.tavrin_prefix_suffix_type = comboIndex(prefixType);
+    f.tavrin_prefix = affixText(b, field::tavrin_prefix, prefixType);
+    f.tavrin_suffix = affixText(b, field::tavrin_suffix, b.u32(field::tavrin_suffix_type));
+    f.wg_low_pulse = QString::number(uint64_t(b.u32(field::wg_low_pulse)) * 100);
+    f.wg_high_pulse = QString::number(uint64_t(b.u32(field::wg_high_pulse)) * 100);
+
+    const auto &rates = baudRates();
+    x.uart_baudrate = 15; // 115200 when the reader's rate is not offered
+    for (size_t i = 0; i < rates.size(); ++i)
+        if (rates[i] == b.u32(field::uart_baudrate))
+            x.uart_baudrate = int(i);
+    x.uart_databits = 3; // 8 bits likewise
+    const uint32_t databits = b.u32(field::uart_databits);
+    if (databits >= 5 && databits <= 8)
+        x.uart_databits = int(databits - 5);
+    x.uart_stopbits = comboIndex(int64_t(b.u32(field::uart_stopbits)) - 1);
+    x.uart_parity = comboIndex(b.u32(field::uart_parity));
+    x.uart_tavrin_format = comboIndex(b.u32(field::uart_tavrin_format));
+    f.uart_parity = x.uart_parity;
+    f.uart_tavrin_format = x.uart_tavrin_format;
+
+    f.uart_card_format = comboIndex(b.u32(field::uart_card_format));
+    const uint32_t cardType = b.u32(field::card_prefix_suffix_type);
+    f.card_prefix_suffix_type = comboIndex(cardType);
+    f.card_prefix = affixText(b, field::card_prefix, cardType);
+    f.card_suffix = affixText(b, field::card_suffix, cardType);
+
+    ExternalForm &e = s.external;
+    e.restart_interval = comboIndex(b.u32(field::restart_interval));
+    e.work_mode = b.slot(field::work_mode);
+    e.scan_code_fill_light = b.slot(field::scan_code_fill_light);
+    e.buzzer = b.slot(field::buzzer);
+    return s;
+}
+
+void storeParameterReply(ParameterImage &image, const ParameterBlock &block)
+{
+    image.copyFrom(block, field::network_group);
+    if (namesDefaultServer(block.text(field::server_addr)))
+        image.setBytes(field::server_addr, reinterpret_cast<const uint8_t *>(DEFAULT_SERVER_ADDRESS),
+                       sizeof DEFAULT_SERVER_ADDRESS);
+    // Output type to restart interval, then the card output group; the cloud
+    // group and the extended options are neither shown nor kept.
+    image.copyFrom(block, Field{field::output_type.offset,
+                                field::restart_interval.end() - field::output_type.offset});
+    image.copyFrom(block, field::card_output_group);
+}
+
+std::optional<OutputControls> outputControls(int index)
+{
+    OutputControls c;
+    switch (index) {
+    case 0: // USB virtual keyboard
+        c.keyboard = c.formats = c.affixes = true;
+        break;
+    case 1: // USB virtual serial port
+    case 4: // RS232
+    case 7: // RS485
+        c.serial = c.formats = c.affixes = true;
+        break;
+    case 5: // WG26
+    case 6: // WG34
+        c.pulses = true;
+        break;
+    case 2: // HTTP
+    case 3: // MQTT
+    case 8: // AC Output
+    case 9: // TCP
+    case 10: // UDP
+        c.formats = c.affixes = true;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return c;
+}
+
+GroupRequests setNetworkRequests(const QByteArray &name, const NetworkForm &form,
+                                 ParameterImage &image)
+{
+    struct AddressField {
+        FormField id;
+        const QString &text;
+        bool emptyIsZero;
+        Field field;
+    };
+    const AddressField addresses[] = {
+        {FormField::Ip, form.ip, false, field::ip},
+        {FormField::Netmask, form.netmask, false, field::netmask},
+        {FormField::Gateway, form.gateway, true, field::gateway},
+        {FormField::Dns1, form.dns1, true, field::dns1},
+        {FormField::Dns2, form.dns2, true, field::dns2},
+    };
+    ParameterBlock group;
+    group.setU32(field::dhcp, uint32_t(form.dhcp));
+    for (const AddressField &a : addresses) {
+        const std::optional<uint32_t> v = address(a.text, a.emptyIsZero);
+        if (!v)
+            return {a.id, {}};
+        group.setU32(a.field, *v);
+    }
+    const std::optional<uint32_t> port = number(form.server_port, 65535);
+    if (!port)
+        return {FormField::ServerPort, {}};
+    group.setText(field::server_addr, latin1(form.server_addr));
+    group.setU32(field::server_port, *port);
+    group.setU32(field::http_language, uint32_t(form.http_language));
+
+    const DISCOVER_DEV_T request = DISCOVER_DEV_T::make(name.toStdString(), group);
+    image.copyFrom(group, field::network_group);
+    return {FormField::None,
+            {{CMD_SET_NETWORK, std::vector<uint8_t>(request.bytes.begin(), request.bytes.end())}}};
+}
+
+GroupRequests setFormatRequests(const FormatForm &form, ParameterImage &image)
+{
+    const std::optional<uint32_t> low = number(form.wg_low_pulse, UINT32_MAX);
+    if (!low)
+        return {FormField::LowPulse, {}};
+    const std::optional<uint32_t> high = number(form.wg_high_pulse, UINT32_MAX);
+    if (!high)
+        return {FormField::HighPulse, {}};
+
+    image.setSlot(field::output_type, uint8_t(form.output_type + 1));
+    image.setSlot(field::card_input_format, uint8_t(form.card_input_format + 1));
+    image.setU8(field::usbhid_last_add_enter, form.last_add_enter ? 1 : 0);
+    image.setU8(field::usbhid_last_add_newline, form.last_add_newline ? 1 : 0);
+    image.setU32(field::uart_baudrate, shownNumber(form.uart_baudrate));
+    image.setU32(field::uart_databits, shownNumber(form.uart_databits));
+    image.setU32(field::uart_stopbits, shownNumber(form.uart_stopbits));
+    image.setU32(field::uart_parity, uint32_t(form.uart_parity));
+    image.setU32(field::uart_tavrin_format, uint32_t(form.uart_tavrin_format));
+    const uint32_t codeType = uint32_t(form.tavrin_prefix_suffix_type);
+    image.setU32(field::tavrin_prefix_type, codeType);
+    storeAffix(image, field::tavrin_prefix, form.tavrin_prefix, codeType);
+    image.setU32(field::tavrin_suffix_type, codeType);
+    storeAffix(image, field::tavrin_suffix, form.tavrin_suffix, codeType);
+    const uint32_t cardType = uint32_t(form.card_prefix_suffix_type);
+    image.setU32(field::uart_card_format, uint32_t(form.uart_card_format));
+    image.setU32(field::card_prefix_suffix_type, cardType);
+    storeAffix(image, field::card_prefix, form.card_prefix, cardType);
+    storeAffix(image, field::card_suffix, form.card_suffix, cardType);
+    image.setU32(field::wg_low_pulse, *low / 100);
+    image.setU32(field::wg_high_pulse, *high / 100);
+
+    return {FormField::None,
+            slices(image, {CMD_SET_OUTPUT_TYPE, CMD_SET_CARD_INPUT_FORMAT, CMD_SET_KEYBOARD,
+                           CMD_SET_UART, CMD_SET_CODE_PREFIX, CMD_SET_CODE_SUFFIX,
+                           CMD_SET_CARD_OUTPUT, CMD_SET_WG_PULSE})};
+}
+
+GroupRequests setExternalRequests(const ExternalForm &form, ParameterImage &image)
+{
+    image.setU32(field::restart_interval, uint32_t(form.restart_interval));
+    image.setSlot(field::work_mode, uint8_t(form.work_mode));
+    image.setSlot(field::scan_code_fill_light, uint8_t(form.scan_code_fill_light));
+    image.setSlot(field::buzzer, uint8_t(form.buzzer));
+    return {FormField::None, slices(image, {CMD_SET_RESTART, CMD_SET_WORK_MODE,
+                                            CMD_SET_FILL_LIGHT, CMD_SET_BUZZER})};
+}

@@ -1,0 +1,79 @@
+// A reader stand-in on a loopback address for the window tests: it records
+// every datagram the window sends to its command port, answers a parameter
+// read with its block when asked to, and sends search replies to the window.
+#pragma once
+
+#include "commands.h"
+#include "discovery.h"
+#include "packet.h"
+#include "parameters.h"
+
+#include <QHostAddress>
+#include <QUdpSocket>
+
+class FakeReader
+{
+public:
+    explicit FakeReader(const QString &address) : address_(address)
+    {
+        socket_.bind(address_, proto::COMMAND_PORT);
+        QObject::connect(&socket_, &QUdpSocket::readyRead, [this] { read(); });
+    }
+
+    bool bound() const { return socket_.state() == QAbstractSocket::BoundState; }
+    QHostAddress address() const { return address_; }
+
+    // Sends a search reply with `name` (written without NUL when 16 bytes long)
+    // and this reader's address, to the window's port on loopback.
+    void announce(const QByteArray &name, uint32_t cmdAux = 0)
+    {
+        proto::DISCOVER_DEV_T d;
+        d.setName(name.toStdString());
+        d.setIp(address_.toIPv4Address());
+        sendReply(proto::CMD_SEARCH_REPLY,
+                  QByteArray(reinterpret_cast<const char *>(d.bytes.data()), int(d.bytes.size())),
+                  cmdAux);
+    }
+
+    void sendReply(uint32_t cmdId, const QByteArray &data, uint32_t cmdAux = 0)
+    {
+        sendRaw(reply(cmdId, data, cmdAux));
+    }
+
+    void sendRaw(const QByteArray &datagram)
+    {
+        socket_.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), proto::SEARCH_PORT);
+    }
+
+    static QByteArray reply(uint32_t cmdId, const QByteArray &data, uint32_t cmdAux = 0)
+    {
+        const std::vector<uint8_t> r = proto::frameReply(
+            cmdId, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()), cmdAux);
+        return QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size()));
+    }
+
+    proto::ParameterBlock block;
+    bool answerParameterRead = true;
+    QList<QByteArray> received; // every datagram, in arrival order
+
+private:
+    void read()
+    {
+        while (socket_.hasPendingDatagrams()) {
+            QByteArray d(int(socket_.pendingDatagramSize()), Qt::Uninitialized);
+            QHostAddress from;
+            quint16 port = 0;
+            socket_.readDatagram(d.data(), d.size(), &from, &port);
+            received << d;
+            if (answerParameterRead && d.size() == 17 &&
+                proto::decodeHeader(reinterpret_cast<const uint8_t *>(d.constData())).cmdId ==
+                    proto::CMD_GET_PARAMETERS) {
+                const QByteArray b(reinterpret_cast<const char *>(block.data()), int(block.size()));
+                socket_.writeDatagram(reply(proto::CMD_PARAMETERS_REPLY, b), from, port);
+            }
+        }
+    }
+
+    QHostAddress address_;
+    QUdpSocket socket_;
+};

@@ -1,0 +1,551 @@
+// The setting tab of the real window, offscreen, against fake readers on
+// loopback addresses: start-up state, finding readers, reading a reader's
+// parameters into the form, the datagrams of the "Set" buttons, and the
+// faults the window guards against.
+#include "fake_reader.h"
+#include "default_server.h"
+#include "widget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+using namespace proto;
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// A request header as the window must send it; the checksum is summed here,
+// independently of the code under test.
+QByteArray header(uint8_t cmdId, const QByteArray &data)
+{
+    uint8_t sum = 0;
+    for (char c : data)
+        sum = uint8_t(sum + uint8_t(c));
+    QByteArray h = hex("58585858 00000000");
+    h += char(cmdId);
+    h += hex("000000");
+    h += char(data.size() & 0xff);
+    h += char(data.size() >> 8);
+    h += hex("0000");
+    h += char(0xff - sum);
+    return h;
+}
+
+// The datagrams of one request: its header, then its data when it has any.
+QList<QByteArray> request(uint8_t cmdId, const QByteArray &data = QByteArray())
+{
+    QList<QByteArray> r{header(cmdId, data)};
+    if (!data.isEmpty())
+        r << data;
+    return r;
+}
+
+const QStringList outputControlNames = {
+    "checkBox_usbhid_last_add_enter", "checkBox_usbhid_last_add_newline",
+    "comboBox_uart_baudrate",         "comboBox_uart_databits",
+    "comboBox_uart_stopbits",         "comboBox_uart_parity",
+    "comboBox_uart_tavrin_format",    "comboBox_uart_card_format",
+    "lineEdit_wg_low_pulse",          "lineEdit_wg_high_pulse",
+};
+
+const QString timePattern = QStringLiteral("^\\w{3} \\w{3} +\\d{1,2} \\d\\d:\\d\\d:\\d\\d \\d{4} ");
+
+} // namespace
+
+class TestSettingWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startupState();
+    void startupIndexes_data();
+    void startupIndexes();
+    void maxLengths_data();
+    void maxLengths();
+    void searchWithoutInterface();
+    void discovery();
+    void malformedRepliesDropped();
+    void readingFillsTheForm();
+    void sameOutputTypeStillEnables();
+    void replyFromAnotherSourceIgnored();
+    void setButtonsWithoutSelection();
+    void writeNeverReadReader();
+    void writeCarriesReadBytes();
+    void invalidFieldsSendNothing_data();
+    void invalidFieldsSendNothing();
+    void secondCopyFailsToBind();
+
+private:
+    template <class T> T *child(const QString &name)
+    {
+        T *c = w->findChild<T *>(name);
+        if (!c)
+            qFatal("no widget %s", qPrintable(name));
+        return c;
+    }
+    QStringList log() const
+    {
+        return w->findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText().split('\n',
+                                                                   Qt::SkipEmptyParts);
+    }
+    // True when the log's last line is "<time> <text>".
+    bool lastLineIs(const QString &text) const
+    {
+        const QStringList l = log();
+        return !l.isEmpty() &&
+               QRegularExpression(timePattern + QRegularExpression::escape(text) + "$")
+                   .match(l.last())
+                   .hasMatch();
+    }
+    void click(const QString &button) { child<QPushButton>(button)->click(); }
+    // Lists a reader and selects its row; waits for the read that follows.
+    void listAndSelect(FakeReader &reader, const QByteArray &name);
+
+    std::unique_ptr<Widget> w;
+};
+
+void TestSettingWindow::init()
+{
+    w.reset(new Widget);
+    w->show();
+}
+
+void TestSettingWindow::cleanup()
+{
+    w.reset();
+}
+
+void TestSettingWindow::listAndSelect(FakeReader &reader, const QByteArray &name)
+{
+    auto *list = child<QListWidget>("listWidget_device");
+    const int rows = list->count();
+    reader.announce(name);
+    QTRY_COMPARE(list->count(), rows + 1);
+    const int before = reader.received.size();
+    list->setCurrentRow(rows);
+    QTRY_COMPARE(reader.received.size(), before + 2);
+}
+
+void TestSettingWindow::startupState()
+{
+    QCOMPARE(child<QLabel>("label_ver")->text(), QString("V1.6.4"));
+    QVERIFY(child<QLabel>("label_support")->text().startsWith("support: "));
+    QCOMPARE(child<QLabel>("label_support")->textInteractionFlags(),
+             Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    QVERIFY(child<QPushButton>("pushButton_open")->isEnabled());
+    QVERIFY(!child<QPushButton>("pushButton_close")->isEnabled());
+    for (const QString &name : outputControlNames)
+        QVERIFY2(!child<QWidget>(name)->isEnabled(), qPrintable(name));
+    QVERIFY(child<QWidget>("lineEdit_tavrin_prefix")->isEnabled());
+    QVERIFY(!child<QWidget>("comboBox_http_language")->isHidden());
+    QCOMPARE(child<QListWidget>("listWidget_device")->count(), 0);
+    QCOMPARE(child<QTabWidget>("tabWidget")->currentIndex(), 0);
+    QCOMPARE(child<QComboBox>("comboBox_language")->currentIndex(), 0);
+    QVERIFY(log().isEmpty());
+}
+
+void TestSettingWindow::startupIndexes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("type") << "comboBox_type" << 0 << "TCP HTTP";
+    QTest::newRow("dhcp") << "comboBox_dhcp" << 0 << "Static IP";
+    QTest::newRow("http language") << "comboBox_http_language" << 2 << "C#";
+    QTest::newRow("output type") << "comboBox_output_type" << 0 << "USB virtual keyboard";
+    QTest::newRow("card input") << "comboBox_card_input_format" << 0 << "6H";
+    QTest::newRow("baud") << "comboBox_uart_baudrate" << 15 << "115200";
+    QTest::newRow("data bits") << "comboBox_uart_databits" << 0 << "5";
+    QTest::newRow("stop bits") << "comboBox_uart_stopbits" << 0 << "1";
+    QTest::newRow("parity") << "comboBox_uart_parity" << 2 << "None";
+    QTest::newRow("code format") << "comboBox_uart_tavrin_format" << 4 << "ASCII";
+    QTest::newRow("code affix type") << "comboBox_tavrin_prefix_suffix_type" << 1 << "ASCII";
+    QTest::newRow("card format") << "comboBox_uart_card_format" << 1 << "ASCII";
+    QTest::newRow("card affix type") << "comboBox_card_prefix_suffix_type" << 1 << "ASCII";
+    QTest::newRow("restart") << "comboBox_restart_interval" << 1 << "12Hours";
+    QTest::newRow("work mode") << "comboBox_work_mode" << 0 << "Normal";
+    QTest::newRow("buzzer") << "comboBox_buzzer" << 1 << "On";
+    QTest::newRow("fill light") << "comboBox_scan_code_fill_light" << 1 << "Open";
+}
+
+void TestSettingWindow::startupIndexes()
+{
+    QFETCH(QString, box);
+    auto *c = child<QComboBox>(box);
+    QTEST(c->currentIndex(), "index");
+    QTEST(c->currentText(), "text");
+}
+
+void TestSettingWindow::maxLengths_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("port") << "lineEdit_port" << 5 << "80";
+    for (const char *e : {"ip", "netmask", "gateway", "dns1", "dns2"})
+        QTest::newRow(e) << QString("lineEdit_") + e << 15 << QString();
+    QTest::newRow("server") << "lineEdit_server_addr" << 47 << "192.168.1.10";
+    QTest::newRow("server port") << "lineEdit_server_port" << 5 << "80";
+    for (const char *e : {"tavrin_prefix", "tavrin_suffix", "card_prefix", "card_suffix"})
+        QTest::newRow(e) << QString("lineEdit_") + e << 31 << "";
+    QTest::newRow("low pulse") << "lineEdit_wg_low_pulse" << 4 << "400";
+    QTest::newRow("high pulse") << "lineEdit_wg_high_pulse" << 4 << "2000";
+}
+
+void TestSettingWindow::maxLengths()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, max);
+    QFETCH(QString, text);
+    auto *e = child<QLineEdit>(edit);
+    if (!text.isNull())
+        QCOMPARE(e->text(), text);
+    e->setEnabled(true);
+    e->clear();
+    QTest::keyClicks(e, QString(max + 3, '1'));
+    QCOMPARE(e->text().size(), max);
+}
+
+void TestSettingWindow::searchWithoutInterface()
+{
+    // The test's network namespace has loopback only.
+    click("pushButton_search_device");
+    QVERIFY(lastLineIs("Computer no ethernet card!"));
+}
+
+void TestSettingWindow::discovery()
+{
+    FakeReader first("127.0.0.2");
+    FakeReader moved("127.0.0.3");
+    FakeReader other("127.0.0.4");
+    QVERIFY(first.bound() && moved.bound() && other.bound());
+    auto *list = child<QListWidget>("listWidget_device");
+
+    first.announce("R1", 7);
+    QTRY_COMPARE(list->count(), 1);
+    QVERIFY(lastLineIs("new device R1"));
+
+    // A 16-byte name has no NUL: the byte after it is not part of it.
+    other.announce("ABCDEFGHIJKLMNOP");
+    QTRY_COMPARE(list->count(), 2);
+    QCOMPARE(list->item(1)->text(), QString("ABCDEFGHIJKLMNOP"));
+    QVERIFY(lastLineIs("new device ABCDEFGHIJKLMNOP"));
+
+    // The same name again: no new row, the latest address wins.
+    moved.announce("R1");
+    QTRY_VERIFY(lastLineIs("device R1"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QString("R1"));
+    list->setCurrentRow(0);
+    QTRY_COMPARE(moved.received.size(), 2);
+    QCOMPARE(moved.received, request(0) + request(30));
+    QVERIFY(first.received.isEmpty());
+
+    // Read once, a reader is not asked again when selected again, even after
+    // another search reply for it.
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    moved.announce("R1");
+    QTRY_VERIFY(lastLineIs("device R1"));
+    list->setCurrentRow(1);
+    QTRY_COMPARE(other.received.size(), 2);
+    list->setCurrentRow(0);
+    QTest::qWait(50);
+    QCOMPARE(moved.received.size(), 2);
+    // The button asks again.
+    click("pushButton_get_parameter");
+    QTRY_COMPARE(moved.received.size(), 4);
+}
+
+void TestSettingWindow::malformedRepliesDropped()
+{
+    FakeReader reader("127.0.0.2");
+    auto *list = child<QListWidget>("listWidget_device");
+    DISCOVER_DEV_T d;
+    d.setName("BAD");
+    const QByteArray record(reinterpret_cast<const char *>(d.bytes.data()), 96);
+    QByteArray badSum = FakeReader::reply(3, record);
+    badSum[16] = char(badSum[16] ^ 1);
+    QByteArray longer = FakeReader::reply(3, record);
+    longer[12] = char(97); // claims more than it carries
+    reader.sendReply(3, record.left(95));
+    reader.sendReply(3, record + '\0');
+    reader.sendRaw(badSum);
+    reader.sendRaw(longer);
+    reader.sendRaw(FakeReader::reply(3, record).left(16));
+    reader.sendReply(35, QByteArray());
+    reader.sendReply(29, QByteArray()); // an unasked acknowledgement is still logged
+    QTRY_VERIFY(lastLineIs("set format parameter success!"));
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(log().size(), 1);
+}
+
+void TestSettingWindow::readingFillsTheForm()
+{
+    FakeReader reader("127.0.0.2");
+    ParameterBlock &b = reader.block;
+    b.setU32(field::ip, 0x7F000002);
+    b.setU32(field::netmask, 0xFF000000);
+    b.setU32(field::gateway, 0x7F000001);
+    b.setText(field::server_addr, std::string("mqtt://") + DEFAULT_SERVER_HOST);
+    b.setU32(field::server_port, 1883);
+    b.setU32(field::http_language, 1);
+    b.setU32(field::dhcp, 1);
+    b.setSlot(field::output_type, 6); // WG26
+    b.setSlot(field::card_input_format, 3);
+    b.setU8(field::usbhid_last_add_newline, 1);
+    b.setU32(field::tavrin_prefix_type, 0);
+    b.setBytes(field::tavrin_prefix, reinterpret_cast<const uint8_t *>("\r\n"), 2);
+    b.setU32(field::tavrin_suffix_type, 1);
+    b.setText(field::tavrin_suffix, "END");
+    b.setU32(field::wg_high_pulse, 20);
+    b.setU32(field::wg_low_pulse, 3);
+    b.setU32(field::uart_baudrate, 128000);
+    b.setU32(field::uart_databits, 9);
+    b.setU32(field::uart_stopbits, 2);
+    b.setU32(field::uart_parity, 1);
+    b.setU32(field::restart_interval, 2);
+    b.setSlot(field::buzzer, 0);
+    b.setSlot(field::work_mode, 1);
+    b.setU32(field::card_prefix_suffix_type, 0);
+    b.setBytes(field::card_suffix, reinterpret_cast<const uint8_t *>("\xAB"), 1);
+
+    listAndSelect(reader, "R1");
+    QCOMPARE(reader.received, request(0) + request(30));
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    QCOMPARE(log().at(log().size() - 2).section(' ', -2), QString("get parameter"));
+
+    const QMap<QString, QString> texts = {
+        {"lineEdit_ip", "127.0.0.2"},
+        {"lineEdit_netmask", "255.0.0.0"},
+        {"lineEdit_gateway", "127.0.0.1"},
+        {"lineEdit_dns1", "0.0.0.0"},
+        {"lineEdit_server_addr", "192.168.1.10"},
+        {"lineEdit_server_port", "1883"},
+        {"lineEdit_tavrin_prefix", "0d0a"},
+        {"lineEdit_tavrin_suffix", "END"},
+        {"lineEdit_card_prefix", ""},
+        {"lineEdit_card_suffix", "ab"},
+        {"lineEdit_wg_high_pulse", "2000"},
+        {"lineEdit_wg_low_pulse", "300"},
+    };
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        QVERIFY2(child<QLineEdit>(it.key())->text() == it.value(), qPrintable(it.key()));
+    const QMap<QString, QString> shown = {
+        {"comboBox_dhcp", "DHCP"},
+        {"comboBox_http_language", "JSP"},
+        {"comboBox_output_type", "WG26"},
+        {"comboBox_card_input_format", "8H10D"},
+        {"comboBox_tavrin_prefix_suffix_type", "HEX"},
+        {"comboBox_uart_baudrate", "128000"},
+        {"comboBox_uart_databits", "8"},
+        {"comboBox_uart_stopbits", "2"},
+        {"comboBox_uart_parity", "Odd"},
+        {"comboBox_uart_tavrin_format", "Decimal"},
+        {"comboBox_restart_interval", "24Hours"},
+        {"comboBox_buzzer", "Off"},
+        {"comboBox_work_mode", "Single"},
+        {"comboBox_scan_code_fill_light", "Close"},
+        {"comboBox_uart_card_format", "HEX"},
+        {"comboBox_card_prefix_suffix_type", "HEX"},
+    };
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        QVERIFY2(child<QComboBox>(it.key())->currentText() == it.value(), qPrintable(it.key()));
+    QVERIFY(!child<QCheckBox>("checkBox_usbhid_last_add_enter")->isChecked());
+    QVERIFY(child<QCheckBox>("checkBox_usbhid_last_add_newline")->isChecked());
+
+    // WG26 leaves only the pulse widths editable among the output-dependent controls.
+    for (const QString &name : outputControlNames)
+        QCOMPARE(child<QWidget>(name)->isEnabled(), name.contains("pulse"));
+    QVERIFY(!child<QWidget>("lineEdit_card_prefix")->isEnabled());
+
+    // The user's choice of output type moves the enabled sets.
+    child<QComboBox>("comboBox_output_type")->setCurrentIndex(4); // RS232
+    QVERIFY(child<QWidget>("comboBox_uart_parity")->isEnabled());
+    QVERIFY(child<QWidget>("lineEdit_card_prefix")->isEnabled());
+    QVERIFY(!child<QWidget>("lineEdit_wg_low_pulse")->isEnabled());
+    QVERIFY(!child<QWidget>("checkBox_usbhid_last_add_enter")->isEnabled());
+}
+
+void TestSettingWindow::sameOutputTypeStillEnables()
+{
+    // The form already shows "USB virtual keyboard"; a reader of that type
+    // must still make the keyboard controls editable.
+    FakeReader reader("127.0.0.2");
+    reader.block.setU32(field::ip, 0x7F000002);
+    reader.block.setSlot(field::output_type, 1);
+    listAndSelect(reader, "R1");
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    QVERIFY(child<QWidget>("checkBox_usbhid_last_add_enter")->isEnabled());
+    QVERIFY(child<QWidget>("comboBox_uart_card_format")->isEnabled());
+    QVERIFY(!child<QWidget>("comboBox_uart_baudrate")->isEnabled());
+}
+
+void TestSettingWindow::replyFromAnotherSourceIgnored()
+{
+    FakeReader reader("127.0.0.2");
+    reader.answerParameterRead = false;
+    FakeReader stranger("127.0.0.9");
+    listAndSelect(reader, "R1");
+    QVERIFY(lastLineIs("get parameter"));
+
+    ParameterBlock forged;
+    forged.setU32(field::ip, 0x0A0A0A0A);
+    const QByteArray data(reinterpret_cast<const char *>(forged.data()), int(forged.size()));
+    stranger.sendReply(31, data);
+    stranger.sendReply(33, QByteArray()); // a later datagram as a barrier
+    QTRY_VERIFY(lastLineIs("set network parameter success!"));
+    QCOMPARE(child<QLineEdit>("lineEdit_ip")->text(), QString("192.168.1.99"));
+    QVERIFY(!log().join('\n').contains("get parameter success!"));
+
+    // The selected reader's own reply is applied.
+    reader.sendReply(31, data);
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    QCOMPARE(child<QLineEdit>("lineEdit_ip")->text(), QString("10.10.10.10"));
+}
+
+void TestSettingWindow::setButtonsWithoutSelection()
+{
+    for (const char *b : {"pushButton_get_parameter", "pushButton_set_network",
+                          "pushButton_set_format", "pushButton_set_exteral"}) {
+        click(b);
+        QVERIFY2(lastLineIs("Please select device!"), b);
+    }
+    QCOMPARE(log().size(), 4);
+}
+
+void TestSettingWindow::writeNeverReadReader()
+{
+    // A reader that never answered the read: every byte the form does not
+    // supply goes out as 0.
+    FakeReader reader("127.0.0.2");
+    reader.answerParameterRead = false;
+    listAndSelect(reader, "R1");
+    reader.received.clear();
+
+    click("pushButton_set_format");
+    QVERIFY(lastLineIs("set format"));
+    const QList<QByteArray> format =
+        request(6, hex("01000000")) + request(8, hex("01000000")) + request(10, hex("00000000")) +
+        request(38, hex("00c20100 05000000 01000000 02000000 04000000")) +
+        request(12, hex("01000000") + QByteArray(32, '\0')) +
+        request(14, hex("01000000") + QByteArray(32, '\0')) +
+        request(44, hex("01000000 01000000") + QByteArray(64, '\0')) +
+        request(28, hex("14000000 04000000"));
+    QTRY_COMPARE(reader.received.size(), format.size());
+    QCOMPARE(reader.received, format);
+
+    reader.received.clear();
+    click("pushButton_set_exteral");
+    QVERIFY(lastLineIs("set exteral parameter"));
+    const QList<QByteArray> external = request(40, hex("01000000")) + request(18, hex("00000000")) +
+                                       request(16, hex("01000000")) + request(22, hex("01000000"));
+    QTRY_COMPARE(reader.received.size(), external.size());
+    QCOMPARE(reader.received, external);
+
+    reader.sendReply(23, hex("01000000"));
+    QTRY_VERIFY(lastLineIs("set exteral parameter success!"));
+}
+
+void TestSettingWindow::writeCarriesReadBytes()
+{
+    FakeReader reader("127.0.0.2");
+    ParameterBlock &b = reader.block;
+    b.setU32(field::ip, 0x7F000002);
+    b.setU32(field::output_type, 0xC3C2C10A); // TCP, upper bytes set
+    b.setU32(field::buzzer, 0xB3B2B100);
+    const uint8_t keyboard[] = {1, 0, 0xD1, 0xD2};
+    b.setBytes(Field{416, 4}, keyboard, 4);
+    b.setU32(field::uart_baudrate, 9600);
+    b.setU32(field::uart_databits, 7);
+    b.setU32(field::uart_stopbits, 1);
+    b.setU32(field::wg_high_pulse, 21);
+    b.setU32(field::wg_low_pulse, 5);
+    listAndSelect(reader, "R1");
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    reader.received.clear();
+
+    child<QLineEdit>("lineEdit_wg_high_pulse")->setText("2050");
+    click("pushButton_set_format");
+    QTRY_COMPARE(reader.received.size(), 16);
+    QCOMPARE(reader.received.mid(0, 6),
+             request(6, hex("0ac1c2c3")) + request(8, hex("00000000")) +
+                 request(10, hex("0100d1d2")));
+    QCOMPARE(reader.received.mid(6, 2),
+             request(38, hex("80250000 07000000 01000000 00000000 00000000")));
+    QCOMPARE(reader.received.mid(14, 2), request(28, hex("14000000 05000000")));
+
+    reader.received.clear();
+    click("pushButton_set_exteral");
+    QTRY_COMPARE(reader.received.size(), 8);
+    QCOMPARE(reader.received.mid(6, 2), request(22, hex("00b1b2b3")));
+}
+
+void TestSettingWindow::invalidFieldsSendNothing_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("ip") << "lineEdit_ip" << "192.168.1.300" << "pushButton_set_network"
+                        << "IP address";
+    QTest::newRow("server port") << "lineEdit_server_port" << "70000" << "pushButton_set_network"
+                                 << "Server Port";
+    QTest::newRow("low pulse") << "lineEdit_wg_low_pulse" << "4x0" << "pushButton_set_format"
+                               << "Low Pulse";
+    QTest::newRow("high pulse") << "lineEdit_wg_high_pulse" << "" << "pushButton_set_format"
+                                << "High Pulse";
+}
+
+void TestSettingWindow::invalidFieldsSendNothing()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    FakeReader reader("127.0.0.2");
+    reader.answerParameterRead = false;
+    listAndSelect(reader, "R1");
+    reader.received.clear();
+
+    child<QLineEdit>(edit)->setText(text);
+    click(button);
+    QVERIFY(lastLineIs(caption + " is not valid, nothing of this group was sent!"));
+    // Another request as a barrier: only it arrives.
+    click("pushButton_get_parameter");
+    QTRY_COMPARE(reader.received.size(), 2);
+    QCOMPARE(reader.received, request(0) + request(30));
+}
+
+void TestSettingWindow::secondCopyFailsToBind()
+{
+    Widget second;
+    second.show();
+    const QStringList lines =
+        second.findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(QRegularExpression(timePattern + "UDP port 24582 could not be bound: .+$")
+                 .match(lines.first())
+                 .hasMatch(),
+             qPrintable(lines.first()));
+    QVERIFY(second.isVisible());
+    QVERIFY(log().isEmpty()); // the first copy keeps its port and says nothing
+}
+
+QTEST_MAIN(TestSettingWindow)
+#include "tst_setting_window.moc"

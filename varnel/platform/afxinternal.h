@@ -1,0 +1,27 @@
+// What the files of the platform layer share among themselves and the dialog
+// code never uses.
+#pragma once
+
+#include "dlgtemplate.h"
+#include "wintypes.h"
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+// Property holding a child window's control id.
+constexpr char kAfxCtrlIdProperty[] = "afxCtrlId";
+
+void AfxSetWidgetText(QWidget *widget, const QString &text);
+QString AfxWidgetText(const QWidget *widget);
+
+// Creates the widget of one template row as a child of `parent`.
+QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &rect,
+                          int closedComboHeight);
+
+// Sends WM_COMMAND with a notification code from a control to its dialog.
+void AfxNotifyParent(QWidget *control, WORD code);
+
+// True while a message box of the layer is open (no nested notifications then).
+bool AfxInModalMessage();

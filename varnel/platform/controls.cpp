@@ -1,0 +1,562 @@
+#include "controls.h"
+
+#include "afxinternal.h"
+#include "postedmessage.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QVariant>
+
+namespace {
+
+// Address field: four decimal octets separated by dots.
+class IpAddressEdit : public QLineEdit
+{
+public:
+    explicit IpAddressEdit(QWidget *parent) : QLineEdit(parent)
+    {
+        const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])?");
+        setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^%1(\\.%1){0,3}$").arg(octet)), this));
+        setProperty("afxIpAddress", true);
+    }
+};
+
+// Status bar: parts side by side, each a plain text.
+class StatusBarWidget : public QFrame
+{
+public:
+    explicit StatusBarWidget(QWidget *parent) : QFrame(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setAutoFillBackground(true);
+    }
+
+    void setParts(const std::vector<int> &rightEdges)
+    {
+        m_rightEdges = rightEdges;
+        while (int(m_parts.size()) < int(rightEdges.size())) {
+            auto *label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            label->setFrameShape(QFrame::StyledPanel);
+            label->setFrameShadow(QFrame::Sunken);
+            label->setIndent(2);
+            label->show();
+            m_parts.push_back(label);
+        }
+        while (m_parts.size() > rightEdges.size()) {
+            delete m_parts.back();
+            m_parts.pop_back();
+        }
+        relayout();
+    }
+    const std::vector<int> &rightEdges() const { return m_rightEdges; }
+    QLabel *part(int i) const
+    {
+        return i >= 0 && size_t(i) < m_parts.size() ? m_parts[size_t(i)] : nullptr;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QFrame::resizeEvent(event);
+        relayout();
+    }
+
+private:
+    void relayout()
+    {
+        int left = 0;
+        for (size_t i = 0; i < m_parts.size(); ++i) {
+            int right = m_rightEdges[i] < 0 ? width() : qMin(m_rightEdges[i], width());
+            if (right < left)
+                right = left;
+            m_parts[i]->setGeometry(left, 0, right - left, height());
+            left = right;
+        }
+    }
+
+    std::vector<int> m_rightEdges;
+    std::vector<QLabel *> m_parts;
+};
+
+// Turns focus changes of an edit into its notifications to the dialog.
+class EditFocusFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+            auto *widget = static_cast<QWidget *>(watched);
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // A menu or list popping up does not take the focus from the edit
+            // for good; a message box of our own must not raise more of them.
+            if (reason != Qt::PopupFocusReason && !AfxInModalMessage() &&
+                widget->window()->isVisible())
+                AfxNotifyParent(widget, event->type() == QEvent::FocusOut ? EN_KILLFOCUS
+                                                                          : EN_SETFOCUS);
+        }
+        return false;
+    }
+};
+
+QListWidget *listOf(HWND hWnd)
+{
+    return qobject_cast<QListWidget *>(hWnd);
+}
+
+QComboBox *comboOf(HWND hWnd)
+{
+    return qobject_cast<QComboBox *>(hWnd);
+}
+
+QString fromAnsi(LPCTSTR text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+} // namespace
+
+void AfxNotifyParent(QWidget *control, WORD code)
+{
+    if (!control)
+        return;
+    const int id = control->property(kAfxCtrlIdProperty).toInt();
+    CWnd *parent = CWnd::FromHandlePermanent(control->parentWidget());
+    if (parent)
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), code), LPARAM(control));
+}
+
+void AfxSetWidgetText(QWidget *widget, const QString &text)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(text);
+    else if (auto *group = qobject_cast<QGroupBox *>(widget))
+        group->setTitle(text);
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->setText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        // A drop-down list shows only its items; setting a text selects the
+        // item that has it exactly, as the platform does.
+        const int index = combo->findText(text, Qt::MatchExactly);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+    } else if (widget && widget->isWindow())
+        widget->setWindowTitle(text);
+    else if (auto *status = dynamic_cast<StatusBarWidget *>(widget)) {
+        if (QLabel *part = status->part(0))
+            part->setText(text);
+    }
+}
+
+QString AfxWidgetText(const QWidget *widget)
+{
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    if (widget && widget->isWindow())
+        return widget->windowTitle();
+    if (auto *status = dynamic_cast<const StatusBarWidget *>(widget)) {
+        if (QLabel *part = status->part(0))
+            return part->text();
+    }
+    return QString();
+}
+
+QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &rect,
+                          int closedComboHeight)
+{
+    const QString text = fromAnsi(item.text);
+    QWidget *widget = nullptr;
+    QRect geometry = rect;
+    switch (item.kind) {
+    case DialogItemKind::Button: {
+        auto *button = new QPushButton(text, parent);
+        // Enter is the dialog's business, not a button's.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        QObject::connect(button, &QPushButton::clicked,
+                         [button]() { AfxNotifyParent(button, BN_CLICKED); });
+        widget = button;
+        break;
+    }
+    case DialogItemKind::GroupBox: {
+        auto *group = new QGroupBox(text, parent);
+        group->setFocusPolicy(Qt::NoFocus);
+        widget = group;
+        break;
+    }
+    case DialogItemKind::Label: {
+        auto *label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        widget = label;
+        break;
+    }
+    case DialogItemKind::ListBox: {
+        auto *list = new QListWidget(parent);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        QObject::connect(list, &QListWidget::itemDoubleClicked,
+                         [list]() { AfxNotifyParent(list, LBN_DBLCLK); });
+        QObject::connect(list, &QListWidget::itemSelectionChanged,
+                         [list]() { AfxNotifyParent(list, LBN_SELCHANGE); });
+        widget = list;
+        break;
+    }
+    case DialogItemKind::DropDownList: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(false);
+        // The template gives the height of the open list; the closed box is one line.
+        const int itemHeight = qMax(1, combo->fontMetrics().height() + 2);
+        combo->setMaxVisibleItems(qMax(1, (rect.height() - closedComboHeight) / itemHeight));
+        geometry.setHeight(closedComboHeight);
+        QObject::connect(combo, QOverload<int>::of(&QComboBox::activated),
+                         [combo]() { AfxNotifyParent(combo, CBN_SELCHANGE); });
+        widget = combo;
+        break;
+    }
+    case DialogItemKind::Edit:
+    case DialogItemKind::IpAddress: {
+        QLineEdit *edit = item.kind == DialogItemKind::Edit ? new QLineEdit(text, parent)
+                                                            : new IpAddressEdit(parent);
+        edit->installEventFilter(new EditFocusFilter(edit));
+        widget = edit;
+        break;
+    }
+    }
+    widget->setProperty(kAfxCtrlIdProperty, item.id);
+    widget->setObjectName(item.id == IDC_STATIC ? QStringLiteral("static")
+                                                 : QStringLiteral("ctrl_%1").arg(item.id));
+    widget->setGeometry(geometry);
+    widget->setEnabled(!(item.style & WS_DISABLED));
+    if (!(item.style & WS_TABSTOP) && item.kind != DialogItemKind::Label &&
+        item.kind != DialogItemKind::GroupBox)
+        widget->setFocusPolicy(Qt::ClickFocus);
+    widget->setVisible((item.style & WS_VISIBLE) != 0);
+    return widget;
+}
+
+// --- CListBox
+
+void CListBox::ResetContent()
+{
+    if (QListWidget *list = listOf(m_hWnd)) {
+        const QSignalBlocker blocker(list);
+        list->clear();
+    }
+}
+
+int CListBox::InsertString(int index, LPCTSTR text)
+{
+    QListWidget *list = listOf(m_hWnd);
+    if (!list || index > list->count())
+        return LB_ERR;
+    if (index < 0)
+        index = list->count();
+    const QSignalBlocker blocker(list);
+    list->insertItem(index, fromAnsi(text));
+    return index;
+}
+
+int CListBox::AddString(LPCTSTR text)
+{
+    return InsertString(-1, text);
+}
+
+int CListBox::DeleteString(UINT index)
+{
+    QListWidget *list = listOf(m_hWnd);
+    if (!list || int(index) >= list->count())
+        return LB_ERR;
+    const QSignalBlocker blocker(list);
+    delete list->takeItem(int(index));
+    return list->count();
+}
+
+int CListBox::GetCount() const
+{
+    QListWidget *list = listOf(m_hWnd);
+    return list ? list->count() : LB_ERR;
+}
+
+int CListBox::GetCurSel() const
+{
+    QListWidget *list = listOf(m_hWnd);
+    if (!list)
+        return LB_ERR;
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? LB_ERR : list->row(selected.first());
+}
+
+int CListBox::SetCurSel(int index)
+{
+    QListWidget *list = listOf(m_hWnd);
+    if (!list)
+        return LB_ERR;
+    const QSignalBlocker blocker(list);
+    if (index < 0 || index >= list->count()) {
+        list->clearSelection();
+        return LB_ERR;
+    }
+    list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    return index;
+}
+
+int CListBox::GetText(int index, CString &text) const
+{
+    QListWidget *list = listOf(m_hWnd);
+    if (!list || index < 0 || index >= list->count()) {
+        text.Empty();
+        return LB_ERR;
+    }
+    text = CString(list->item(index)->text().toUtf8().toStdString());
+    return text.GetLength();
+}
+
+int CListBox::GetTextLen(int index) const
+{
+    CString text;
+    return GetText(index, text);
+}
+
+// --- CComboBox
+
+void CComboBox::ResetContent()
+{
+    if (QComboBox *combo = comboOf(m_hWnd)) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+    }
+}
+
+int CComboBox::InsertString(int index, LPCTSTR text)
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    if (!combo || index > combo->count())
+        return CB_ERR;
+    if (index < 0)
+        index = combo->count();
+    const QSignalBlocker blocker(combo);
+    const int selected = combo->currentIndex();
+    combo->insertItem(index, fromAnsi(text));
+    // Inserting never selects anything here (the toolkit selects the first
+    // item of an empty box); an earlier selection moves with its item.
+    combo->setCurrentIndex(selected < 0 ? -1 : (index <= selected ? selected + 1 : selected));
+    return index;
+}
+
+int CComboBox::AddString(LPCTSTR text)
+{
+    return InsertString(-1, text);
+}
+
+int CComboBox::DeleteString(UINT index)
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    if (!combo || int(index) >= combo->count())
+        return CB_ERR;
+    const QSignalBlocker blocker(combo);
+    combo->removeItem(int(index));
+    return combo->count();
+}
+
+int CComboBox::GetCount() const
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    return combo ? combo->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    return combo && combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int index)
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    if (!combo)
+        return CB_ERR;
+    const QSignalBlocker blocker(combo);
+    if (index < 0 || index >= combo->count()) {
+        combo->setCurrentIndex(-1);
+        return CB_ERR;
+    }
+    combo->setCurrentIndex(index);
+    return index;
+}
+
+void CComboBox::GetLBText(int index, CString &text) const
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    if (!combo || index < 0 || index >= combo->count()) {
+        text.Empty();
+        return;
+    }
+    text = CString(combo->itemText(index).toUtf8().toStdString());
+}
+
+int CComboBox::GetLBTextLen(int index) const
+{
+    CString text;
+    GetLBText(index, text);
+    return text.GetLength();
+}
+
+int CComboBox::FindString(int startAfter, LPCTSTR text) const
+{
+    QComboBox *combo = comboOf(m_hWnd);
+    if (!combo || combo->count() == 0)
+        return CB_ERR;
+    const QString wanted = fromAnsi(text);
+    const int count = combo->count();
+    int first = (startAfter < 0 || startAfter >= count) ? 0 : startAfter + 1;
+    for (int n = 0; n < count; ++n) {
+        const int i = (first + n) % count;
+        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive))
+            return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::SelectString(int startAfter, LPCTSTR text)
+{
+    const int index = FindString(startAfter, text);
+    return index == CB_ERR ? CB_ERR : SetCurSel(index);
+}
+
+// --- CIPAddressCtrl
+
+void CIPAddressCtrl::SetAddress(DWORD address)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_hWnd))
+        edit->setText(QStringLiteral("%1.%2.%3.%4")
+                          .arg((address >> 24) & 0xff)
+                          .arg((address >> 16) & 0xff)
+                          .arg((address >> 8) & 0xff)
+                          .arg(address & 0xff));
+}
+
+void CIPAddressCtrl::SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3)
+{
+    SetAddress((DWORD(f0) << 24) | (DWORD(f1) << 16) | (DWORD(f2) << 8) | DWORD(f3));
+}
+
+int CIPAddressCtrl::GetAddress(DWORD &address) const
+{
+    address = 0;
+    auto *edit = qobject_cast<QLineEdit *>(m_hWnd);
+    if (!edit)
+        return 0;
+    const QStringList fields = edit->text().split(QLatin1Char('.'));
+    int filled = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QString field = i < fields.size() ? fields[i].trimmed() : QString();
+        bool ok = false;
+        const uint value = field.toUInt(&ok);
+        if (ok && value <= 255) {
+            address |= DWORD(value) << (24 - 8 * i);
+            ++filled;
+        }
+    }
+    return filled;
+}
+
+void CIPAddressCtrl::ClearAddress()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_hWnd))
+        edit->clear();
+}
+
+BOOL CIPAddressCtrl::IsBlank() const
+{
+    DWORD address = 0;
+    return GetAddress(address) == 0;
+}
+
+// --- CStatusBarCtrl
+
+CStatusBarCtrl::~CStatusBarCtrl()
+{
+    // The bar is a child of its dialog; it goes when the dialog goes, unless
+    // it is destroyed first.
+    delete Detach();
+}
+
+BOOL CStatusBarCtrl::Create(DWORD style, const CRect &rect, CWnd *pParentWnd, UINT nID)
+{
+    if (m_hWnd || !pParentWnd || !pParentWnd->m_hWnd)
+        return FALSE;
+    auto *bar = new StatusBarWidget(pParentWnd->m_hWnd);
+    if (style & WS_BORDER)
+        bar->setFrameShape(QFrame::Box);
+    bar->setProperty(kAfxCtrlIdProperty, int(nID));
+    bar->setObjectName(QStringLiteral("ctrl_%1").arg(nID));
+    bar->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    bar->setParts({-1});
+    bar->setVisible((style & WS_VISIBLE) != 0);
+    bar->raise();
+    QObject::connect(bar, &QObject::destroyed, [this, bar]() {
+        if (m_hWnd == bar)
+            m_hWnd = nullptr;
+    });
+    return Attach(bar);
+}
+
+BOOL CStatusBarCtrl::SetParts(int nParts, const int *widths)
+{
+    auto *bar = dynamic_cast<StatusBarWidget *>(m_hWnd);
+    if (!bar || nParts <= 0 || nParts > 256 || !widths)
+        return FALSE;
+    bar->setParts(std::vector<int>(widths, widths + nParts));
+    return TRUE;
+}
+
+int CStatusBarCtrl::GetParts(int nParts, int *widths) const
+{
+    auto *bar = dynamic_cast<StatusBarWidget *>(m_hWnd);
+    if (!bar)
+        return 0;
+    const auto &edges = bar->rightEdges();
+    for (int i = 0; widths && i < nParts && size_t(i) < edges.size(); ++i)
+        widths[i] = edges[size_t(i)];
+    return int(edges.size());
+}
+
+BOOL CStatusBarCtrl::SetText(LPCTSTR text, int nPane, int)
+{
+    auto *bar = dynamic_cast<StatusBarWidget *>(m_hWnd);
+    QLabel *part = bar ? bar->part(nPane) : nullptr;
+    if (!part)
+        return FALSE;
+    part->setText(fromAnsi(text));
+    return TRUE;
+}
+
+CString CStatusBarCtrl::GetText(int nPane, int *pType) const
+{
+    if (pType)
+        *pType = 0;
+    auto *bar = dynamic_cast<StatusBarWidget *>(m_hWnd);
+    QLabel *part = bar ? bar->part(nPane) : nullptr;
+    return part ? CString(part->text().toUtf8().toStdString()) : CString();
+}

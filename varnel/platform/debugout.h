@@ -1,0 +1,13 @@
+// Debugger output: OutputDebugStringA writes to the logging category
+// "varnel.debugoutput", whose debug messages are off unless enabled, e.g.
+// QT_LOGGING_RULES="varnel.debugoutput.debug=true".
+#pragma once
+
+#include "wintypes.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDebugOutput)
+
+void OutputDebugStringA(LPCSTR text);
+#define OutputDebugString OutputDebugStringA

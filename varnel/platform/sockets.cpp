@@ -1,0 +1,109 @@
+#include "sockets.h"
+
+#include "postedmessage.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+
+namespace {
+
+int g_startups = 0;
+
+std::map<SOCKET, QPointer<QSocketNotifier>> &notifiers()
+{
+    static std::map<SOCKET, QPointer<QSocketNotifier>> map;
+    return map;
+}
+
+void cancel(SOCKET s)
+{
+    auto &map = notifiers();
+    auto it = map.find(s);
+    if (it == map.end())
+        return;
+    delete it->second.data();
+    map.erase(it);
+}
+
+} // namespace
+
+int WSAStartup(WORD versionRequested, LPWSADATA data)
+{
+    const BYTE major = BYTE(versionRequested & 0xff);
+    const BYTE minor = BYTE(versionRequested >> 8);
+    if (major < 1 || (major == 1 && minor < 1))
+        return EINVAL;
+    if (data) {
+        memset(data, 0, sizeof *data);
+        data->wHighVersion = MAKEWORD(2, 2);
+        data->wVersion = (major > 2 || (major == 2 && minor > 2)) ? MAKEWORD(2, 2)
+                                                                   : versionRequested;
+        strcpy(data->szDescription, "POSIX sockets");
+        strcpy(data->szSystemStatus, "Running");
+    }
+    ++g_startups;
+    return 0;
+}
+
+int WSACleanup()
+{
+    if (g_startups == 0)
+        return SOCKET_ERROR;
+    --g_startups;
+    return 0;
+}
+
+int WSAGetLastError()
+{
+    return errno;
+}
+
+int closesocket(SOCKET s)
+{
+    cancel(s);
+    return ::close(s) == 0 ? 0 : SOCKET_ERROR;
+}
+
+int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
+{
+    cancel(s);
+    if (events == 0)
+        return 0;
+    if (!hWnd || s < 0 || !(events & FD_READ) || !QCoreApplication::instance()) {
+        errno = EINVAL;
+        return SOCKET_ERROR;
+    }
+    const int flags = fcntl(s, F_GETFL);
+    if (flags < 0 || fcntl(s, F_SETFL, flags | O_NONBLOCK) < 0)
+        return SOCKET_ERROR;
+    // Owned by the window: it goes when the window goes.
+    auto *notifier = new QSocketNotifier(s, QSocketNotifier::Read, hWnd);
+    QPointer<QWidget> target(hWnd);
+    QPointer<QSocketNotifier> guard(notifier);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [=]() {
+        // One message per wait: quiet until the window has handled it.
+        guard->setEnabled(false);
+        if (!target)
+            return;
+        QCoreApplication::postEvent(
+            target.data(),
+            new PostedMessageEvent(message, WPARAM(s), LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)),
+                                   [guard]() {
+                                       if (guard)
+                                           guard->setEnabled(true);
+                                   }));
+    });
+    notifiers()[s] = notifier;
+    return 0;
+}
+
+BOOL AfxSocketInit(WSADATA *data)
+{
+    WSADATA local;
+    return WSAStartup(MAKEWORD(2, 2), data ? data : &local) == 0;
+}

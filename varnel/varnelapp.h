@@ -1,0 +1,11 @@
+// CVarnelApp: the application object; it runs the dialog modally and ends.
+#pragma once
+
+#include "platform/platform.h"
+
+class CVarnelApp : public CWinApp
+{
+public:
+    CVarnelApp();
+    BOOL InitInstance() override;
+};

@@ -1,0 +1,165 @@
+// CVarnelDlg: the text table from language.csv, its assignment to the form,
+// the language kept in config.ini and the right-click language menu.
+#include "varneldlg.h"
+
+#include "csvtable.h"
+#include "formattemplate.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Line of the text table -> control that shows it.
+struct TextUse {
+    int line;
+    int id;
+};
+
+const TextUse kTextUses[] = {
+    {2, IDC_SEARCH_DEVICE},    {3, IDC_GET_PARAMETERS},     {4, IDC_GROUP_NETWORK},
+    {5, 1064},                 {7, 1074},                   {9, 1076},
+    {11, 1078},                {12, 1080},                  {6, 1069},
+    {8, 1075},                 {10, 1077},                  {13, 1079},
+    {14, IDC_GROUP_FORMATS},   {15, 1083},                  {16, 1084},
+    {17, 1085},                {19, 1087},                  {21, 1090},
+    {22, 1086},                {23, 1088},                  {24, 1089},
+    {25, 1091},                {26, IDC_GROUP_EXTERNAL},    {27, 1093},
+    {28, 1094},                {28, 1113},                  {29, 1095},
+    {30, 1096},                {31, IDC_GROUP_CODE_AFFIXES}, {32, 1098},
+    {32, 1102},                {33, 1099},                  {33, 1103},
+    {34, 1100},                {34, 1105},                  {35, IDC_GROUP_CARD_AFFIXES},
+    {36, 1104},                {37, IDC_GROUP_WIEGAND},     {38, 1107},
+    {39, 1108},                {40, IDC_GROUP_CODE_OPTIONS}, {41, 1110},
+    {42, 1111},                {43, 1117},                  {44, 1112},
+    {45, 1114},                {46, 1115},                  {47, 1116},
+};
+
+const int kSetCaptionLine = 48;
+const int kTitleLine = 93;
+// Status text when config.ini could not record a language pick.
+const int kNotSavedLine = 95;
+
+// Built-in texts for format lines that cannot be used as they stand.
+const char kSentFallback[] = "Sent to %d.%d.%d.%d";
+const char kPortsFallback[] = "Local port %d, reader port %d";
+const char kSelectedFallback[] = "%s  %d.%d.%d.%d";
+const char kNotSavedFallback[] = "The language could not be saved";
+
+} // namespace
+
+void CVarnelDlg::LoadTexts()
+{
+    const CString directory = ProgramDirectory();
+    const CString tablePath = directory + "/language.csv";
+    m_iniPath = directory + "/config.ini";
+
+    const int language = m_unsavedLanguage != 0
+                             ? m_unsavedLanguage
+                             : int(GetPrivateProfileInt("themes", "language", 1, m_iniPath));
+    m_language = language;
+    m_menuLanguage = language;
+
+    char trace[2048];
+    snprintf(trace, sizeof trace, "path:%s language:%d\n", (LPCTSTR)m_iniPath, language);
+    OutputDebugStringA(trace);
+
+    CsvTable table;
+    table.Load(tablePath.str());
+    for (int n = 0; n < TEXT_LINES; ++n) {
+        const std::string *cell = table.Cell(n, language);
+        if (!cell)
+            continue;
+        const size_t length = cell->size() < TEXT_SIZE - 1 ? cell->size() : TEXT_SIZE - 1;
+        memcpy(m_texts[n], cell->data(), length);
+        m_texts[n][length] = '\0';
+    }
+}
+
+void CVarnelDlg::ApplyTexts()
+{
+    LoadTexts();
+    SetWindowText(m_texts[kTitleLine]);
+    for (const TextUse &use : kTextUses)
+        SetDlgItemText(use.id, m_texts[use.line]);
+    for (int id : kSetButtons)
+        SetDlgItemText(id, m_texts[kSetCaptionLine]);
+    ResetControls();
+}
+
+int CVarnelDlg::SaveLanguage(int language)
+{
+    m_menuLanguage = language;
+    const CString iniPath = ProgramDirectory() + "/config.ini";
+    char value[16];
+    snprintf(value, sizeof value, "%d", language);
+    const BOOL versionWritten =
+        WritePrivateProfileString("Version_Info", "Version", "20171001", iniPath);
+    const BOOL languageWritten = WritePrivateProfileString("themes", "language", value, iniPath);
+    if (versionWritten && languageWritten) {
+        m_unsavedLanguage = 0;
+        return 0;
+    }
+    // The pick still holds for this run: the next load of the texts must not
+    // read the old language back from the file.
+    m_unsavedLanguage = language;
+    return -1;
+}
+
+void CVarnelDlg::ShowLanguageNotSaved()
+{
+    if (m_pStatusBar)
+        m_pStatusBar->SetText(m_texts[kNotSavedLine][0] ? m_texts[kNotSavedLine] : kNotSavedFallback,
+                              0, 0);
+}
+
+void CVarnelDlg::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, ID_LANGUAGE_CHINESE, "中文");
+    menu.AppendMenu(MF_STRING, ID_LANGUAGE_ENGLISH, "英文");
+    menu.CheckMenuRadioItem(ID_LANGUAGE_CHINESE, ID_LANGUAGE_ENGLISH,
+                            m_menuLanguage == 1 ? ID_LANGUAGE_CHINESE : ID_LANGUAGE_ENGLISH,
+                            MF_BYCOMMAND);
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    CDialogEx::OnRButtonDown(nFlags, point);
+    menu.DestroyMenu();
+}
+
+void CVarnelDlg::OnLanguageChinese()
+{
+    const int saved = SaveLanguage(1);
+    ApplyTexts();
+    if (saved != 0)
+        ShowLanguageNotSaved();
+}
+
+void CVarnelDlg::OnLanguageEnglish()
+{
+    const int saved = SaveLanguage(2);
+    ApplyTexts();
+    if (saved != 0)
+        ShowLanguageNotSaved();
+}
+
+CString CVarnelDlg::FormatSentText(BYTE a, BYTE b, BYTE c, BYTE d) const
+{
+    const int values[4] = {a, b, c, d};
+    return CString(FormatTemplate::FormatIntegers(m_texts[88], kSentFallback, 4, values));
+}
+
+CString CVarnelDlg::FormatPortsText(int localPort, int searchPort) const
+{
+    const int values[2] = {localPort, searchPort};
+    return CString(FormatTemplate::FormatIntegers(m_texts[92], kPortsFallback, 2, values));
+}
+
+CString CVarnelDlg::FormatSelectedText(LPCTSTR name, BYTE a, BYTE b, BYTE c, BYTE d) const
+{
+    const int values[4] = {a, b, c, d};
+    return CString(
+        FormatTemplate::FormatTextAndIntegers(m_texts[94], kSelectedFallback, name, 4, values));
+}

@@ -403,21 +403,27 @@ void tst_ReaderSim::faults_data()
     QTest::addColumn<bool>("twice");
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("onlyBuzzer");
+    QTest::addColumn<QString>("onlyReader");
     // What arrives after a set buzzer (22) and a get version (0), in order:
     // reply id and whether its checksum holds.
     QTest::addColumn<Expected>("expected");
 
     using L = Expected;
-    QTest::newRow("none") << false << false << false << 0 << true << L{{23, true}, {1, true}};
-    QTest::newRow("drop") << true << false << false << 0 << true << L{{1, true}};
+    QTest::newRow("none") << false << false << false << 0 << true << QString()
+                          << L{{23, true}, {1, true}};
+    QTest::newRow("drop") << true << false << false << 0 << true << QString() << L{{1, true}};
     QTest::newRow("corrupt checksum")
-        << false << true << false << 0 << true << L{{23, false}, {1, true}};
-    QTest::newRow("answer twice") << false << false << true << 0 << true
+        << false << true << false << 0 << true << QString() << L{{23, false}, {1, true}};
+    QTest::newRow("answer twice") << false << false << true << 0 << true << QString()
                                   << L{{23, true}, {23, true}, {1, true}};
-    QTest::newRow("answer late") << false << false << false << 300 << true
+    QTest::newRow("answer late") << false << false << false << 300 << true << QString()
                                  << L{{1, true}, {23, true}};
+    QTest::newRow("corrupt, another reader")
+        << false << true << false << 0 << false << QString("R1") << L{{23, true}, {1, true}};
+    QTest::newRow("corrupt, this reader")
+        << false << true << false << 0 << false << QString("R2") << L{{23, false}, {1, false}};
     QTest::newRow("corrupt, every command")
-        << false << true << false << 0 << false << L{{23, false}, {1, false}};
+        << false << true << false << 0 << false << QString() << L{{23, false}, {1, false}};
 }
 
 void tst_ReaderSim::faults()
@@ -427,6 +433,7 @@ void tst_ReaderSim::faults()
     QFETCH(bool, twice);
     QFETCH(int, delayMs);
     QFETCH(bool, onlyBuzzer);
+    QFETCH(QString, onlyReader);
     QFETCH(Expected, expected);
 
     Faults f;
@@ -436,6 +443,8 @@ void tst_ReaderSim::faults()
     f.delayMs = delayMs;
     if (onlyBuzzer)
         f.commands = {proto::CMD_SET_BUZZER};
+    if (!onlyReader.isEmpty())
+        f.readers = {onlyReader.toStdString()};
     sim->setFaults(f);
 
     QElapsedTimer clock;

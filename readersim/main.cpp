@@ -233,6 +233,10 @@ int main(int argc, char **argv)
         QStringLiteral("fault-on"),
         QStringLiteral("Apply the faults only to these request ids (comma-separated)."),
         QStringLiteral("IDS"));
+    const QCommandLineOption faultReaders(
+        QStringLiteral("fault-readers"),
+        QStringLiteral("Apply the faults only to these readers (comma-separated names)."),
+        QStringLiteral("NAMES"));
     const QCommandLineOption searchPort(
         QStringLiteral("search-port"),
         QStringLiteral("Port for search and set network (default 24582; 0: any free port)."),
@@ -285,10 +289,11 @@ int main(int argc, char **argv)
     const QCommandLineOption time(
         QStringLiteral("time"), QStringLiteral("Time value in seconds since 1970 (default: now)."),
         QStringLiteral("SECONDS"));
-    p.addOptions({reader,      readers, first,   blockFile, stateDir, saveDefault, versionText,
-                  oldVersion,  drop,    corrupt, twice,     delay,    faultOn,     searchPort,
-                  commandPort, quiet,   search,  get,       wait,     report,      udp,
-                  rate,        count,   card,    machine,   sn,       status,      time});
+    p.addOptions({reader,      readers,      first,      blockFile,   stateDir, saveDefault,
+                  versionText, oldVersion,   drop,       corrupt,     twice,    delay,
+                  faultOn,     faultReaders, searchPort, commandPort, quiet,    search,
+                  get,         wait,         report,     udp,         rate,     count,
+                  card,        machine,      sn,         status,      time});
     p.process(app);
     if (!p.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\" (see --help)")
@@ -373,6 +378,9 @@ int main(int argc, char **argv)
             faults.commands.insert(uint32_t(v));
         }
     }
+
+    for (const QString &name : p.value(faultReaders).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        faults.readers.insert(name.toStdString());
 
     Simulator sim;
     sim.setFaults(faults);

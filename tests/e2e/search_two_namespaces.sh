@@ -28,6 +28,12 @@ out="$(e2e_run pc "$READERSIM" --search "$(e2e_broadcast far)" --wait 1000)"
 e2e_expect "$out" "R4 198.51.100.21 (reply from 198.51.100.21:24582)" "search on far"
 e2e_expect "$out" "1 reader(s) answered" "search on far"
 
+# The limited broadcast address follows the default route: lan only.
+e2e_default_route pc lan
+out="$(e2e_run pc "$READERSIM" --search 255.255.255.255 --wait 1000)"
+e2e_expect "$out" "3 reader(s) answered" "search to 255.255.255.255"
+e2e_expect_not "$out" "R4" "search to 255.255.255.255"
+
 out="$(e2e_run pc "$READERSIM" --get 192.0.2.13 --wait 3000)"
 e2e_expect "$out" "version: ver_client1_1.1" "get"
 e2e_expect "$out" "address 192.0.2.13 netmask 255.255.255.0 gateway 192.0.2.1" "get"

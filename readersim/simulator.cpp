@@ -104,11 +104,11 @@ void Simulator::handleDatagram(Role role, const UdpEndpoint::Datagram &d)
     } else if (r.outcome == RequestAssembler::Outcome::Pending) {
         if (!logging_)
             return;
-        what =
-            QStringLiteral("header of %1 (%2), waiting for %3 data bytes")
-                .arg(QString::fromStdString(commandName(proto::decodeHeader(d.bytes.data()).cmdId)))
-                .arg(proto::decodeHeader(d.bytes.data()).cmdId)
-                .arg(proto::decodeHeader(d.bytes.data()).cmdData_len);
+        const proto::MspSendCmd_t h = proto::decodeHeader(d.bytes.data());
+        what = QStringLiteral("header of %1 (%2), waiting for %3 data bytes")
+                   .arg(QString::fromStdString(commandName(h.cmdId)))
+                   .arg(h.cmdId)
+                   .arg(h.cmdData_len);
     } else {
         what = QString::fromLatin1(toString(r.outcome));
     }
@@ -182,11 +182,11 @@ void Simulator::answer(Role role, int i, const UdpEndpoint::Datagram &d, const R
     case ReaderModel::Status::Replied:
         break;
     }
-    const auto plan = planReplies(faults_, request.header.cmdId, h.reply);
+    const auto plan = planReplies(faults_, request.header.cmdId, reader.name(), h.reply);
     if (logging_ && request.header.cmdId != proto::CMD_SEARCH) {
         QString note =
             QStringLiteral("%1 replies %2").arg(name).arg(proto::replyId(request.header.cmdId));
-        if (faults_.any() && faults_.appliesTo(request.header.cmdId))
+        if (faults_.any() && faults_.appliesTo(request.header.cmdId, reader.name()))
             note += plan.empty() ? QStringLiteral(" (dropped on purpose)")
                                  : QStringLiteral(" (with faults)");
         notes << note;

@@ -70,6 +70,12 @@ bool UdpEndpoint::open(uint32_t address, uint16_t port, std::string &error)
     return true;
 }
 
+void UdpEndpoint::setReceiveBuffer(int bytes)
+{
+    if (fd_ >= 0)
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
 bool UdpEndpoint::receive(Datagram &d)
 {
     if (fd_ < 0)

@@ -36,6 +36,10 @@ public:
     bool bindClient(uint32_t address, std::string &error);
     void close();
 
+    // Sets the receive buffer as an unprivileged program gets it (capped by
+    // the system limit), e.g. to see what a default-sized buffer loses.
+    void setReceiveBuffer(int bytes);
+
     int fd() const { return fd_; }
     uint16_t port() const { return port_; }
 

@@ -1,0 +1,375 @@
+// The platform layer on its own: profile strings, code pages, integer data
+// exchange, the message map with sent and posted messages, socket
+// notifications, the program's path and the debugger output.
+#include "platform/platform.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <vector>
+
+namespace {
+
+const UINT IDD_PROBE = 9001;
+const int IDC_PROBE_BUTTON = 100;
+const int IDC_PROBE_EDIT = 101;
+const int IDC_PROBE_OTHER = 102;
+const UINT WM_PROBE = WM_USER + 5;
+const UINT WM_PROBE_SOCKET = WM_USER + 101;
+
+const DialogItem kProbeItems[] = {
+    {DialogItemKind::Button, IDC_PROBE_BUTTON, 4, 4, 40, 14, "Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+    {DialogItemKind::Edit, IDC_PROBE_EDIT, 4, 20, 40, 12, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+    {DialogItemKind::Edit, IDC_PROBE_OTHER, 4, 36, 40, 12, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+};
+const DialogTemplate kProbeTemplate = {IDD_PROBE, "probe", 100, 60, "MS Shell Dlg", 9, kProbeItems, 3};
+
+// A dialog that records what reaches its handlers.
+class CProbeDlg : public CDialog
+{
+public:
+    CProbeDlg() : CDialog(IDD_PROBE) {}
+
+    std::vector<QString> events;
+    std::vector<QByteArray> datagrams;
+
+protected:
+    afx_msg void OnGo() { events.push_back(QStringLiteral("click")); }
+    afx_msg void OnEditKillFocus() { events.push_back(QStringLiteral("killfocus")); }
+    afx_msg LRESULT OnProbe(WPARAM w, LPARAM l)
+    {
+        events.push_back(QStringLiteral("probe %1 %2").arg(w).arg(l));
+        return 7;
+    }
+    afx_msg LRESULT OnSocket(WPARAM w, LPARAM l)
+    {
+        events.push_back(QStringLiteral("socket %1").arg(WSAGETSELECTEVENT(l)));
+        char buffer[64];
+        SOCKADDR_IN from;
+        int fromLength = sizeof from;
+        const int n = recvfrom(SOCKET(w), buffer, sizeof buffer, 0,
+                               reinterpret_cast<SOCKADDR *>(&from), &fromLength);
+        if (n > 0)
+            datagrams.emplace_back(buffer, n);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeDlg, CDialog)
+ON_BN_CLICKED(IDC_PROBE_BUTTON, &CProbeDlg::OnGo)
+ON_EN_KILLFOCUS(IDC_PROBE_EDIT, &CProbeDlg::OnEditKillFocus)
+ON_MESSAGE(WM_PROBE, &CProbeDlg::OnProbe)
+ON_MESSAGE(WM_PROBE_SOCKET, &CProbeDlg::OnSocket)
+END_MESSAGE_MAP()
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList g_logged;
+void captureLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    g_logged << QString::fromLatin1(context.category) + QLatin1Char(' ') + message;
+}
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { AfxRegisterDialogTemplate(&kProbeTemplate); }
+
+    void profileRead_data();
+    void profileRead();
+    void profileWrite_data();
+    void profileWrite();
+    void profileStringBuffer();
+    void codePages();
+    void parseInteger_data();
+    void parseInteger();
+    void messageMap();
+    void socketNotifications();
+    void moduleFileName();
+    void debugOutput();
+};
+
+void TestPlatform::profileRead_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("value"); // read with default 42
+
+    QTest::newRow("no file") << QByteArray() << "themes" << "language" << 42;
+    QTest::newRow("plain") << QByteArray("[themes]\nlanguage=2\n") << "themes" << "language" << 2;
+    QTest::newRow("names ignore case")
+        << QByteArray("[THEMES]\r\nLanguage=3\r\n") << "themes" << "LANGUAGE" << 3;
+    QTest::newRow("blanks around") << QByteArray(" [ themes ] \n  language =  7  \n") << "themes"
+                                   << "language" << 7;
+    QTest::newRow("other section") << QByteArray("[other]\nlanguage=2\n[themes]\nx=1\n")
+                                   << "themes" << "language" << 42;
+    QTest::newRow("first section of the name counts")
+        << QByteArray("[themes]\na=1\n[themes]\nlanguage=5\n") << "themes" << "language" << 42;
+    QTest::newRow("first key counts") << QByteArray("[themes]\nlanguage=1\nlanguage=2\n")
+                                      << "themes" << "language" << 1;
+    QTest::newRow("comment") << QByteArray("[themes]\n;language=2\n") << "themes" << "language"
+                             << 42;
+    QTest::newRow("leading digits") << QByteArray("[themes]\nlanguage=2abc\n") << "themes"
+                                    << "language" << 2;
+    QTest::newRow("not a number") << QByteArray("[themes]\nlanguage=abc\n") << "themes"
+                                  << "language" << 0;
+    QTest::newRow("empty value") << QByteArray("[themes]\nlanguage=\n") << "themes" << "language"
+                                 << 0;
+    QTest::newRow("negative") << QByteArray("[themes]\nlanguage=-1\n") << "themes" << "language"
+                              << -1;
+    QTest::newRow("quoted") << QByteArray("[themes]\nlanguage=\"4\"\n") << "themes" << "language"
+                            << 4;
+    QTest::newRow("huge") << QByteArray("[themes]\nlanguage=99999999999999999999\n") << "themes"
+                          << "language" << 2147483647;
+    QTest::newRow("junk") << QByteArray("\xff\x00junk\n[themes\nlanguage=2\n", 26) << "themes"
+                          << "language" << 2;
+}
+
+void TestPlatform::profileRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(int, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.ini"));
+    if (!content.isEmpty())
+        writeFile(path, content);
+    QCOMPARE(int(GetPrivateProfileInt(section.toUtf8(), key.toUtf8(), 42, path.toUtf8())), value);
+}
+
+void TestPlatform::profileWrite_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no file
+    QTest::addColumn<QByteArray>("after");  // of writing themes/language=2
+
+    QTest::newRow("creates the file") << QByteArray() << QByteArray("[themes]\nlanguage=2\n");
+    QTest::newRow("replaces the value ignoring case")
+        << QByteArray("[Themes]\nLANGUAGE=1\nother=x\n")
+        << QByteArray("[Themes]\nlanguage=2\nother=x\n");
+    QTest::newRow("adds to the section, keeps the rest")
+        << QByteArray("; note\n[themes]\nfont=1\n\n[other]\nk=v\n")
+        << QByteArray("; note\n[themes]\nfont=1\nlanguage=2\n\n[other]\nk=v\n");
+    QTest::newRow("keeps the line ends")
+        << QByteArray("[x]\r\na=1\r\n") << QByteArray("[x]\r\na=1\r\n[themes]\r\nlanguage=2\r\n");
+}
+
+void TestPlatform::profileWrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config.ini"));
+    if (!before.isEmpty())
+        writeFile(path, before);
+    QVERIFY(WritePrivateProfileString("themes", "language", "2", path.toUtf8()));
+    QCOMPARE(readFile(path), after);
+    QCOMPARE(int(GetPrivateProfileInt("themes", "language", 0, path.toUtf8())), 2);
+}
+
+void TestPlatform::profileStringBuffer()
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("config.ini")).toUtf8();
+    QVERIFY(WritePrivateProfileString("Version_Info", "Version", "20171001", path));
+    char buffer[6];
+    QCOMPARE(GetPrivateProfileString("version_info", "version", "", buffer, sizeof buffer, path),
+             DWORD(5));
+    QCOMPARE(QByteArray(buffer), QByteArray("20171"));
+    QCOMPARE(GetPrivateProfileString("version_info", "none", "dflt", buffer, sizeof buffer, path),
+             DWORD(4));
+    QCOMPARE(QByteArray(buffer), QByteArray("dflt"));
+
+    // Values and names that would break the file's lines are refused.
+    QVERIFY(!WritePrivateProfileString("themes", "language", "1\n[evil]", path));
+    QVERIFY(!WritePrivateProfileString("themes", "a=b", "1", path));
+    QVERIFY(!WritePrivateProfileString("a]b", "k", "1", path));
+    // A directory where the file should be: nothing can be written.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub.ini")));
+    QVERIFY(!WritePrivateProfileString("themes", "language", "1",
+                                       dir.filePath(QStringLiteral("sub.ini")).toUtf8()));
+    QVERIFY(!WritePrivateProfileString("themes", "language", "1",
+                                       dir.filePath(QStringLiteral("no/such/dir.ini")).toUtf8()));
+}
+
+void TestPlatform::codePages()
+{
+    const char text[] = "中文 ok";
+    WCHAR wide[16];
+    QCOMPARE(MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0), 6);
+    QCOMPARE(MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 16), 6);
+    QCOMPARE(wide[0], WCHAR(0x4E2D));
+    QCOMPARE(wide[5], WCHAR(0));
+    QCOMPARE(MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 3), 0);
+    QCOMPARE(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+
+    char back[16];
+    QCOMPARE(WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr), 10);
+    QCOMPARE(WideCharToMultiByte(CP_UTF8, 0, wide, -1, back, 16, nullptr, nullptr), 10);
+    QCOMPARE(QByteArray(back), QByteArray(text));
+    QCOMPARE(WideCharToMultiByte(CP_ACP, 0, wide, 2, back, 5, nullptr, nullptr), 0);
+
+    const char bad[] = "a\xff";
+    QCOMPARE(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bad, 2, wide, 16), 0);
+    QCOMPARE(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
+    QCOMPARE(MultiByteToWideChar(CP_ACP, 0, bad, 2, wide, 16), 2);
+    QCOMPARE(wide[1], WCHAR(0xFFFD));
+    QCOMPARE(MultiByteToWideChar(1252, 0, text, -1, wide, 16), 0);
+}
+
+void TestPlatform::parseInteger_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << QByteArray("400") << true << 400;
+    QTest::newRow("blanks and sign") << QByteArray("  -12 ") << true << -12;
+    QTest::newRow("plus") << QByteArray("+7") << true << 7;
+    QTest::newRow("largest") << QByteArray("2147483647") << true << 2147483647;
+    QTest::newRow("smallest") << QByteArray("-2147483648") << true << int(-2147483647 - 1);
+    QTest::newRow("too large") << QByteArray("2147483648") << false << 0;
+    QTest::newRow("empty") << QByteArray("") << false << 0;
+    QTest::newRow("letters after") << QByteArray("12ab") << false << 0;
+    QTest::newRow("inner blank") << QByteArray("1 2") << false << 0;
+    QTest::newRow("hex") << QByteArray("0x10") << false << 0;
+    QTest::newRow("sign only") << QByteArray("-") << false << 0;
+}
+
+void TestPlatform::parseInteger()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(int, value);
+    int parsed = 0;
+    QCOMPARE(AfxParseInteger(text.constData(), parsed), ok);
+    if (ok)
+        QCOMPARE(parsed, value);
+}
+
+void TestPlatform::messageMap()
+{
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    QApplication::setActiveWindow(dlg.m_hWnd);
+    QVERIFY(QTest::qWaitForWindowActive(dlg.m_hWnd));
+
+    // Template units become pixels, and controls are found by id.
+    CRect r(0, 0, 100, 60);
+    dlg.MapDialogRect(&r);
+    QCOMPARE(dlg.m_hWnd->size(), QSize(r.Width(), r.Height()));
+    auto *button = qobject_cast<QPushButton *>(dlg.GetDlgItem(IDC_PROBE_BUTTON)->m_hWnd);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(dlg.events, std::vector<QString>{QStringLiteral("click")});
+
+    // Focus loss of the edit.
+    dlg.events.clear();
+    dlg.GetDlgItem(IDC_PROBE_EDIT)->SetFocus();
+    dlg.GetDlgItem(IDC_PROBE_OTHER)->SetFocus();
+    QCOMPARE(dlg.events, std::vector<QString>{QStringLiteral("killfocus")});
+
+    // Sent at once with its result; posted ones wait for the event loop.
+    dlg.events.clear();
+    QCOMPARE(dlg.SendMessage(WM_PROBE, 1, 2), LRESULT(7));
+    QVERIFY(PostMessage(dlg.m_hWnd, WM_PROBE, 3, 4));
+    QVERIFY(dlg.PostMessage(WM_PROBE, 5, -6));
+    QCOMPARE(dlg.events.size(), size_t(1));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(dlg.events, (std::vector<QString>{QStringLiteral("probe 1 2"),
+                                               QStringLiteral("probe 3 4"),
+                                               QStringLiteral("probe 5 -6")}));
+    // Messages without an entry go to the default handling.
+    QCOMPARE(dlg.SendMessage(WM_USER + 99), LRESULT(0));
+
+    // A message posted to a dialog that is gone is dropped.
+    PostMessage(dlg.m_hWnd, WM_PROBE, 9, 9);
+    dlg.DestroyWindow();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(dlg.events.size(), size_t(3));
+}
+
+void TestPlatform::socketNotifications()
+{
+    WSADATA data;
+    QCOMPARE(WSAStartup(MAKEWORD(2, 2), &data), 0);
+    QCOMPARE(data.wVersion, WORD(MAKEWORD(2, 2)));
+
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    QVERIFY(s != INVALID_SOCKET);
+    SOCKADDR_IN addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    QCOMPARE(bind(s, reinterpret_cast<SOCKADDR *>(&addr), sizeof addr), 0);
+    socklen_t length = sizeof addr;
+    QCOMPARE(getsockname(s, reinterpret_cast<SOCKADDR *>(&addr), &length), 0);
+    QCOMPARE(WSAAsyncSelect(s, dlg.m_hWnd, WM_PROBE_SOCKET, FD_READ), 0);
+
+    const SOCKET sender = socket(AF_INET, SOCK_DGRAM, 0);
+    for (const char *payload : {"one", "two", "three"})
+        QVERIFY(sendto(sender, payload, int(strlen(payload)), 0,
+                       reinterpret_cast<SOCKADDR *>(&addr), sizeof addr) > 0);
+    // One message per datagram, each handled before the next is raised.
+    QTRY_COMPARE(dlg.datagrams.size(), size_t(3));
+    QCOMPARE(dlg.datagrams[0], QByteArray("one"));
+    QCOMPARE(dlg.datagrams[2], QByteArray("three"));
+    QCOMPARE(dlg.events[0], QStringLiteral("socket %1").arg(FD_READ));
+    QTest::qWait(50);
+    QCOMPARE(dlg.events.size(), size_t(3));
+
+    // After closing, nothing more arrives and nothing crashes.
+    QCOMPARE(closesocket(s), 0);
+    closesocket(sender);
+    QCOMPARE(WSACleanup(), 0);
+}
+
+void TestPlatform::moduleFileName()
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileName(nullptr, path, MAX_PATH);
+    QVERIFY(n > 0);
+    QCOMPARE(QString::fromUtf8(path), QCoreApplication::applicationFilePath());
+
+    AfxSetModuleFileName("/opt/varnel/varnel");
+    QCOMPARE(GetModuleFileName(nullptr, path, MAX_PATH), DWORD(18));
+    QCOMPARE(QByteArray(path), QByteArray("/opt/varnel/varnel"));
+    char small[8];
+    QCOMPARE(GetModuleFileName(nullptr, small, sizeof small), DWORD(sizeof small));
+    QCOMPARE(QByteArray(small), QByteArray("/opt/va"));
+    QCOMPARE(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    AfxSetModuleFileName(nullptr);
+}
+
+void TestPlatform::debugOutput()
+{
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    OutputDebugStringA("hidden\n");
+    QLoggingCategory::setFilterRules(QStringLiteral("varnel.debugoutput.debug=true"));
+    OutputDebugStringA("path:/x language:1\n");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_logged, QStringList{QStringLiteral("varnel.debugoutput path:/x language:1")});
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

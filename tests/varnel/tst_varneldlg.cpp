@@ -1,0 +1,661 @@
+// The dialog under the offscreen platform: the form of template 102, its
+// defaults and enabling, the focus-loss limits, data exchange, the text table
+// with config.ini, and the language menu.
+#include "csvtable.h"
+#include "formattemplate.h"
+#include "varneldlg.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// A text table whose cell says where it came from: "L<n>" in column 1,
+// "E<n>" in column 2, "T<n>" in column 3; the format lines carry their
+// conversions after the marker.
+QByteArray markerTable()
+{
+    QByteArray csv;
+    for (int n = 1; n <= 95; ++n) {
+        QByteArray suffix;
+        if (n == 88)
+            suffix = " %d.%d.%d.%d";
+        else if (n == 92)
+            suffix = " %d/%d";
+        else if (n == 94)
+            suffix = " %s@%d.%d.%d.%d";
+        csv += "L" + QByteArray::number(n) + suffix + ",E" + QByteArray::number(n) + suffix + ",T" +
+               QByteArray::number(n) + suffix + "\n";
+    }
+    return csv;
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QWidget *control(CVarnelDlg &dlg, int id)
+{
+    CWnd *wnd = dlg.GetDlgItem(id);
+    return wnd ? wnd->m_hWnd : nullptr;
+}
+
+QString itemsOf(QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestVarnelDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void defaults_data();
+    void defaults();
+    void startState();
+    void pulseFocusLoss_data();
+    void pulseFocusLoss();
+    void nonIntegerRefused_data();
+    void nonIntegerRefused();
+    void enterAndEscapeClose_data();
+    void enterAndEscapeClose();
+    void noConfigFile();
+    void configLanguage3();
+    void menuPick();
+    void menuPickUnsaved();
+    void textTableLimits();
+    void missingTableKeepsEarlierTexts();
+    void formatTemplates_data();
+    void formatTemplates();
+    void shippedTable();
+
+private:
+    // Creates the dialog with its files in m_dir; `show` makes it the active window.
+    std::unique_ptr<CVarnelDlg> open(bool show = false);
+    QString path(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
+    void rightClick(CVarnelDlg &dlg);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_messages;
+    QList<UINT> m_menuChecked; // checked item of each menu shown
+    UINT m_menuChoice = 0;
+};
+
+void TestVarnelDlg::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeFile(path("language.csv"), markerTable());
+    AfxSetModuleFileName(path("varnel").toUtf8().constData());
+    m_messages.clear();
+    m_menuChecked.clear();
+    m_menuChoice = 0;
+    AfxSetMessageBoxHook([this](LPCTSTR text, UINT) {
+        m_messages << QString::fromUtf8(text);
+        return IDOK;
+    });
+    AfxSetPopupMenuHook([this](const CMenu &menu, CPoint) {
+        UINT checked = 0;
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+            const UINT id = menu.GetMenuItemID(int(i));
+            if (menu.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)
+                checked = id;
+        }
+        m_menuChecked << checked;
+        return m_menuChoice;
+    });
+}
+
+void TestVarnelDlg::cleanup()
+{
+    AfxSetMessageBoxHook({});
+    AfxSetPopupMenuHook({});
+    AfxSetModuleFileName(nullptr);
+    m_dir.reset();
+}
+
+std::unique_ptr<CVarnelDlg> TestVarnelDlg::open(bool show)
+{
+    auto dlg = std::make_unique<CVarnelDlg>();
+    if (!dlg->Create(CVarnelDlg::IDD))
+        return nullptr;
+    if (show) {
+        QApplication::setActiveWindow(dlg->m_hWnd);
+        if (!QTest::qWaitForWindowActive(dlg->m_hWnd))
+            return nullptr;
+    }
+    return dlg;
+}
+
+void TestVarnelDlg::rightClick(CVarnelDlg &dlg)
+{
+    // On the dialog itself, left of the device list.
+    QTest::mouseClick(dlg.m_hWnd, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void TestVarnelDlg::controls_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("visible");
+
+    const QList<int> buttons = {1000, 1014, 1006, 1027, 1019, 1021, 1052, 1053, 1028,
+                                1032, 1030, 1065, 1066, 1024, 1035, 1060};
+    const QList<int> combos = {1012, 1015, 1016, 1017, 1020, 1022, 1036, 1034, 1041,
+                               1068, 1067, 1025, 1029, 1033, 1026, 1063, 1073, 1072,
+                               1055, 1058, 1054, 1061, 1057, 1062};
+    const QList<int> edits = {1013, 1039, 1049, 1050, 1070, 1071, 1044, 1048, 1056, 1059};
+    const QList<int> addresses = {1007, 1008, 1009, 1010, 1011};
+    const QList<int> groups = {1081, 1082, 1092, 1097, 1101, 1106, 1109};
+    const QList<int> labels = {1064, 1074, 1076, 1078, 1080, 1069, 1075, 1077, 1079, 1083,
+                               1084, 1085, 1086, 1087, 1088, 1089, 1090, 1091, 1093, 1094,
+                               1095, 1096, 1098, 1099, 1100, 1102, 1104, 1103, 1105, 1107,
+                               1108, 1110, 1112, 1111, 1115, 1117, 1114, 1113, 1116};
+    auto add = [](const QList<int> &ids, const char *kind, bool visible) {
+        for (int id : ids)
+            QTest::addRow("%s %d", kind, id) << id << QString::fromLatin1(kind) << visible;
+    };
+    add({1004}, "list", true);
+    add(buttons, "button", true);
+    add(combos, "combo", true);
+    add(edits, "edit", true);
+    add(addresses, "address", true);
+    add(groups, "group", true);
+    add(labels, "label", true);
+    add({1031, 1037}, "combo", false);
+    add({1018, 1038}, "button", false);
+    add({1051}, "address", false);
+    add({1040, 1042, 1043, 1047, 1045, 1046}, "edit", false);
+}
+
+void TestVarnelDlg::controls()
+{
+    QFETCH(int, id);
+    QFETCH(QString, kind);
+    QFETCH(bool, visible);
+    auto dlg = open();
+    QVERIFY(dlg);
+    QWidget *w = control(*dlg, id);
+    QVERIFY2(w, "no control with this id");
+    QString actual;
+    if (qobject_cast<QPushButton *>(w))
+        actual = QStringLiteral("button");
+    else if (qobject_cast<QComboBox *>(w))
+        actual = QStringLiteral("combo");
+    else if (qobject_cast<QListWidget *>(w))
+        actual = QStringLiteral("list");
+    else if (qobject_cast<QGroupBox *>(w))
+        actual = QStringLiteral("group");
+    else if (qobject_cast<QLabel *>(w))
+        actual = QStringLiteral("label");
+    else if (qobject_cast<QLineEdit *>(w))
+        actual = w->property("afxIpAddress").toBool() ? QStringLiteral("address")
+                                                       : QStringLiteral("edit");
+    QCOMPARE(actual, kind);
+    QCOMPARE(w->isVisible(), visible);
+}
+
+void TestVarnelDlg::defaults_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("value"); // a combo's items joined by '|', else the text
+    QTest::addColumn<int>("selection"); // −2 for controls without items
+
+    QTest::newRow("ip") << 1007 << "192.168.0.1" << -2;
+    QTest::newRow("netmask") << 1008 << "255.255.255.0" << -2;
+    QTest::newRow("gateway") << 1009 << "192.168.0.1" << -2;
+    QTest::newRow("dns1") << 1010 << "114.114.114.114" << -2;
+    QTest::newRow("dns2") << 1011 << "8.8.8.8" << -2;
+    QTest::newRow("cloud server") << 1051 << "0.0.0.0" << -2;
+    QTest::newRow("server port") << 1039 << "80" << -2;
+    QTest::newRow("low pulse") << 1044 << "400" << -2;
+    QTest::newRow("high pulse") << 1048 << "2000" << -2;
+    QTest::newRow("code prefix") << 1049 << "" << -2;
+    QTest::newRow("cloud text 6") << 1046 << "" << -2;
+    QTest::newRow("network mode") << 1012 << "L49|L50" << 0;
+    QTest::newRow("light") << 1026 << "L66|L65" << 0;
+    QTest::newRow("enter") << 1020 << "L57|L56" << 1;
+    QTest::newRow("newline") << 1022 << "L54|L55" << 0;
+    QTest::newRow("buzzer") << 1033 << "L63|L64" << 0;
+    QTest::newRow("hidden option") << 1031 << "L63|L64" << 0;
+    QTest::newRow("cloud provider") << 1037 << "阿里|百度" << 0;
+    QTest::newRow("work mode") << 1029 << "L60|L61|L62" << 0;
+    QTest::newRow("output type")
+        << 1016 << "L51|L52|HTTP|MQTT|RS232/485|WG26|WG34|L53|TCP|UDP" << 0;
+    QTest::newRow("card input") << 1017 << "6H|8H|8H10D|6H10D|2h3D+4h5d" << 0;
+    QTest::newRow("parity") << 1068 << "EVEN|ODD|NONE|SPACE|MARK" << 2;
+    QTest::newRow("code format") << 1067 << "L89|L78|L90|L91|ASCII" << 4;
+    QTest::newRow("baud rate") << 1036
+                               << "110|134|150|300|600|1200|1800|2400|4800|7200|9600|14400|"
+                                  "19200|38400|57600|115200|128000|256000"
+                               << 10;
+    QTest::newRow("data bits") << 1034 << "8|7|6|5" << 0;
+    QTest::newRow("stop bits") << 1041 << "1|2" << 0;
+    QTest::newRow("card affix type") << 1073 << "hex|ASCII" << 1;
+    QTest::newRow("card format") << 1072 << "hex|ASCII" << 1;
+    QTest::newRow("code affix type") << 1063 << "hex|ASCII" << 1;
+    QTest::newRow("net protocol") << 1061 << "HTTP|TCP|UDP" << 0;
+    QStringList digits;
+    for (int i = 0; i <= 50; ++i)
+        digits << QString::number(i);
+    QTest::newRow("output from digit") << 1062 << digits.join(QLatin1Char('|')) << 0;
+    QTest::newRow("restart") << 1025 << "0|L58|L59" << 1;
+    QTest::newRow("http language") << 1015 << "PHP|JSP|C#|ASP|CGI" << 0;
+    QTest::newRow("card number format") << 1055 << "8H10D|L78|2H3D+4H5D" << 0;
+    QTest::newRow("encrypt") << 1054 << "L67|L68" << 0;
+    QTest::newRow("usage count") << 1058 << "L69|L70" << 0;
+    QTest::newRow("work mode 2") << 1057 << "L71|L72" << 0;
+}
+
+void TestVarnelDlg::defaults()
+{
+    QFETCH(int, id);
+    QFETCH(QString, value);
+    QFETCH(int, selection);
+    auto dlg = open();
+    QVERIFY(dlg);
+    QWidget *w = control(*dlg, id);
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        QCOMPARE(itemsOf(combo), value);
+        QCOMPARE(combo->currentIndex(), selection);
+    } else {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), value);
+        QCOMPARE(selection, -2);
+    }
+    QVERIFY(!static_cast<QLineEdit *>(control(*dlg, 1013))->text().isEmpty());
+}
+
+void TestVarnelDlg::startState()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    for (int id : CVarnelDlg::kSetButtons)
+        QVERIFY2(!control(*dlg, id)->isEnabled(), qPrintable(QString::number(id)));
+    for (int id : {1000, 1014, 1004, 1007, 1013, 1036, 1044, 1055, 1056})
+        QVERIFY2(control(*dlg, id)->isEnabled(), qPrintable(QString::number(id)));
+
+    // The status bar: id 2, bottom 20 pixels, 220 pixels and the rest, line 77 first.
+    QVERIFY(dlg->m_pStatusBar);
+    QWidget *bar = control(*dlg, 2);
+    QCOMPARE(bar, dlg->m_pStatusBar->m_hWnd);
+    QCOMPARE(bar->geometry(), QRect(0, dlg->m_hWnd->height() - 20, dlg->m_hWnd->width(), 20));
+    int parts[2] = {0, 0};
+    QCOMPARE(dlg->m_pStatusBar->GetParts(2, parts), 2);
+    QCOMPARE(parts[0], 220);
+    QCOMPARE(parts[1], -1);
+    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("L77"));
+
+    // Texts of the table in their places.
+    QCOMPARE(dlg->m_hWnd->windowTitle(), QStringLiteral("L93"));
+    QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1000))->text(), QStringLiteral("L2"));
+    QCOMPARE(static_cast<QGroupBox *>(control(*dlg, 1109))->title(), QStringLiteral("L40"));
+    QCOMPARE(static_cast<QLabel *>(control(*dlg, 1094))->text(), QStringLiteral("L28"));
+    QCOMPARE(static_cast<QLabel *>(control(*dlg, 1113))->text(), QStringLiteral("L28"));
+    QCOMPARE(static_cast<QLabel *>(control(*dlg, 1105))->text(), QStringLiteral("L34"));
+    for (int id : CVarnelDlg::kSetButtons)
+        QCOMPARE(static_cast<QPushButton *>(control(*dlg, id))->text(), QStringLiteral("L48"));
+
+    // The eight hidden labels keep their template texts.
+    QStringList hidden;
+    for (QLabel *label : dlg->m_hWnd->findChildren<QLabel *>(QStringLiteral("static"),
+                                                               Qt::FindDirectChildrenOnly)) {
+        QVERIFY(label->isHidden());
+        hidden << label->text();
+    }
+    QCOMPARE(hidden.join(QLatin1Char(' ')),
+             QStringLiteral("服务商 服务器地址 产品名称 产品密钥 设备名称 设备密钥 发布主题 订阅"));
+
+    // Bold buttons and list; labels keep the dialog font.
+    QVERIFY(control(*dlg, 1000)->font().bold());
+    QVERIFY(control(*dlg, 1004)->font().bold());
+    QVERIFY(control(*dlg, 1066)->font().bold());
+    QVERIFY(!control(*dlg, 1064)->font().bold());
+
+    QCOMPARE(dlg->m_paramsReceived, 0);
+    QCOMPARE(dlg->m_clientVersion, 0);
+    QVERIFY(!dlg->m_hWnd->windowIcon().isNull());
+}
+
+void TestVarnelDlg::pulseFocusLoss_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+
+    QTest::newRow("low 50 becomes 100") << 1044 << "50" << "100" << 100 << 2000;
+    QTest::newRow("low 99 becomes 100") << 1044 << "99" << "100" << 100 << 2000;
+    QTest::newRow("low 100 stays") << 1044 << "100" << "100" << 100 << 2000;
+    QTest::newRow("low negative becomes 100") << 1044 << "-5" << "100" << 100 << 2000;
+    QTest::newRow("high 0 becomes 100") << 1048 << "0" << "100" << 400 << 100;
+    QTest::newRow("high 2500 stays") << 1048 << "2500" << "2500" << 400 << 2500;
+}
+
+void TestVarnelDlg::pulseFocusLoss()
+{
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, low);
+    QFETCH(int, high);
+    auto dlg = open(true);
+    QVERIFY(dlg);
+    auto *edit = static_cast<QLineEdit *>(control(*dlg, id));
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    control(*dlg, 1013)->setFocus(); // focus leaves the pulse edit
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(dlg->m_wgLowPulse, low);
+    QCOMPARE(dlg->m_wgHighPulse, high);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestVarnelDlg::nonIntegerRefused_data()
+{
+    QTest::addColumn<int>("badId");
+    QTest::addColumn<QString>("badText");
+    QTest::addColumn<QString>("lowText");
+    QTest::addColumn<int>("low"); // m_wgLowPulse after the refusal
+
+    // The refusal stops the exchange: the values after the bad edit keep their
+    // earlier values, so the 50 in the low-pulse edit is not corrected either.
+    QTest::newRow("server port") << 1039 << "80x" << "50" << 400;
+    QTest::newRow("low pulse itself") << 1044 << "4OO" << "4OO" << 400;
+    QTest::newRow("empty server port") << 1039 << "" << "50" << 400;
+}
+
+void TestVarnelDlg::nonIntegerRefused()
+{
+    QFETCH(int, badId);
+    QFETCH(QString, badText);
+    QFETCH(QString, lowText);
+    QFETCH(int, low);
+    auto dlg = open(true);
+    QVERIFY(dlg);
+    // A first exchange gives the integers their values from the defaults.
+    QVERIFY(dlg->UpdateData(TRUE));
+    QCOMPARE(dlg->m_wgLowPulse, 400);
+
+    auto *lowEdit = static_cast<QLineEdit *>(control(*dlg, 1044));
+    static_cast<QLineEdit *>(control(*dlg, badId))->setText(badText);
+    lowEdit->setText(lowText);
+    lowEdit->setFocus();
+    control(*dlg, 1013)->setFocus(); // focus loss of 1044 saves the integers
+
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(control(*dlg, badId)->hasFocus());
+    QCOMPARE(dlg->m_wgLowPulse, low);
+    QCOMPARE(lowEdit->text(), lowText);
+}
+
+void TestVarnelDlg::enterAndEscapeClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("enter in an edit") << int(Qt::Key_Return) << IDOK;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << IDCANCEL;
+}
+
+void TestVarnelDlg::enterAndEscapeClose()
+{
+    QFETCH(int, key);
+    QFETCH(int, result);
+    auto dlg = open(true);
+    QVERIFY(dlg);
+    QWidget *edit = control(*dlg, 1013);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key(key));
+    QVERIFY(!dlg->m_hWnd->isVisible());
+    QCOMPARE(static_cast<QDialog *>(dlg->m_hWnd)->result(), result);
+}
+
+void TestVarnelDlg::noConfigFile()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    QCOMPARE(dlg->m_language, 1);
+    QCOMPARE(dlg->m_menuLanguage, 1);
+    QCOMPARE(QString::fromUtf8(dlg->m_iniPath), path("config.ini"));
+    QCOMPARE(QString::fromUtf8(dlg->m_texts[2]), QStringLiteral("L2"));
+    rightClick(*dlg); // shown and dismissed: nothing is written
+    QCOMPARE(m_menuChecked, QList<UINT>{ID_LANGUAGE_CHINESE});
+    QVERIFY(!QFile::exists(path("config.ini")));
+}
+
+void TestVarnelDlg::configLanguage3()
+{
+    writeFile(path("config.ini"), "[Themes]\r\nLanguage = 3\r\n");
+    auto dlg = open();
+    QVERIFY(dlg);
+    QCOMPARE(dlg->m_language, 3);
+    QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1014))->text(), QStringLiteral("T3"));
+    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("T77"));
+    rightClick(*dlg);
+    QCOMPARE(m_menuChecked, QList<UINT>{ID_LANGUAGE_ENGLISH});
+}
+
+void TestVarnelDlg::menuPick()
+{
+    auto dlg = open(true);
+    QVERIFY(dlg);
+    // A list line selected, the Set buttons enabled as after a read, and
+    // values changed by hand.
+    dlg->m_deviceList.InsertString(0, "reader-1");
+    dlg->m_deviceList.InsertString(0, "reader-2");
+    dlg->m_deviceList.SetCurSel(1);
+    for (int id : CVarnelDlg::kSetButtons)
+        dlg->GetDlgItem(id)->EnableWindow(TRUE);
+    dlg->m_baudRateCombo.SetCurSel(3);
+    dlg->m_codePrefixEdit.SetWindowText("ABC");
+    dlg->m_ipAddr.SetAddress(10, 1, 2, 3);
+
+    m_menuChoice = ID_LANGUAGE_ENGLISH;
+    rightClick(*dlg);
+    QCOMPARE(m_menuChecked, QList<UINT>{ID_LANGUAGE_CHINESE});
+
+    const QByteArray ini = readFile(path("config.ini"));
+    QCOMPARE(ini, QByteArray("[Version_Info]\nVersion=20171001\n[themes]\nlanguage=2\n"));
+    QCOMPARE(dlg->m_language, 2);
+    QCOMPARE(dlg->m_menuLanguage, 2);
+    QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1000))->text(), QStringLiteral("E2"));
+    QCOMPARE(dlg->m_hWnd->windowTitle(), QStringLiteral("E93"));
+    QCOMPARE(itemsOf(static_cast<QComboBox *>(control(*dlg, 1012))), QStringLiteral("E49|E50"));
+
+    // The form is back at its defaults ...
+    QCOMPARE(dlg->m_baudRateCombo.GetCurSel(), 10);
+    QCOMPARE(static_cast<QLineEdit *>(control(*dlg, 1049))->text(), QString());
+    QCOMPARE(static_cast<QLineEdit *>(control(*dlg, 1007))->text(), QStringLiteral("192.168.0.1"));
+    // ... while the list, its selection and the enabling stay.
+    QCOMPARE(dlg->m_deviceList.GetCount(), 2);
+    QCOMPARE(dlg->m_deviceList.GetCurSel(), 1);
+    CString line;
+    dlg->m_deviceList.GetText(1, line);
+    QCOMPARE(QString::fromUtf8(line), QStringLiteral("reader-1"));
+    for (int id : CVarnelDlg::kSetButtons)
+        QVERIFY(control(*dlg, id)->isEnabled());
+
+    // Back to Chinese: the same file, the key rewritten in place.
+    m_menuChoice = ID_LANGUAGE_CHINESE;
+    rightClick(*dlg);
+    QCOMPARE(m_menuChecked.last(), UINT(ID_LANGUAGE_ENGLISH));
+    QCOMPARE(readFile(path("config.ini")),
+             QByteArray("[Version_Info]\nVersion=20171001\n[themes]\nlanguage=1\n"));
+    QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1000))->text(), QStringLiteral("L2"));
+}
+
+void TestVarnelDlg::menuPickUnsaved()
+{
+    // A directory in the place of config.ini: the file cannot be written.
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("config.ini")));
+    auto dlg = open();
+    QVERIFY(dlg);
+    QCOMPARE(dlg->m_language, 1);
+
+    m_menuChoice = ID_LANGUAGE_ENGLISH;
+    rightClick(*dlg);
+    // The pick holds for this run and the user is told it was not kept.
+    QCOMPARE(dlg->m_language, 2);
+    QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1000))->text(), QStringLiteral("E2"));
+    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("E95"));
+    rightClick(*dlg);
+    QCOMPARE(m_menuChecked.last(), UINT(ID_LANGUAGE_ENGLISH));
+}
+
+void TestVarnelDlg::textTableLimits()
+{
+    QByteArray csv;
+    for (int n = 1; n <= 512; ++n) {
+        if (n == 5)
+            csv += QByteArray(300, 'x') + ",short\n";
+        else if (n == 6)
+            csv += ",only-english-is-first\n";
+        else
+            csv += "c" + QByteArray::number(n) + "\n";
+    }
+    writeFile(path("language.csv"), csv);
+    CVarnelDlg dlg; // no window needed to load the table
+    dlg.LoadTexts();
+    QCOMPARE(QByteArray(dlg.m_texts[5]), QByteArray(255, 'x'));
+    QCOMPARE(QByteArray(dlg.m_texts[6]), QByteArray("only-english-is-first"));
+    QCOMPARE(QByteArray(dlg.m_texts[511]), QByteArray("c511"));
+    QCOMPARE(QByteArray(dlg.m_texts[0]), QByteArray());
+
+    // A line without the configured column keeps what it had.
+    writeFile(path("config.ini"), "[themes]\nlanguage=2\n");
+    dlg.LoadTexts();
+    QCOMPARE(QByteArray(dlg.m_texts[5]), QByteArray("short"));
+    QCOMPARE(QByteArray(dlg.m_texts[7]), QByteArray("c7"));
+}
+
+void TestVarnelDlg::missingTableKeepsEarlierTexts()
+{
+    CVarnelDlg dlg;
+    dlg.LoadTexts();
+    QCOMPARE(QByteArray(dlg.m_texts[2]), QByteArray("L2"));
+    QVERIFY(QFile::remove(path("language.csv")));
+    dlg.LoadTexts();
+    QCOMPARE(QByteArray(dlg.m_texts[2]), QByteArray("L2"));
+
+    // At start-up with no table every text is empty, and the dialog still comes up.
+    auto fresh = open();
+    QVERIFY(fresh);
+    QCOMPARE(static_cast<QPushButton *>(control(*fresh, 1000))->text(), QString());
+    QCOMPARE(fresh->m_baudRateCombo.GetCurSel(), 10);
+}
+
+void TestVarnelDlg::formatTemplates_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("shown");
+
+    // Line 88: four integers (octets 10, 0, 0, 7).
+    QTest::newRow("88 as stated") << 88 << QByteArray("to %d.%d.%d.%d") << "to 10.0.0.7";
+    QTest::newRow("88 %i %u and a percent")
+        << 88 << QByteArray("%i.%u.%d.%d 100%%") << "10.0.0.7 100%";
+    QTest::newRow("88 three conversions") << 88 << QByteArray("%d.%d.%d") << "Sent to 10.0.0.7";
+    QTest::newRow("88 five conversions")
+        << 88 << QByteArray("%d.%d.%d.%d.%d") << "Sent to 10.0.0.7";
+    QTest::newRow("88 text where an integer goes")
+        << 88 << QByteArray("%s.%d.%d.%d") << "Sent to 10.0.0.7";
+    QTest::newRow("88 width") << 88 << QByteArray("%5d.%d.%d.%d") << "Sent to 10.0.0.7";
+    QTest::newRow("88 store count") << 88 << QByteArray("%n%d.%d.%d.%d") << "Sent to 10.0.0.7";
+    QTest::newRow("88 positional") << 88 << QByteArray("%1$d.%d.%d.%d") << "Sent to 10.0.0.7";
+    QTest::newRow("88 trailing percent") << 88 << QByteArray("%d.%d.%d.%d%") << "Sent to 10.0.0.7";
+    QTest::newRow("88 long") << 88 << QByteArray("%ld.%d.%d.%d") << "Sent to 10.0.0.7";
+    QTest::newRow("88 empty") << 88 << QByteArray("") << "Sent to 10.0.0.7";
+    // Line 92: two integers (24680, 24582).
+    QTest::newRow("92 as stated") << 92 << QByteArray("%d and %d") << "24680 and 24582";
+    QTest::newRow("92 one conversion") << 92 << QByteArray("%d") << "Local port 24680, reader port 24582";
+    QTest::newRow("92 text") << 92 << QByteArray("%s %d") << "Local port 24680, reader port 24582";
+    // Line 94: a text and four integers ("gate", 10.0.0.7).
+    QTest::newRow("94 as stated") << 94 << QByteArray("%s=%d.%d.%d.%d") << "gate=10.0.0.7";
+    QTest::newRow("94 text last") << 94 << QByteArray("%d.%d.%d.%d %s") << "gate  10.0.0.7";
+    QTest::newRow("94 two texts") << 94 << QByteArray("%s%s.%d.%d.%d") << "gate  10.0.0.7";
+    QTest::newRow("94 no text") << 94 << QByteArray("%d.%d.%d.%d") << "gate  10.0.0.7";
+}
+
+void TestVarnelDlg::formatTemplates()
+{
+    QFETCH(int, line);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, shown);
+    QByteArray csv;
+    for (int n = 1; n < line; ++n)
+        csv += "\n";
+    csv += text.isEmpty() ? QByteArray("\n") : text + "\n";
+    writeFile(path("language.csv"), csv);
+    CVarnelDlg dlg;
+    dlg.LoadTexts();
+    QString actual;
+    if (line == 88)
+        actual = QString::fromUtf8(dlg.FormatSentText(10, 0, 0, 7));
+    else if (line == 92)
+        actual = QString::fromUtf8(dlg.FormatPortsText(24680, 24582));
+    else
+        actual = QString::fromUtf8(dlg.FormatSelectedText("gate", 10, 0, 0, 7));
+    QCOMPARE(actual, shown);
+}
+
+void TestVarnelDlg::shippedTable()
+{
+    // The table that ships beside the program: both columns of every line in
+    // use, and the format lines usable as they stand.
+    QVERIFY(QFile::copy(QStringLiteral(VARNEL_LANGUAGE_CSV), path("language.csv")) ||
+            (QFile::remove(path("language.csv")) &&
+             QFile::copy(QStringLiteral(VARNEL_LANGUAGE_CSV), path("language.csv"))));
+    CsvTable table;
+    QVERIFY(table.Load(path("language.csv").toStdString()));
+    const QSet<int> unused = {1, 18, 20, 73, 74, 86};
+    for (int n = 2; n <= 95; ++n) {
+        if (unused.contains(n))
+            continue;
+        for (int column : {1, 2})
+            QVERIFY2(table.Cell(n, column) && !table.Cell(n, column)->empty(),
+                     qPrintable(QStringLiteral("line %1 column %2").arg(n).arg(column)));
+    }
+    for (int column : {1, 2}) {
+        QVERIFY(FormatTemplate::Matches(table.Cell(88, column)->c_str(), "dddd"));
+        QVERIFY(FormatTemplate::Matches(table.Cell(92, column)->c_str(), "dd"));
+        QVERIFY(FormatTemplate::Matches(table.Cell(94, column)->c_str(), "sdddd"));
+    }
+    QCOMPARE(QString::fromUtf8(table.Cell(2, 1)->c_str()), QStringLiteral("搜索设备"));
+    QCOMPARE(QString::fromUtf8(table.Cell(17, 1)->c_str()), QStringLiteral("HID格式参数\u3000回车"));
+}
+
+QTEST_MAIN(TestVarnelDlg)
+#include "tst_varneldlg.moc"

@@ -6,9 +6,10 @@ namespace readersim
 {
 
 std::vector<ScheduledReply> planReplies(const Faults &faults, uint32_t requestId,
+                                        const std::string &reader,
                                         const std::vector<uint8_t> &reply)
 {
-    if (!faults.appliesTo(requestId))
+    if (!faults.appliesTo(requestId, reader))
         return {ScheduledReply{0, reply}};
     if (faults.dropReplies)
         return {};

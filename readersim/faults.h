@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace readersim
@@ -16,11 +17,14 @@ struct Faults {
     int delayMs = 0;              // the reply leaves this late
     // Request ids the faults apply to; empty means every request.
     std::set<uint32_t> commands;
+    // Names of the readers that misbehave; empty means every reader.
+    std::set<std::string> readers;
 
     bool any() const { return dropReplies || corruptChecksum || answerTwice || delayMs > 0; }
-    bool appliesTo(uint32_t requestId) const
+    bool appliesTo(uint32_t requestId, const std::string &reader) const
     {
-        return commands.empty() || commands.count(requestId) != 0;
+        return (commands.empty() || commands.count(requestId) != 0) &&
+               (readers.empty() || readers.count(reader) != 0);
     }
 };
 
@@ -29,8 +33,10 @@ struct ScheduledReply {
     std::vector<uint8_t> bytes;
 };
 
-// What goes out for `reply`, the answer to request `requestId`, under `faults`.
+// What goes out for `reply`, the answer of `reader` to request `requestId`,
+// under `faults`.
 std::vector<ScheduledReply> planReplies(const Faults &faults, uint32_t requestId,
+                                        const std::string &reader,
                                         const std::vector<uint8_t> &reply);
 
 } // namespace readersim

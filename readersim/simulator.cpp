@@ -182,11 +182,11 @@ void Simulator::answer(Role role, int i, const UdpEndpoint::Datagram &d, const R
     case ReaderModel::Status::Replied:
         break;
     }
-    const auto plan = planReplies(faults_, request.header.cmdId, h.reply);
+    const auto plan = planReplies(faults_, request.header.cmdId, reader.name(), h.reply);
     if (logging_ && request.header.cmdId != proto::CMD_SEARCH) {
         QString note =
             QStringLiteral("%1 replies %2").arg(name).arg(proto::replyId(request.header.cmdId));
-        if (faults_.any() && faults_.appliesTo(request.header.cmdId))
+        if (faults_.any() && faults_.appliesTo(request.header.cmdId, reader.name()))
             note += plan.empty() ? QStringLiteral(" (dropped on purpose)")
                                  : QStringLiteral(" (with faults)");
         notes << note;

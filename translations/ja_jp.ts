@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>InOut</source>
-        <translation>入退</translation>
+        <translation>入退場</translation>
     </message>
     <message>
         <source>Time</source>
@@ -573,11 +573,11 @@
     </message>
     <message>
         <source>In</source>
-        <translation>入</translation>
+        <translation>入場</translation>
     </message>
     <message>
         <source>Out</source>
-        <translation>出</translation>
+        <translation>退場</translation>
     </message>
     <message>
         <source>%1 UDP port 24582 could not be bound: %2</source>

@@ -4,7 +4,9 @@
 // trips. Starts `readersim` on free ports and talks to it with the probe client.
 //
 //   bench_readersim [READERS] [ROUNDS]      (defaults 1000 and 20)
+//   bench/readersim/namespace.sh BUILD_DIR  (the same through veth and a bridge)
 #include "commands.h"
+#include "conversions.h"
 #include "packet.h"
 #include "probeclient.h"
 
@@ -72,31 +74,52 @@ int main(int argc, char **argv)
     const int readers = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
-    // Readers at 127.1.0.1 ... on 127.1.0.0/16; their search broadcast is 127.1.255.255.
+    // With BROADCAST and FIRST, readers already run elsewhere (namespace.sh
+    // starts them behind a bridge) on the usual ports. Otherwise a simulator is
+    // started here with readers at 127.1.0.1 ... on 127.1.0.0/16, whose search
+    // broadcast is 127.1.255.255, on free ports.
+    const bool external = argc > 4;
+    uint32_t broadcast = 0x7F01FFFFu;
+    uint32_t firstReader = 0x7F010001u;
+    uint32_t clientAddress = 0x7F000001u;
+    uint16_t searchPort = proto::SEARCH_PORT;
+    uint16_t commandPort = proto::COMMAND_PORT;
     QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QStringLiteral(READERSIM_BIN),
-              {"--readers", QString::number(readers), "--first", "127.1.0.1/16", "--quiet",
-               "--search-port", "0", "--command-port", "0"});
-    QByteArray ready;
-    while (!ready.contains('\n') && sim.waitForReadyRead(10000))
-        ready += sim.readLine();
-    if (!ready.startsWith("readersim ready")) {
-        std::fprintf(stderr, "readersim did not start: %s\n", ready.constData());
-        return 1;
+    if (external) {
+        const auto b = proto::ipv4FromText(argv[3]);
+        const auto f = proto::ipv4FromText(argv[4]);
+        if (!b || !f) {
+            std::fprintf(stderr, "usage: %s [READERS] [ROUNDS] [BROADCAST FIRST]\n", argv[0]);
+            return 2;
+        }
+        broadcast = *b;
+        firstReader = *f;
+        clientAddress = 0;
+    } else {
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(QStringLiteral(READERSIM_BIN),
+                  {"--readers", QString::number(readers), "--first", "127.1.0.1/16", "--quiet",
+                   "--search-port", "0", "--command-port", "0"});
+        QByteArray ready;
+        while (!ready.contains('\n') && sim.waitForReadyRead(10000))
+            ready += sim.readLine();
+        if (!ready.startsWith("readersim ready")) {
+            std::fprintf(stderr, "readersim did not start: %s\n", ready.constData());
+            return 1;
+        }
+        const QList<QByteArray> w = ready.trimmed().split(' ');
+        searchPort = uint16_t(w.at(w.indexOf("search") + 2).chopped(1).toUInt());
+        commandPort = uint16_t(w.last().toUInt());
     }
-    const QList<QByteArray> w = ready.trimmed().split(' ');
-    const uint16_t searchPort = uint16_t(w.at(w.indexOf("search") + 2).chopped(1).toUInt());
-    const uint16_t commandPort = uint16_t(w.last().toUInt());
-    const uint32_t broadcast = 0x7F01FFFFu;
 
-    std::printf("readersim: %d readers on loopback; command: %s %d %d\n", readers, argv[0], readers,
-                rounds);
+    std::printf("readersim: %d readers %s; command: %s\n", readers,
+                external ? "behind a bridge" : "on loopback",
+                QCoreApplication::arguments().join(' ').toLocal8Bit().constData());
 
     for (int pass = 0; pass < 2; ++pass) {
         ProbeClient client;
         std::string error;
-        if (!client.open(0x7F000001u, error)) {
+        if (!client.open(clientAddress, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -114,14 +137,14 @@ int main(int argc, char **argv)
     {
         ProbeClient client;
         std::string error;
-        client.open(0x7F000001u, error);
+        client.open(clientAddress, error);
         const int n = 5000;
         int got = 0;
         QElapsedTimer t;
         t.start();
         UdpEndpoint::Datagram d;
         for (int i = 0; i < n; ++i) {
-            client.sendRequest(0x7F010001u + uint32_t(i % readers), commandPort,
+            client.sendRequest(firstReader + uint32_t(i % readers), commandPort,
                                proto::CMD_GET_PARAMETERS, nullptr, 0, error);
             if (client.receive(d, 1000) && d.bytes.size() == 17 + 720)
                 ++got;
@@ -131,7 +154,9 @@ int main(int argc, char **argv)
                     "get parameters, one at a time:", got, n, got / s);
     }
 
-    sim.terminate();
-    sim.waitForFinished(5000);
+    if (!external) {
+        sim.terminate();
+        sim.waitForFinished(5000);
+    }
     return 0;
 }

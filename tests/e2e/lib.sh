@@ -7,6 +7,7 @@
 #   e2e_host pc lan 192.0.2.2/24          # namespace "pc" with an interface "lan" on it
 #   e2e_host r1 lan 192.0.2.11/24
 #   e2e_addr r1 lan 192.0.2.12/24         # one more address on r1's interface
+#   e2e_default_route pc lan              # 255.255.255.255 goes out on lan
 #   e2e_sim r1 --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24
 #   out=$(e2e_run pc "$READERSIM" --search "$(e2e_broadcast lan)")
 #   e2e_expect "$out" "R1 192.0.2.11"
@@ -112,6 +113,11 @@ e2e_host()
 # e2e_addr NS NET ADDRESS/PREFIX: one more address on NS's interface on NET
 # (for example for a second emulated reader in the same namespace).
 e2e_addr() { ip -n "$(e2e_ns "$1")" addr add "$3" brd + dev "$2"; }
+
+# e2e_default_route NS NET: route everything else, 255.255.255.255 included,
+# out of NS's interface on NET (a search to the limited broadcast address
+# needs a route; it then reaches the hosts on that one network).
+e2e_default_route() { ip -n "$(e2e_ns "$1")" route add default dev "$2"; }
 
 # e2e_broadcast NET: the directed broadcast address of a network.
 e2e_broadcast()

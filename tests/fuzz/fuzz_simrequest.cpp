@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(v.status == proto::RecvStatus::Ok);
         check(v.header.cmdId == proto::replyId(id));
         check(h.reply.size() == proto::PACKAGE_HEADER_LEN + v.dataLen);
-        for (const ScheduledReply &s : planReplies(faults, id, h.reply))
+        for (const ScheduledReply &s : planReplies(faults, id, reader.name(), h.reply))
             check(s.bytes.size() == h.reply.size());
     }
     return 0;

@@ -53,6 +53,8 @@ QByteArray blockBytes(const proto::ParameterBlock &b)
 const QHostAddress R1(QStringLiteral("127.0.0.11"));
 const QHostAddress R2(QStringLiteral("127.0.0.12"));
 const QHostAddress R3(QStringLiteral("127.0.0.13"));
+// On a network of its own (/32): reached only by requests sent to its address.
+const QHostAddress SENTINEL(QStringLiteral("127.0.0.50"));
 
 QString statusText(const proto::Received &r)
 {
@@ -100,10 +102,12 @@ private:
                      const QByteArray &data = {});
     std::optional<Got> receive(QUdpSocket &s, int timeoutMs = 3000);
     QByteArray getBlock(const QHostAddress &reader);
-    // Sends a version request to `reader` and returns every datagram that
-    // arrives before its reply: the simulator handles datagrams in order, so
-    // this shows what the requests sent before it produced, without a sleep.
-    QList<Got> untilVersionReply(const QHostAddress &reader, QUdpSocket *s = nullptr);
+    // Sends a request to the sentinel reader on `port` (a search on the search
+    // port, a get version on the command port) and returns every datagram that
+    // arrives before its reply: the simulator handles the datagrams of one port
+    // in order, so this shows what the requests sent before it to that port
+    // produced, without a sleep.
+    QList<Got> untilSentinel(quint16 port = proto::COMMAND_PORT, QUdpSocket *s = nullptr);
 
     std::unique_ptr<Simulator> sim;
     std::unique_ptr<QUdpSocket> client;
@@ -113,7 +117,7 @@ void tst_ReaderSim::init()
 {
     sim = std::make_unique<Simulator>();
     const QList<QPair<QString, QPair<QHostAddress, int>>> readers = {
-        {"R1", {R1, 8}}, {"R2", {R2, 8}}, {"R3", {R3, 24}}};
+        {"R1", {R1, 8}}, {"R2", {R2, 8}}, {"R3", {R3, 24}}, {"SENTINEL", {SENTINEL, 32}}};
     for (const auto &r : readers) {
         const uint32_t ip = r.second.first.toIPv4Address();
         QVERIFY(sim->addReader(ReaderModel(
@@ -153,17 +157,18 @@ std::optional<Got> tst_ReaderSim::receive(QUdpSocket &s, int timeoutMs)
     return Got{d.data(), d.senderAddress(), quint16(d.senderPort())};
 }
 
-QList<Got> tst_ReaderSim::untilVersionReply(const QHostAddress &reader, QUdpSocket *s)
+QList<Got> tst_ReaderSim::untilSentinel(quint16 port, QUdpSocket *s)
 {
     QUdpSocket &sock = s ? *s : *client;
-    sendRequest(sock, reader, proto::COMMAND_PORT, proto::CMD_GET_VERSION);
+    const uint32_t id = port == proto::SEARCH_PORT ? proto::CMD_SEARCH : proto::CMD_GET_VERSION;
+    sendRequest(sock, SENTINEL, port, id);
     QList<Got> before;
     while (auto g = receive(sock)) {
-        if (g->id() == proto::CMD_VERSION_REPLY && g->from == reader)
+        if (g->id() == proto::replyId(id) && g->from == SENTINEL)
             return before;
         before << *g;
     }
-    qWarning("no version reply from %s", qPrintable(reader.toString()));
+    qWarning("no answer from the sentinel reader on port %d", port);
     return before << Got{};
 }
 
@@ -194,7 +199,7 @@ void tst_ReaderSim::search()
     QFETCH(QStringList, answering);
 
     sendRequest(*client, QHostAddress(destination), proto::SEARCH_PORT, proto::CMD_SEARCH);
-    const QList<Got> replies = untilVersionReply(R1);
+    const QList<Got> replies = untilSentinel(proto::SEARCH_PORT);
     QStringList names;
     for (const Got &g : replies) {
         const proto::Received r = g.check();
@@ -353,7 +358,7 @@ void tst_ReaderSim::dropped()
     const proto::ParameterBlock before = sim->reader(0).block();
     for (const QByteArray &d : datagrams)
         sendRaw(*client, R1, quint16(port), d);
-    QCOMPARE(untilVersionReply(R1).size(), 0);
+    QCOMPARE(untilSentinel(quint16(port)).size(), 0);
     QVERIFY(sim->reader(0).block() == before);
 }
 
@@ -367,7 +372,7 @@ void tst_ReaderSim::pairingIsPerSender()
     // then A's data completes A's request.
     sendRaw(*client, R1, proto::COMMAND_PORT, header(proto::CMD_SET_OUTPUT_TYPE, data));
     sendRaw(other, R1, proto::COMMAND_PORT, QByteArray::fromHex("09000000"));
-    QCOMPARE(untilVersionReply(R1, &other).size(), 0);
+    QCOMPARE(untilSentinel(proto::COMMAND_PORT, &other).size(), 0);
     sendRaw(*client, R1, proto::COMMAND_PORT, data);
 
     const auto ack = receive(*client);
@@ -384,7 +389,7 @@ void tst_ReaderSim::lostDataLosesOnlyItsRequest()
     const QByteArray second = QByteArray::fromHex("04000000");
     sendRaw(*client, R1, proto::COMMAND_PORT, header(proto::CMD_SET_OUTPUT_TYPE, first));
     sendRequest(*client, R1, proto::COMMAND_PORT, proto::CMD_SET_CARD_INPUT_FORMAT, second);
-    const QList<Got> got = untilVersionReply(R1);
+    const QList<Got> got = untilSentinel();
     QCOMPARE(got.size(), 1);
     QCOMPARE(got[0].id(), 9u);
     QCOMPARE(sim->reader(0).block().u32(proto::field::output_type), 1u); // factory value
@@ -398,21 +403,27 @@ void tst_ReaderSim::faults_data()
     QTest::addColumn<bool>("twice");
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("onlyBuzzer");
+    QTest::addColumn<QString>("onlyReader");
     // What arrives after a set buzzer (22) and a get version (0), in order:
     // reply id and whether its checksum holds.
     QTest::addColumn<Expected>("expected");
 
     using L = Expected;
-    QTest::newRow("none") << false << false << false << 0 << true << L{{23, true}, {1, true}};
-    QTest::newRow("drop") << true << false << false << 0 << true << L{{1, true}};
+    QTest::newRow("none") << false << false << false << 0 << true << QString()
+                          << L{{23, true}, {1, true}};
+    QTest::newRow("drop") << true << false << false << 0 << true << QString() << L{{1, true}};
     QTest::newRow("corrupt checksum")
-        << false << true << false << 0 << true << L{{23, false}, {1, true}};
-    QTest::newRow("answer twice") << false << false << true << 0 << true
+        << false << true << false << 0 << true << QString() << L{{23, false}, {1, true}};
+    QTest::newRow("answer twice") << false << false << true << 0 << true << QString()
                                   << L{{23, true}, {23, true}, {1, true}};
-    QTest::newRow("answer late") << false << false << false << 300 << true
+    QTest::newRow("answer late") << false << false << false << 300 << true << QString()
                                  << L{{1, true}, {23, true}};
+    QTest::newRow("corrupt, another reader")
+        << false << true << false << 0 << false << QString("R1") << L{{23, true}, {1, true}};
+    QTest::newRow("corrupt, this reader")
+        << false << true << false << 0 << false << QString("R2") << L{{23, false}, {1, false}};
     QTest::newRow("corrupt, every command")
-        << false << true << false << 0 << false << L{{23, false}, {1, false}};
+        << false << true << false << 0 << false << QString() << L{{23, false}, {1, false}};
 }
 
 void tst_ReaderSim::faults()
@@ -422,6 +433,7 @@ void tst_ReaderSim::faults()
     QFETCH(bool, twice);
     QFETCH(int, delayMs);
     QFETCH(bool, onlyBuzzer);
+    QFETCH(QString, onlyReader);
     QFETCH(Expected, expected);
 
     Faults f;
@@ -431,6 +443,8 @@ void tst_ReaderSim::faults()
     f.delayMs = delayMs;
     if (onlyBuzzer)
         f.commands = {proto::CMD_SET_BUZZER};
+    if (!onlyReader.isEmpty())
+        f.readers = {onlyReader.toStdString()};
     sim->setFaults(f);
 
     QElapsedTimer clock;
@@ -451,7 +465,7 @@ void tst_ReaderSim::faults()
     QCOMPARE(sim->reader(1).block().u32(proto::field::buzzer), 0u);
     // Nothing more than expected is on its way.
     sim->setFaults(Faults{});
-    QCOMPARE(untilVersionReply(R2).size(), 0);
+    QCOMPARE(untilSentinel().size(), 0);
 }
 
 void tst_ReaderSim::stateDirectoryKeepsChanges()
@@ -638,8 +652,8 @@ void tst_ReaderSim::program()
     const QByteArray commandPort = words.last();
 
     QProcess client;
-    client.start(QStringLiteral(READERSIM_BIN),
-                 {"--search", "127.255.255.255", "--search-port", searchPort, "--wait", "500"});
+    client.start(QStringLiteral(READERSIM_BIN), {"--search", "127.255.255.255", "--search-port",
+                                                 searchPort, "--expect", "1", "--wait", "5000"});
     QVERIFY(client.waitForFinished(10000));
     QCOMPARE(client.exitCode(), 0);
     const QByteArray out = client.readAllStandardOutput();

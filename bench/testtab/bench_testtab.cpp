@@ -1,0 +1,326 @@
+// Report throughput of the open test tab, under the offscreen platform,
+// against a minimal reference server that gives the same fixed reply with
+// plain sockets, in the same run and with the same client:
+//   - UDP: reports answered per second, a few in flight at a time;
+//   - TCP: reports answered per second with one connection per report;
+//   - replies lost on each;
+//   - resident memory (VmRSS) of the process before and after many reports
+//     over TCP (each one also adds a line to the log pane).
+// Figures, not a test. Ratios travel better than absolute rates.
+//
+//   bench_testtab [--reports N] [--memory-reports N] [--udp-window N]
+//
+// --udp-window is the number of UDP reports in flight at once (default 8).
+#include "report.h"
+#include "widget.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QUdpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace
+{
+
+const std::string reply_end = "\"message\":\"\"}\r\n";
+
+std::string report_text(int n)
+{
+    return "GET /qa/mcardsea?k1=" + std::to_string(10000000 + n) +
+           "&k2=1&k3=SN01&k4=11&k5=86400 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+long vm_rss_kib()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Outcome {
+    int answered = 0;
+    int lost = 0;
+    double seconds = 0;
+    double rate() const { return seconds > 0 ? answered / seconds : 0; }
+};
+
+// UDP client: up to `window` reports in flight; a reply that does not come
+// within 200 ms is counted lost.
+Outcome udp_client(quint16 port, int count, int window = 8)
+{
+    Outcome o;
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const sockaddr_in to = loopback(port);
+    int sent = 0, in_flight = 0;
+    char buf[2048];
+    QElapsedTimer t;
+    t.start();
+    while (sent < count || in_flight > 0) {
+        while (sent < count && in_flight < window) {
+            const std::string r = report_text(sent++);
+            sendto(fd, r.data(), r.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+            ++in_flight;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) {
+            o.lost += in_flight;
+            in_flight = 0;
+            continue;
+        }
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n > 0 && std::string(buf, size_t(n)).find(reply_end) != std::string::npos) {
+            ++o.answered;
+            --in_flight;
+        }
+    }
+    o.seconds = t.nsecsElapsed() / 1e9;
+    close(fd);
+    return o;
+}
+
+// TCP client: for each report a new connection, the report, the whole reply,
+// and a close; two seconds without the reply count it lost.
+Outcome tcp_client(quint16 port, int count)
+{
+    Outcome o;
+    const sockaddr_in to = loopback(port);
+    char buf[2048];
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < count; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        bool ok = connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0;
+        const std::string r = report_text(i);
+        ok = ok && send(fd, r.data(), r.size(), MSG_NOSIGNAL) == ssize_t(r.size());
+        std::string got;
+        while (ok && got.find(reply_end) == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0)
+                break;
+            const ssize_t n = recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            got.append(buf, size_t(n));
+        }
+        if (got.find(reply_end) != std::string::npos)
+            ++o.answered;
+        else
+            ++o.lost;
+        close(fd);
+    }
+    o.seconds = t.nsecsElapsed() / 1e9;
+    return o;
+}
+
+// The reference: blocking sockets, the fixed reply, nothing else.
+class ReferenceServer
+{
+public:
+    explicit ReferenceServer(bool udp) : udp_(udp)
+    {
+        const QString reply = Report::build_reply({"10000000", "1", "SN01", "86400"}, 0);
+        reply_ = Report::encode_reply(reply).toStdString();
+        fd_ = socket(AF_INET, udp ? SOCK_DGRAM : SOCK_STREAM, 0);
+        const int one = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a = loopback(0);
+        bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        if (!udp)
+            listen(fd_, 64);
+        thread_ = std::thread([this] { udp_ ? serve_udp() : serve_tcp(); });
+    }
+    ~ReferenceServer()
+    {
+        stop_ = true;
+        shutdown(fd_, SHUT_RDWR);
+        // A datagram or connection to wake a blocked call.
+        const int w = socket(AF_INET, udp_ ? SOCK_DGRAM : SOCK_STREAM, 0);
+        const sockaddr_in a = loopback(port_);
+        if (udp_)
+            sendto(w, "x", 1, 0, reinterpret_cast<const sockaddr *>(&a), sizeof a);
+        else
+            connect(w, reinterpret_cast<const sockaddr *>(&a), sizeof a);
+        close(w);
+        thread_.join();
+        close(fd_);
+    }
+    quint16 port() const { return port_; }
+
+private:
+    static bool is_report(const char *b, ssize_t n)
+    {
+        const std::string s(b, size_t(n));
+        return s.find("/qa/mcardsea") != std::string::npos && s.find("HTTP") != std::string::npos;
+    }
+    void serve_udp()
+    {
+        char buf[2048];
+        while (!stop_) {
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            const ssize_t n =
+                recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &len);
+            if (n > 0 && is_report(buf, n))
+                sendto(fd_, reply_.data(), reply_.size(), 0, reinterpret_cast<sockaddr *>(&from),
+                       len);
+        }
+    }
+    void serve_tcp()
+    {
+        char buf[2048];
+        while (!stop_) {
+            const int c = accept(fd_, nullptr, nullptr);
+            if (c < 0)
+                continue;
+            ssize_t n;
+            while ((n = recv(c, buf, sizeof buf, 0)) > 0)
+                if (is_report(buf, n))
+                    send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            close(c);
+        }
+    }
+
+    bool udp_;
+    int fd_ = -1;
+    quint16 port_ = 0;
+    std::string reply_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Runs `client` on a thread of its own while the window's event loop serves.
+Outcome against_window(const std::function<Outcome()> &client)
+{
+    Outcome o;
+    QEventLoop loop;
+    std::thread t([&] {
+        o = client();
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    t.join();
+    return o;
+}
+
+quint16 open_tab(Widget &w, int kind)
+{
+    w.findChild<QComboBox *>("comboBox_type")->setCurrentIndex(kind);
+    w.findChild<QLineEdit *>("lineEdit_port")->setText(QStringLiteral("0"));
+    w.findChild<QPushButton *>("pushButton_open")->click();
+    if (kind != 2)
+        return w.findChild<QTcpServer *>()->serverPort();
+    return w.findChildren<QUdpSocket *>().last()->localPort();
+}
+
+void close_tab(Widget &w)
+{
+    w.findChild<QPushButton *>("pushButton_close")->click();
+}
+
+void print(const char *what, const Outcome &tab, const Outcome &ref)
+{
+    std::printf("%-4s tab %9.0f reports/s (%d answered, %d lost)   reference %9.0f reports/s "
+                "(%d answered, %d lost)   tab/reference %.3f\n",
+                what, tab.rate(), tab.answered, tab.lost, ref.rate(), ref.answered, ref.lost,
+                ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int reports = 5000, memory_reports = 100000, udp_window = 8;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--reports"))
+            reports = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--memory-reports"))
+            memory_reports = args.at(i + 1).toInt();
+        else if (args.at(i) == QLatin1String("--udp-window"))
+            udp_window = qMax(1, args.at(i + 1).toInt());
+    }
+
+    Widget w;
+    w.show();
+    app.processEvents();
+    std::printf("bench_testtab --reports %d --memory-reports %d --udp-window %d "
+                "(QT_QPA_PLATFORM=%s)\n",
+                reports, memory_reports, udp_window, qgetenv("QT_QPA_PLATFORM").constData());
+
+    // UDP
+    quint16 port = open_tab(w, 2);
+    const Outcome udp_tab = against_window([&] { return udp_client(port, reports, udp_window); });
+    close_tab(w);
+    Outcome udp_ref;
+    {
+        ReferenceServer ref(true);
+        udp_ref = udp_client(ref.port(), reports, udp_window);
+    }
+    print("UDP", udp_tab, udp_ref);
+
+    // TCP, one connection per report
+    port = open_tab(w, 0);
+    const Outcome tcp_tab = against_window([&] { return tcp_client(port, reports); });
+    close_tab(w);
+    Outcome tcp_ref;
+    {
+        ReferenceServer ref(false);
+        tcp_ref = tcp_client(ref.port(), reports);
+    }
+    print("TCP", tcp_tab, tcp_ref);
+
+    // Memory: a fresh window, many reports over TCP, each logged.
+    auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
+    log->clear();
+    app.processEvents();
+    const long before = vm_rss_kib();
+    port = open_tab(w, 0);
+    const Outcome mem = against_window([&] { return tcp_client(port, memory_reports); });
+    app.processEvents();
+    const long after = vm_rss_kib();
+    std::printf("VmRSS before %ld KiB, after %d TCP reports %ld KiB (+%ld KiB, %.2f KiB per "
+                "report; %d answered, %d lost, %d log lines)\n",
+                before, memory_reports, after, after - before,
+                memory_reports > 0 ? double(after - before) / memory_reports : 0.0, mem.answered,
+                mem.lost, log->blockCount());
+    close_tab(w);
+    return 0;
+}

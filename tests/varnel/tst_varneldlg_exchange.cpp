@@ -226,8 +226,7 @@ private slots:
     void doubleClickNamesTheReader();
 
 private:
-    // A dialog that lives until the end of the test. Its socket is closed then:
-    // the program leaves that to the end of the process.
+    // A dialog that lives until the end of the test.
     CVarnelDlg *open();
     // Sends `datagram` to the dialog from `from` and lets it handle it.
     void deliver(CVarnelDlg &dlg, const QByteArray &datagram, quint32 from = READER);
@@ -265,9 +264,6 @@ void TestVarnelDlgExchange::init()
 
 void TestVarnelDlgExchange::cleanup()
 {
-    for (auto &dlg : m_dialogs)
-        if (dlg->m_socket != INVALID_SOCKET)
-            closesocket(dlg->m_socket);
     m_dialogs.clear();
     AfxSetMessageBoxHook({});
     AfxSetModuleFileName(nullptr);

@@ -2,8 +2,8 @@
 // loopback addresses: start-up state, finding readers, reading a reader's
 // parameters into the form, the datagrams of the "Set" buttons, and the
 // faults the window guards against.
-#include "fake_reader.h"
 #include "default_server.h"
+#include "fake_reader.h"
 #include "receive_buffer.h"
 #include "widget.h"
 
@@ -22,7 +22,8 @@
 
 using namespace proto;
 
-namespace {
+namespace
+{
 
 QByteArray hex(const char *text)
 {
@@ -56,11 +57,10 @@ QList<QByteArray> request(uint8_t cmdId, const QByteArray &data = QByteArray())
 }
 
 const QStringList outputControlNames = {
-    "checkBox_usbhid_last_add_enter", "checkBox_usbhid_last_add_newline",
-    "comboBox_uart_baudrate",         "comboBox_uart_databits",
-    "comboBox_uart_stopbits",         "comboBox_uart_parity",
-    "comboBox_uart_tavrin_format",    "comboBox_uart_card_format",
-    "lineEdit_wg_low_pulse",          "lineEdit_wg_high_pulse",
+    "checkBox_usbhid_last_add_enter", "checkBox_usbhid_last_add_newline", "comboBox_uart_baudrate",
+    "comboBox_uart_databits",         "comboBox_uart_stopbits",           "comboBox_uart_parity",
+    "comboBox_uart_tavrin_format",    "comboBox_uart_card_format",        "lineEdit_wg_low_pulse",
+    "lineEdit_wg_high_pulse",
 };
 
 const QString timePattern = QStringLiteral("^\\w{3} \\w{3} +\\d{1,2} \\d\\d:\\d\\d:\\d\\d \\d{4} ");
@@ -104,8 +104,9 @@ private:
     }
     QStringList log() const
     {
-        return w->findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText().split('\n',
-                                                                   Qt::SkipEmptyParts);
+        return w->findChild<QPlainTextEdit *>("plainTextEdit_result")
+            ->toPlainText()
+            .split('\n', Qt::SkipEmptyParts);
     }
     // True when the log's last line is "<time> <text>".
     bool lastLineIs(const QString &text) const
@@ -486,9 +487,8 @@ void TestSettingWindow::writeCarriesReadBytes()
     child<QLineEdit>("lineEdit_wg_high_pulse")->setText("2050");
     click("pushButton_set_format");
     QTRY_COMPARE(reader.received.size(), 16);
-    QCOMPARE(reader.received.mid(0, 6),
-             request(6, hex("0ac1c2c3")) + request(8, hex("00000000")) +
-                 request(10, hex("0100d1d2")));
+    QCOMPARE(reader.received.mid(0, 6), request(6, hex("0ac1c2c3")) + request(8, hex("00000000")) +
+                                            request(10, hex("0100d1d2")));
     QCOMPARE(reader.received.mid(6, 2),
              request(38, hex("80250000 07000000 01000000 00000000 00000000")));
     QCOMPARE(reader.received.mid(14, 2), request(28, hex("14000000 05000000")));
@@ -505,13 +505,21 @@ void TestSettingWindow::invalidFieldsSendNothing_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("ip") << "lineEdit_ip" << "192.168.1.300" << "pushButton_set_network"
+    QTest::newRow("ip") << "lineEdit_ip"
+                        << "192.168.1.300"
+                        << "pushButton_set_network"
                         << "IP address";
-    QTest::newRow("server port") << "lineEdit_server_port" << "70000" << "pushButton_set_network"
+    QTest::newRow("server port") << "lineEdit_server_port"
+                                 << "70000"
+                                 << "pushButton_set_network"
                                  << "Server Port";
-    QTest::newRow("low pulse") << "lineEdit_wg_low_pulse" << "4x0" << "pushButton_set_format"
+    QTest::newRow("low pulse") << "lineEdit_wg_low_pulse"
+                               << "4x0"
+                               << "pushButton_set_format"
                                << "Low Pulse";
-    QTest::newRow("high pulse") << "lineEdit_wg_high_pulse" << "" << "pushButton_set_format"
+    QTest::newRow("high pulse") << "lineEdit_wg_high_pulse"
+                                << ""
+                                << "pushButton_set_format"
                                 << "High Pulse";
 }
 

@@ -4,6 +4,7 @@
 // faults the window guards against.
 #include "default_server.h"
 #include "fake_reader.h"
+#include "loopback_capture.h"
 #include "receive_buffer.h"
 #include "widget.h"
 
@@ -89,6 +90,7 @@ private slots:
     void setButtonsWithoutSelection();
     void writeNeverReadReader();
     void writeCarriesReadBytes();
+    void setNetworkSendsTheReadersName();
     void invalidFieldsSendNothing_data();
     void invalidFieldsSendNothing();
     void secondCopyFailsToBind();
@@ -497,6 +499,28 @@ void TestSettingWindow::writeCarriesReadBytes()
     click("pushButton_set_exteral");
     QTRY_COMPARE(reader.received.size(), 8);
     QCOMPARE(reader.received.mid(6, 2), request(22, hex("00b1b2b3")));
+}
+
+void TestSettingWindow::setNetworkSendsTheReadersName()
+{
+    // The name goes back exactly as the reader sent it, also when it is not
+    // plain ASCII (here UTF-8 "Tür-1", shown as such in the list).
+    LoopbackCapture capture(SEARCH_PORT);
+    QVERIFY(capture.ok());
+    FakeReader reader("127.0.0.5");
+    reader.answerParameterRead = false;
+    listAndSelect(reader, "T\xc3\xbcr-1");
+    QCOMPARE(child<QListWidget>("listWidget_device")->item(0)->text(), QString::fromUtf8("Tür-1"));
+    capture.take(10, 200); // the search reply seen on its way in
+
+    child<QLineEdit>("lineEdit_dns2")->clear();
+    click("pushButton_set_network");
+    QVERIFY(lastLineIs("set network"));
+    const QByteArray data = hex("54c3bc722d31 00000000000000000000"
+                                "00000000 6301a8c0 00ffffff 0101a8c0 08080808 00000000"
+                                "3139322e3136382e312e3130") +
+                            QByteArray(36, '\0') + hex("50000000 02000000");
+    QCOMPARE(capture.take(2), request(32, data));
 }
 
 void TestSettingWindow::invalidFieldsSendNothing_data()

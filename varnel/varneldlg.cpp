@@ -31,6 +31,9 @@ CVarnelDlg::~CVarnelDlg()
     for (ptrdiff_t i = 0; i < m_devices.GetSize(); ++i)
         delete m_devices[i];
     m_devices.RemoveAll();
+    // The socket goes with the dialog (and with it the notifications it posts).
+    if (m_socket != INVALID_SOCKET)
+        closesocket(m_socket);
 }
 
 void CVarnelDlg::DoDataExchange(CDataExchange *pDX)

@@ -314,7 +314,8 @@ void TestVarnelDlg::startState()
     QCOMPARE(dlg->m_pStatusBar->GetParts(2, parts), 2);
     QCOMPARE(parts[0], 220);
     QCOMPARE(parts[1], -1);
-    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("L77"));
+    // Line 77 is replaced at once by the socket's status: line 85, bound.
+    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("L85"));
 
     // Texts of the table in their places.
     QCOMPARE(dlg->m_hWnd->windowTitle(), QStringLiteral("L93"));
@@ -463,7 +464,7 @@ void TestVarnelDlg::configLanguage3()
     QVERIFY(dlg);
     QCOMPARE(dlg->m_language, 3);
     QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1014))->text(), QStringLiteral("T3"));
-    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("T77"));
+    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("T85"));
     rightClick(*dlg);
     QCOMPARE(m_menuChecked, QList<UINT>{ID_LANGUAGE_ENGLISH});
 }

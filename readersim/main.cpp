@@ -102,7 +102,7 @@ QString ipText(uint32_t ip)
 }
 
 // --search ADDRESS: one search to ADDRESS, every reply printed.
-int runSearch(uint32_t to, quint16 port, int waitMs)
+int runSearch(uint32_t to, quint16 port, int waitMs, int expect)
 {
     ProbeClient client;
     std::string error;
@@ -111,7 +111,7 @@ int runSearch(uint32_t to, quint16 port, int waitMs)
         return fail(QString::fromStdString(error));
     int found = 0;
     UdpEndpoint::Datagram d;
-    while (client.receive(d, waitMs)) {
+    while ((expect <= 0 || found < expect) && client.receive(d, waitMs)) {
         const proto::Received r = proto::validateTavrin(d.bytes.data(), d.bytes.size());
         if (r.status != proto::RecvStatus::Ok || r.header.cmdId != proto::CMD_SEARCH_REPLY ||
             r.dataLen != proto::DISCOVER_DEV_LEN) {
@@ -256,6 +256,10 @@ int main(int argc, char **argv)
         QStringLiteral("get"),
         QStringLiteral("Client: read version and parameters of the reader at ADDRESS, then exit."),
         QStringLiteral("ADDRESS"));
+    const QCommandLineOption expect(
+        QStringLiteral("expect"),
+        QStringLiteral("Client: stop --search as soon as N readers answered."),
+        QStringLiteral("N"));
     const QCommandLineOption wait(
         QStringLiteral("wait"),
         QStringLiteral("Client: wait up to MS milliseconds for each next reply (default 1000)."),
@@ -292,8 +296,8 @@ int main(int argc, char **argv)
     p.addOptions({reader,      readers,      first,      blockFile,   stateDir, saveDefault,
                   versionText, oldVersion,   drop,       corrupt,     twice,    delay,
                   faultOn,     faultReaders, searchPort, commandPort, quiet,    search,
-                  get,         wait,         report,     udp,         rate,     count,
-                  card,        machine,      sn,         status,      time});
+                  get,         expect,       wait,       report,      udp,      rate,
+                  count,       card,         machine,    sn,          status,   time});
     p.process(app);
     if (!p.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument \"%1\" (see --help)")
@@ -307,13 +311,17 @@ int main(int argc, char **argv)
     if (!parseUInt(p.value(wait), 600000, waitMs))
         return fail(QStringLiteral("--wait takes milliseconds"));
 
+    qulonglong expectCount = 0;
+    if (p.isSet(expect) && !parseUInt(p.value(expect), 1000000, expectCount))
+        return fail(QStringLiteral("--expect takes a count"));
+
     // Client modes.
     if (p.isSet(search) || p.isSet(get)) {
         const QString target = p.value(p.isSet(search) ? search : get);
         const auto to = parseAddress(target);
         if (!to)
             return fail(QStringLiteral("\"%1\" is not an IPv4 address").arg(target));
-        return p.isSet(search) ? runSearch(*to, quint16(ports[0]), int(waitMs))
+        return p.isSet(search) ? runSearch(*to, quint16(ports[0]), int(waitMs), int(expectCount))
                                : runGet(*to, quint16(ports[1]), int(waitMs));
     }
 

@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include "discovery.h"
+#include "formvalues.h"
 #include "packet.h"
 #include "platform/platform.h"
 
@@ -163,6 +164,20 @@ private:
     void ResetControls();
     // Tells the user in the first status part that the language could not be kept.
     void ShowLanguageNotSaved();
+
+    // The exchange with readers (varneldlg_udp.cpp, varneldlg_params.cpp).
+    // The text of a control as the platform's ANSI bytes.
+    static std::string WindowText(const CWnd &control);
+    // The form's values, as the Set commands read them.
+    FormValues ReadFormValues() const;
+    // Builds one Set command from the form and sends its header, then its data.
+    void SendSetCommand(UINT cmdId);
+    // Sends a header-and-data request to the selected reader (header only when
+    // `length` is 0), waiting `pauseMs` between the two datagrams.
+    void SendRequest(UINT cmdId, const BYTE *data, int length, int pauseMs);
+    // The reader the last parameter read went to, host order (0: none yet);
+    // a parameter block from any other sender is not shown.
+    DWORD m_readRequestAddr = 0;
 
     CFont m_boldFont;
     // The language picked in this run when config.ini could not record it

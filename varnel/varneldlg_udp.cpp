@@ -2,29 +2,219 @@
 // selected reader and the receive path.
 #include "varneldlg.h"
 
-void CVarnelDlg::OpenSocket() {}
+#include "commands.h"
+#include "receiveaction.h"
 
-LRESULT CVarnelDlg::OnUdpNotify(WPARAM, LPARAM)
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// Room for the replies of a thousand readers answering one search at once.
+const int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
+// One datagram is read per notification, into a buffer cleared before each read.
+const int RECEIVE_BUFFER_LEN = 4096;
+
+// The address of a record as varnel keeps it, first octet first.
+const BYTE *RecordOctets(const DISCOVER_DEV_T &record)
 {
+    return record.bytes.data() + proto::DISCOVER_IP_OFFSET;
+}
+
+} // namespace
+
+std::string CVarnelDlg::WindowText(const CWnd &control)
+{
+    CString text;
+    control.GetWindowText(text);
+    return text.str();
+}
+
+void CVarnelDlg::OpenSocket()
+{
+    WSADATA wsaData;
+    if (WSAStartup(MAKEWORD(2, 2), &wsaData) != 0) {
+        m_pStatusBar->SetText(m_texts[82], 0, 0);
+        WSACleanup();
+        return;
+    }
+    m_socket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (m_socket == INVALID_SOCKET) {
+        m_pStatusBar->SetText(m_texts[83], 0, 0);
+        return;
+    }
+    m_pStatusBar->SetText(FormatPortsText(LOCAL_PORT, SEARCH_PORT), 1, 0);
+
+    memset(&m_bindAddr, 0, sizeof m_bindAddr);
+    m_bindAddr.sin_family = AF_INET;
+    m_bindAddr.sin_port = htons(LOCAL_PORT);
+    m_bindAddr.sin_addr.s_addr = htonl(INADDR_ANY);
+    int broadcast = 1;
+    setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, (const char *)&broadcast, sizeof broadcast);
+    int receiveBuffer = RECEIVE_BUFFER_BYTES;
+    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, (const char *)&receiveBuffer,
+               sizeof receiveBuffer);
+    memset(&m_broadcastAddr, 0, sizeof m_broadcastAddr);
+    m_broadcastAddr.sin_family = AF_INET;
+    m_broadcastAddr.sin_port = htons(SEARCH_PORT);
+    m_broadcastAddr.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+
+    if (bind(m_socket, (const SOCKADDR *)&m_bindAddr, sizeof m_bindAddr) == SOCKET_ERROR) {
+        m_pStatusBar->SetText(m_texts[84], 0, 0);
+        closesocket(m_socket);
+        m_socket = INVALID_SOCKET;
+        return;
+    }
+    WSAAsyncSelect(m_socket, m_hWnd, WM_UDP_NOTIFY, FD_READ);
+    m_pStatusBar->SetText(m_texts[85], 0, 0);
+    m_socketReady = 1;
+}
+
+LRESULT CVarnelDlg::OnUdpNotify(WPARAM, LPARAM lParam)
+{
+    if (WSAGETSELECTEVENT(lParam) != FD_READ)
+        return 0;
+    BYTE buffer[RECEIVE_BUFFER_LEN];
+    memset(buffer, 0, sizeof buffer);
+    SOCKADDR_IN from;
+    memset(&from, 0, sizeof from);
+    int fromLength = sizeof from;
+    const int received = recvfrom(m_socket, (char *)buffer, sizeof buffer, 0, (SOCKADDR *)&from,
+                                  &fromLength);
+    if (received > 0) {
+        UdpCmdRecv(buffer, received, from);
+        m_pStatusBar->SetText(ReceiveAction::hexDump(buffer, size_t(received)).c_str(), 1, 0);
+    }
     return 0;
 }
 
-void CVarnelDlg::UdpCmdRecv(const BYTE *, int, const SOCKADDR_IN &) {}
-
-int CVarnelDlg::SendToDevice(const BYTE *, int)
+void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADDR_IN &sourceAddress)
 {
-    return -1;
+    ReceiveAction::FormState form;
+    form.workMode = m_workModeCombo.GetCurSel();
+    form.hiddenOption = m_hiddenOptionCombo.GetCurSel();
+    form.buzzer = m_buzzerCombo.GetCurSel();
+    form.baudText = WindowText(m_baudRateCombo);
+    form.dataBitsText = WindowText(m_dataBitsCombo);
+    form.stopBitsText = WindowText(m_stopBitsCombo);
+
+    const std::optional<uint32_t> asked =
+        m_readRequestAddr ? std::optional<uint32_t>(m_readRequestAddr) : std::nullopt;
+    const ReceiveAction action =
+        ReceiveAction::decide(packet, size_t(receivedBytes > 0 ? receivedBytes : 0),
+                              ntohl(sourceAddress.sin_addr.s_addr), form, asked);
+    for (const std::string &line : action.traces)
+        OutputDebugStringA(line.c_str());
+
+    switch (action.kind) {
+    case ReceiveAction::Kind::Version:
+        m_clientVersion = action.clientVersion;
+        break;
+    case ReceiveAction::Kind::Discovery: {
+        __DISCOVER_DEV *record = new __DISCOVER_DEV(action.record);
+        m_devices.Add(record);
+        m_deviceList.InsertString(0, record->name().c_str());
+        break;
+    }
+    case ReceiveAction::Kind::Success:
+        m_pStatusBar->SetText(m_texts[75], 0, 0);
+        break;
+    case ReceiveAction::Kind::Parameters:
+        ShowParameters(action.block.data());
+        break;
+    case ReceiveAction::Kind::Drop:
+    case ReceiveAction::Kind::Ignore:
+        break;
+    }
 }
 
-void CVarnelDlg::SelectDevice(LPCTSTR) {}
-
-void CVarnelDlg::BuildHeader(UINT, const BYTE *, int, proto::MspSendCmd_t &) {}
-
-BYTE CVarnelDlg::DataChecksum(const BYTE *, int)
+int CVarnelDlg::SendToDevice(const BYTE *data, int length)
 {
-    return 0xFF;
+    const int line = m_deviceList.GetCurSel();
+    if (line == LB_ERR) {
+        m_pStatusBar->SetText(m_texts[87], 0, 0);
+        return -1;
+    }
+    CString name;
+    m_deviceList.GetText(line, name);
+    SelectDevice(name);
+
+    const BYTE *octets = RecordOctets(m_selectedDevice);
+    memset(&m_deviceAddr, 0, sizeof m_deviceAddr);
+    m_deviceAddr.sin_family = AF_INET;
+    m_deviceAddr.sin_port = htons(LOCAL_PORT);
+    memcpy(&m_deviceAddr.sin_addr.s_addr, octets, 4);
+    if (sendto(m_socket, (const char *)data, size_t(length), 0, (const SOCKADDR *)&m_deviceAddr,
+               sizeof m_deviceAddr) == SOCKET_ERROR) {
+        m_pStatusBar->SetText(m_texts[80], 0, 0);
+        return -1;
+    }
+    m_pStatusBar->SetText(FormatSentText(octets[0], octets[1], octets[2], octets[3]), 0, 0);
+    const std::string dump = ReceiveAction::hexDump(data, size_t(length));
+    char trace[2048];
+    snprintf(trace, sizeof trace, "senddata(%d.%d.%d.%d): %s\n", octets[0], octets[1], octets[2],
+             octets[3], dump.c_str());
+    OutputDebugStringA(trace);
+    m_pStatusBar->SetText(dump.c_str(), 1, 0);
+    return 0;
 }
 
-void CVarnelDlg::OnSearchDevice() {}
+void CVarnelDlg::SelectDevice(LPCTSTR name)
+{
+    for (ptrdiff_t i = 0; i < m_devices.GetSize(); ++i) {
+        if (m_devices[i]->name() == name) {
+            m_selectedDevice = *m_devices[i];
+            return;
+        }
+    }
+}
 
-void CVarnelDlg::OnDeviceDblClk() {}
+void CVarnelDlg::BuildHeader(UINT cmdId, const BYTE *data, int length, proto::MspSendCmd_t &header)
+{
+    header.syncCode = proto::SYNC_CODE;
+    header.cmdAux = 0;
+    header.cmdId = cmdId;
+    header.cmdData_len = uint32_t(length > 0 ? length : 0);
+    header.cmdData_checksum = DataChecksum(data, length);
+}
+
+BYTE CVarnelDlg::DataChecksum(const BYTE *data, int length)
+{
+    return length > 0 ? proto::dataChecksum(data, size_t(length)) : 0xFF;
+}
+
+void CVarnelDlg::OnSearchDevice()
+{
+    UpdateData(TRUE);
+    if (!m_socketReady) {
+        m_pStatusBar->SetText(m_texts[79], 0, 0);
+        return;
+    }
+    m_deviceList.ResetContent();
+    for (ptrdiff_t i = 0; i < m_devices.GetSize(); ++i)
+        delete m_devices[i];
+    m_devices.RemoveAll();
+
+    proto::MspSendCmd_t header;
+    BuildHeader(proto::CMD_SEARCH, nullptr, 0, header);
+    const proto::HeaderBytes bytes = proto::encodeHeader(header);
+    const int sent = int(sendto(m_socket, (const char *)bytes.data(), bytes.size(), 0,
+                                (const SOCKADDR *)&m_broadcastAddr, sizeof m_broadcastAddr));
+    m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
+    UpdateData(FALSE);
+}
+
+void CVarnelDlg::OnDeviceDblClk()
+{
+    const int line = m_deviceList.GetCurSel();
+    if (line == LB_ERR)
+        return;
+    CString name;
+    m_deviceList.GetText(line, name);
+    SelectDevice(name);
+    const BYTE *octets = RecordOctets(m_selectedDevice);
+    const CString text = FormatSelectedText(name, octets[0], octets[1], octets[2], octets[3]);
+    m_pStatusBar->SetText(text, 0, 0);
+    SetWindowText(text);
+}

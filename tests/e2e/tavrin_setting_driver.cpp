@@ -2,7 +2,9 @@
 // namespaces (set up by tavrin_setting.sh): search on both networks, reading
 // each reader into the form, and every "Set" button, checked against the
 // simulator's saved blocks byte for byte. Run with --second-copy it only builds
-// a window and prints its log pane (the port must already be taken).
+// a window and prints its log pane (the port must already be taken); with
+// --screenshot FILE it lists the readers, loads the first one and saves a
+// picture of the window's setting tab.
 //
 // Environment: E2E_READERS "NAME@ADDRESS,..." (the readers that must answer),
 // E2E_STATE the simulator's state directory (NAME.block files).
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
@@ -288,6 +291,35 @@ void TavrinSetting::cleanupTestCase()
     w.reset();
 }
 
+// The window as a user sees it after a search and a click on the first reader.
+int screenshot(const QString &file)
+{
+    Widget w;
+    w.show();
+    w.findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+    auto *list = w.findChild<QListWidget *>("listWidget_device");
+    auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
+    const QMap<QString, QString> readers = expectedReaders();
+    w.findChild<QPushButton *>("pushButton_search_device")->click();
+    QElapsedTimer t;
+    t.start();
+    while (list->count() < readers.size() && t.elapsed() < 10000)
+        QTest::qWait(20);
+    const QList<QListWidgetItem *> first = list->findItems(readers.firstKey(), Qt::MatchExactly);
+    if (!first.isEmpty())
+        list->setCurrentItem(first.first());
+    while (!log->toPlainText().endsWith("get parameter success!") && t.elapsed() < 15000)
+        QTest::qWait(20);
+    QTest::qWait(300);
+    if (!log->toPlainText().endsWith("get parameter success!") || !w.grab().save(file)) {
+        std::fprintf(stderr, "screenshot: the reader was not loaded or %s not written\n",
+                     qPrintable(file));
+        return 1;
+    }
+    std::printf("screenshot: %s\n", qPrintable(file));
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -299,6 +331,9 @@ int main(int argc, char *argv[])
                                            ->toPlainText()));
         return second.isVisible() ? 0 : 1;
     }
+    const int shot = app.arguments().indexOf("--screenshot");
+    if (shot > 0 && shot + 1 < app.arguments().size())
+        return screenshot(app.arguments().at(shot + 1));
     TavrinSetting t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -652,8 +652,8 @@ void tst_ReaderSim::program()
     const QByteArray commandPort = words.last();
 
     QProcess client;
-    client.start(QStringLiteral(READERSIM_BIN),
-                 {"--search", "127.255.255.255", "--search-port", searchPort, "--wait", "500"});
+    client.start(QStringLiteral(READERSIM_BIN), {"--search", "127.255.255.255", "--search-port",
+                                                 searchPort, "--expect", "1", "--wait", "5000"});
     QVERIFY(client.waitForFinished(10000));
     QCOMPARE(client.exitCode(), 0);
     const QByteArray out = client.readAllStandardOutput();

@@ -4,6 +4,7 @@
 // faults the window guards against.
 #include "fake_reader.h"
 #include "default_server.h"
+#include "receive_buffer.h"
 #include "widget.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 using namespace proto;
 
@@ -90,6 +92,7 @@ private slots:
     void invalidFieldsSendNothing_data();
     void invalidFieldsSendNothing();
     void secondCopyFailsToBind();
+    void receiveBufferHoldsABurst();
 
 private:
     template <class T> T *child(const QString &name)
@@ -545,6 +548,25 @@ void TestSettingWindow::secondCopyFailsToBind()
              qPrintable(lines.first()));
     QVERIFY(second.isVisible());
     QVERIFY(log().isEmpty()); // the first copy keeps its port and says nothing
+}
+
+void TestSettingWindow::receiveBufferHoldsABurst()
+{
+    // The window's own socket gets what it asked for...
+    auto *socket = w->findChild<QUdpSocket *>();
+    QVERIFY(socket);
+    QVERIFY(socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() >=
+            SETTING_RECEIVE_BUFFER);
+
+    // ...also where the kernel's limit for unprivileged sockets is lower.
+    QFile limitFile("/proc/sys/net/core/rmem_max");
+    QVERIFY(limitFile.open(QIODevice::ReadOnly));
+    const int limit = limitFile.readAll().trimmed().toInt();
+    if (geteuid() != 0 || limit > 64 * 1024 * 1024)
+        QSKIP("needs root and a limit that can be exceeded");
+    QUdpSocket other;
+    QVERIFY(other.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    QVERIFY(grow_receive_buffer(&other, 2 * limit) >= 2 * limit);
 }
 
 QTEST_MAIN(TestSettingWindow)

@@ -27,13 +27,14 @@ CVarnelDlg::CVarnelDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
 
 CVarnelDlg::~CVarnelDlg()
 {
+    // The process usually ends with the dialog; a dialog that ends before it
+    // gives its port back.
+    if (m_socket != INVALID_SOCKET)
+        closesocket(m_socket);
     delete m_pStatusBar;
     for (ptrdiff_t i = 0; i < m_devices.GetSize(); ++i)
         delete m_devices[i];
     m_devices.RemoveAll();
-    // The socket goes with the dialog (and with it the notifications it posts).
-    if (m_socket != INVALID_SOCKET)
-        closesocket(m_socket);
 }
 
 void CVarnelDlg::DoDataExchange(CDataExchange *pDX)

@@ -104,6 +104,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_messages;
+    QStringList m_statusTexts; // "part:text" in the order shown
     QList<UINT> m_menuChecked; // checked item of each menu shown
     UINT m_menuChoice = 0;
 };
@@ -115,7 +116,11 @@ void TestVarnelDlg::init()
     writeFile(path("language.csv"), markerTable());
     AfxSetModuleFileName(path("varnel").toUtf8().constData());
     m_messages.clear();
+    m_statusTexts.clear();
     m_menuChecked.clear();
+    AfxSetStatusTextHook([this](int part, LPCTSTR text) {
+        m_statusTexts << QStringLiteral("%1:%2").arg(part).arg(QString::fromUtf8(text));
+    });
     m_menuChoice = 0;
     AfxSetMessageBoxHook([this](LPCTSTR text, UINT) {
         m_messages << QString::fromUtf8(text);
@@ -137,6 +142,7 @@ void TestVarnelDlg::cleanup()
 {
     AfxSetMessageBoxHook({});
     AfxSetPopupMenuHook({});
+    AfxSetStatusTextHook({});
     AfxSetModuleFileName(nullptr);
     m_dir.reset();
 }
@@ -314,8 +320,10 @@ void TestVarnelDlg::startState()
     QCOMPARE(dlg->m_pStatusBar->GetParts(2, parts), 2);
     QCOMPARE(parts[0], 220);
     QCOMPARE(parts[1], -1);
-    // Line 77 is replaced at once by the socket's status: line 85, bound.
-    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("L85"));
+    // Line 77 first, then the outcome of opening the socket on port 24680.
+    QCOMPARE(m_statusTexts.value(0), QStringLiteral("0:L77"));
+    QCOMPARE(m_statusTexts.value(1), QStringLiteral("1:L92 24680/24582"));
+    QCOMPARE(m_statusTexts.value(2), QStringLiteral("0:L85"));
 
     // Texts of the table in their places.
     QCOMPARE(dlg->m_hWnd->windowTitle(), QStringLiteral("L93"));
@@ -464,7 +472,7 @@ void TestVarnelDlg::configLanguage3()
     QVERIFY(dlg);
     QCOMPARE(dlg->m_language, 3);
     QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1014))->text(), QStringLiteral("T3"));
-    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("T85"));
+    QCOMPARE(m_statusTexts.value(0), QStringLiteral("0:T77"));
     rightClick(*dlg);
     QCOMPARE(m_menuChecked, QList<UINT>{ID_LANGUAGE_ENGLISH});
 }

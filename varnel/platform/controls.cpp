@@ -495,6 +495,21 @@ BOOL CIPAddressCtrl::IsBlank() const
 
 // --- CStatusBarCtrl
 
+namespace {
+AfxStatusTextHook &statusTextHook()
+{
+    static AfxStatusTextHook hook;
+    return hook;
+}
+} // namespace
+
+AfxStatusTextHook AfxSetStatusTextHook(AfxStatusTextHook hook)
+{
+    AfxStatusTextHook previous = std::move(statusTextHook());
+    statusTextHook() = std::move(hook);
+    return previous;
+}
+
 CStatusBarCtrl::~CStatusBarCtrl()
 {
     // The bar is a child of its dialog; it goes when the dialog goes, unless
@@ -549,6 +564,8 @@ BOOL CStatusBarCtrl::SetText(LPCTSTR text, int nPane, int)
     if (!part)
         return FALSE;
     part->setText(fromAnsi(text));
+    if (statusTextHook())
+        statusTextHook()(nPane, text ? text : "");
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cwnd.h"
 
+#include <functional>
 #include <vector>
 
 class CButton : public CWnd
@@ -80,3 +81,8 @@ public:
     BOOL SetText(LPCTSTR text, int nPane, int nType = 0);
     CString GetText(int nPane, int *pType = nullptr) const;
 };
+
+// Called with every text a status bar is given, in order (tests follow texts
+// that later ones replace); an empty function removes it.
+typedef std::function<void(int nPane, LPCTSTR text)> AfxStatusTextHook;
+AfxStatusTextHook AfxSetStatusTextHook(AfxStatusTextHook hook);

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,16 +52,23 @@ int main(int argc, char *argv[])
         QTest::mouseClick(search, Qt::LeftButton);
         int lines = 0;
         qint64 lastLineNs = 0, lastChange = clock.elapsed();
-        // Until every reader is listed, or nothing new came for two seconds.
-        while (lines < readers && clock.elapsed() - lastChange < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The event loop runs as in the program; a zero timer looks at the list
+        // after every pass, until every reader is listed or nothing new came
+        // for two seconds.
+        QEventLoop loop;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             const int now = dlg.m_deviceList.GetCount();
             if (now != lines) {
                 lines = now;
                 lastLineNs = clock.nsecsElapsed();
                 lastChange = clock.elapsed();
             }
-        }
+            if (lines >= readers || clock.elapsed() - lastChange >= 2000)
+                loop.quit();
+        });
+        watch.start(0);
+        loop.exec();
         const long drops = socketDrops(CVarnelDlg::LOCAL_PORT) - dropsBefore;
         std::printf("search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
                     "click to last line %.1f ms\n",

@@ -215,6 +215,9 @@ QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &
     case DialogItemKind::ListBox: {
         auto *list = new QListWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Lines are one line of text each: the view need not measure every
+        // line again whenever one is inserted (a thousand readers answer a search).
+        list->setUniformItemSizes(true);
         QObject::connect(list, &QListWidget::itemDoubleClicked,
                          [list]() { AfxNotifyParent(list, LBN_DBLCLK); });
         QObject::connect(list, &QListWidget::itemSelectionChanged,

@@ -7,11 +7,11 @@
 
 enum class ReplyAction {
     Ignore,
-    SearchReply,      // 3 with a 96-byte record: list the reader
-    ParameterReply,   // 31 with a whole block while a row is selected
-    ExternalSetOk,    // 23: the external group's last command was acknowledged
-    FormatSetOk,      // 29: the format group's last command
-    NetworkSetOk,     // 33: set network
+    SearchReply,    // 3 with a 96-byte record: list the reader
+    ParameterReply, // 31 with a whole block while a row is selected
+    ExternalSetOk,  // 23: the external group's last command was acknowledged
+    FormatSetOk,    // 29: the format group's last command
+    NetworkSetOk,   // 33: set network
 };
 
 ReplyAction dispatchReply(uint32_t cmdId, size_t dataLen, bool rowSelected);

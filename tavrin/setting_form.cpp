@@ -9,7 +9,8 @@
 
 using namespace proto;
 
-namespace {
+namespace
+{
 
 // A combo box index from a value the reader sent; anything that is no index
 // gives -1, which leaves the box without a current item.
@@ -97,8 +98,9 @@ SettingForm formFromBlock(const ParameterBlock &b)
     n.dns1 = dotted(b, field::dns1);
     n.dns2 = dotted(b, field::dns2);
     const std::string server = b.text(field::server_addr);
-    n.server_addr = namesDefaultServer(server) ? QString::fromLatin1(DEFAULT_SERVER_ADDRESS)
-                                               : QString::fromUtf8(server.data(), int(server.size()));
+    n.server_addr = namesDefaultServer(server)
+                        ? QString::fromLatin1(DEFAULT_SERVER_ADDRESS)
+                        : QString::fromUtf8(server.data(), int(server.size()));
     n.server_port = QString::number(b.u32(field::server_port));
     n.http_language = comboIndex(b.u32(field::http_language));
 
@@ -150,7 +152,8 @@ void storeParameterReply(ParameterImage &image, const ParameterBlock &block)
 {
     image.copyFrom(block, field::network_group);
     if (namesDefaultServer(block.text(field::server_addr)))
-        image.setBytes(field::server_addr, reinterpret_cast<const uint8_t *>(DEFAULT_SERVER_ADDRESS),
+        image.setBytes(field::server_addr,
+                       reinterpret_cast<const uint8_t *>(DEFAULT_SERVER_ADDRESS),
                        sizeof DEFAULT_SERVER_ADDRESS);
     // Output type to restart interval, then the card output group; the cloud
     // group and the extended options are neither shown nor kept.
@@ -175,10 +178,10 @@ std::optional<OutputControls> outputControls(int index)
     case 6: // WG34
         c.pulses = true;
         break;
-    case 2: // HTTP
-    case 3: // MQTT
-    case 8: // AC Output
-    case 9: // TCP
+    case 2:  // HTTP
+    case 3:  // MQTT
+    case 8:  // AC Output
+    case 9:  // TCP
     case 10: // UDP
         c.formats = c.affixes = true;
         break;
@@ -268,6 +271,6 @@ GroupRequests setExternalRequests(const ExternalForm &form, ParameterImage &imag
     image.setSlot(field::work_mode, uint8_t(form.work_mode));
     image.setSlot(field::scan_code_fill_light, uint8_t(form.scan_code_fill_light));
     image.setSlot(field::buzzer, uint8_t(form.buzzer));
-    return {FormField::None, slices(image, {CMD_SET_RESTART, CMD_SET_WORK_MODE,
-                                            CMD_SET_FILL_LIGHT, CMD_SET_BUZZER})};
+    return {FormField::None, slices(image, {CMD_SET_RESTART, CMD_SET_WORK_MODE, CMD_SET_FILL_LIGHT,
+                                            CMD_SET_BUZZER})};
 }

@@ -56,8 +56,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
              ui->checkBox_usbhid_last_add_enter, ui->checkBox_usbhid_last_add_newline,
              ui->comboBox_uart_baudrate, ui->comboBox_uart_databits, ui->comboBox_uart_stopbits,
              ui->comboBox_uart_parity, ui->comboBox_uart_tavrin_format,
-             ui->comboBox_uart_card_format, ui->lineEdit_wg_low_pulse,
-             ui->lineEdit_wg_high_pulse})
+             ui->comboBox_uart_card_format, ui->lineEdit_wg_low_pulse, ui->lineEdit_wg_high_pulse})
         w->setEnabled(false);
 
     ui->label_http_language->setVisible(true);
@@ -110,7 +109,6 @@ void Widget::log_line(const QString &format, const QString &arg)
 {
     const QString now = QDateTime::currentDateTime().toString(Qt::TextDate);
     // Both placeholders are replaced in one pass, so a name holding "%1" stays as it is.
-    ui->plainTextEdit_result->appendPlainText(format.contains(QLatin1String("%2"))
-                                                  ? format.arg(now, arg)
-                                                  : format.arg(now));
+    ui->plainTextEdit_result->appendPlainText(
+        format.contains(QLatin1String("%2")) ? format.arg(now, arg) : format.arg(now));
 }

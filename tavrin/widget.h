@@ -17,7 +17,8 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
-namespace Ui {
+namespace Ui
+{
 class Widget;
 }
 class QTcpServer;

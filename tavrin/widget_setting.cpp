@@ -33,7 +33,8 @@ void Widget::send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size
 void Widget::on_udp_setting_ready_read()
 {
     while (udp_setting->hasPendingDatagrams()) {
-        QByteArray datagram(int(qMax<qint64>(udp_setting->pendingDatagramSize(), 0)), Qt::Uninitialized);
+        QByteArray datagram(int(qMax<qint64>(udp_setting->pendingDatagramSize(), 0)),
+                            Qt::Uninitialized);
         QHostAddress sender;
         const qint64 n = udp_setting->readDatagram(datagram.data(), datagram.size(), &sender);
         if (n < 0)
@@ -217,8 +218,7 @@ void Widget::apply_output_controls(int output_type_index)
         for (QWidget *w : set)
             w->setEnabled(on);
     };
-    enable({ui->checkBox_usbhid_last_add_enter, ui->checkBox_usbhid_last_add_newline},
-           c->keyboard);
+    enable({ui->checkBox_usbhid_last_add_enter, ui->checkBox_usbhid_last_add_newline}, c->keyboard);
     enable({ui->comboBox_uart_baudrate, ui->comboBox_uart_databits, ui->comboBox_uart_stopbits,
             ui->comboBox_uart_parity},
            c->serial);
@@ -324,7 +324,8 @@ void Widget::on_pushButton_set_network_clicked()
         return;
     DeviceRecord record = device_list.at(selected_row);
     // The record's own name bytes, exactly as the reader sent them.
-    const GroupRequests group = setNetworkRequests(record.name, read_network_form(), record.parameters);
+    const GroupRequests group =
+        setNetworkRequests(record.name, read_network_form(), record.parameters);
     if (!send_group(group, record.ip, SEARCH_PORT))
         return;
     device_list[selected_row] = record;

@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Result {
     int rows = 0;
@@ -61,9 +62,9 @@ void report(const char *what, int expected, const std::vector<Result> &runs)
     for (const Result &r : runs) {
         ms.push_back(r.msToLastRow);
         worstRows = std::min(worstRows, r.rows);
-        std::printf("  %-16s rows %4d  lost %4d  click to last row %5lld ms  (receive buffer %d bytes)\n",
-                    what, r.rows, expected - r.rows, static_cast<long long>(r.msToLastRow),
-                    r.bufferBytes);
+        std::printf(
+            "  %-16s rows %4d  lost %4d  click to last row %5lld ms  (receive buffer %d bytes)\n",
+            what, r.rows, expected - r.rows, static_cast<long long>(r.msToLastRow), r.bufferBytes);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%s: median %lld ms to the last row, at worst %d of %d listed (%d lost)\n", what,

@@ -267,6 +267,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
     int reports = 5000, memory_reports = 100000, udp_window = 8;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {

@@ -23,7 +23,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 QMap<QString, QString> expectedReaders()
 {
@@ -69,7 +70,10 @@ QStringList differences(const QByteArray &a, const QByteArray &b)
     QStringList d;
     for (int i = 0; i < qMin(a.size(), b.size()); ++i)
         if (a[i] != b[i])
-            d << QString("%1:%2>%3").arg(i).arg(uint8_t(a[i]), 2, 16, QChar('0')).arg(uint8_t(b[i]), 2, 16, QChar('0'));
+            d << QString("%1:%2>%3")
+                     .arg(i)
+                     .arg(uint8_t(a[i]), 2, 16, QChar('0'))
+                     .arg(uint8_t(b[i]), 2, 16, QChar('0'));
     return d;
 }
 
@@ -94,9 +98,8 @@ private:
     int linesEndingWith(const QString &text) const
     {
         int n = 0;
-        for (const QString &l : w->findChild<QPlainTextEdit *>("plainTextEdit_result")
-                                    ->toPlainText()
-                                    .split('\n'))
+        for (const QString &l :
+             w->findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText().split('\n'))
             if (l.endsWith(text))
                 ++n;
         return n;
@@ -179,7 +182,8 @@ void TavrinSetting::selectingReadsEachReader()
         QCOMPARE(child<QLineEdit>("lineEdit_netmask")->text(), dotted(b, 8));
         QCOMPARE(child<QLineEdit>("lineEdit_gateway")->text(), dotted(b, 12));
         QCOMPARE(child<QLineEdit>("lineEdit_server_port")->text(), QString::number(le32(b, 72)));
-        QCOMPARE(child<QComboBox>("comboBox_output_type")->currentIndex(), int(uint8_t(b[408])) - 1);
+        QCOMPARE(child<QComboBox>("comboBox_output_type")->currentIndex(),
+                 int(uint8_t(b[408])) - 1);
         QCOMPARE(child<QComboBox>("comboBox_uart_baudrate")->currentText(),
                  QString::number(le32(b, 516)));
         QCOMPARE(child<QLineEdit>("lineEdit_wg_high_pulse")->text(),
@@ -198,10 +202,10 @@ void TavrinSetting::setFormat()
     for (const QString &n : readers.keys())
         others[n] = savedBlock(n);
 
-    child<QComboBox>("comboBox_output_type")->setCurrentIndex(4); // RS232
-    child<QComboBox>("comboBox_uart_baudrate")->setCurrentIndex(14); // 57600
-    child<QComboBox>("comboBox_uart_databits")->setCurrentIndex(2); // 7
-    child<QComboBox>("comboBox_uart_parity")->setCurrentIndex(1); // Odd
+    child<QComboBox>("comboBox_output_type")->setCurrentIndex(4);               // RS232
+    child<QComboBox>("comboBox_uart_baudrate")->setCurrentIndex(14);            // 57600
+    child<QComboBox>("comboBox_uart_databits")->setCurrentIndex(2);             // 7
+    child<QComboBox>("comboBox_uart_parity")->setCurrentIndex(1);               // Odd
     child<QComboBox>("comboBox_tavrin_prefix_suffix_type")->setCurrentIndex(0); // HEX
     child<QLineEdit>("lineEdit_tavrin_prefix")->setText("0d0a");
     child<QComboBox>("comboBox_card_prefix_suffix_type")->setCurrentIndex(1); // ASCII
@@ -327,8 +331,9 @@ int main(int argc, char *argv[])
         Widget second;
         second.show();
         QCoreApplication::processEvents();
-        std::printf("%s\n", qPrintable(second.findChild<QPlainTextEdit *>("plainTextEdit_result")
-                                           ->toPlainText()));
+        std::printf(
+            "%s\n",
+            qPrintable(second.findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText()));
         return second.isVisible() ? 0 : 1;
     }
     const int shot = app.arguments().indexOf("--screenshot");

@@ -47,8 +47,9 @@ public:
 
     static QByteArray reply(uint32_t cmdId, const QByteArray &data, uint32_t cmdAux = 0)
     {
-        const std::vector<uint8_t> r = proto::frameReply(
-            cmdId, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()), cmdAux);
+        const std::vector<uint8_t> r =
+            proto::frameReply(cmdId, reinterpret_cast<const uint8_t *>(data.constData()),
+                              size_t(data.size()), cmdAux);
         return QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size()));
     }
 

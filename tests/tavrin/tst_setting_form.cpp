@@ -13,7 +13,8 @@ Q_DECLARE_METATYPE(FormField)
 
 using namespace proto;
 
-namespace {
+namespace
+{
 
 QByteArray hex(const char *text)
 {
@@ -220,8 +221,12 @@ void TestSettingForm::affixesShown_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("card");
     // Prefix bytes 0D 0A, suffix "OK", card prefix "#1".
-    QTest::newRow("hex, text, text") << 0u << 1u << 1u << "0d0a" << "OK" << "#1";
-    QTest::newRow("text, hex, hex") << 1u << 0u << 0u << "\r\n" << "4f4b" << "2331";
+    QTest::newRow("hex, text, text") << 0u << 1u << 1u << "0d0a"
+                                     << "OK"
+                                     << "#1";
+    QTest::newRow("text, hex, hex") << 1u << 0u << 0u << "\r\n"
+                                    << "4f4b"
+                                    << "2331";
 }
 
 void TestSettingForm::affixesShown()
@@ -250,9 +255,11 @@ void TestSettingForm::defaultServerHost_data()
     QTest::addColumn<QString>("shown");
     const QString host = QString::fromLatin1(DEFAULT_SERVER_HOST);
     QTest::newRow("the host") << host << "192.168.1.10";
-    QTest::newRow("inside a URL") << "http://" + host + ":81/x" << "192.168.1.10";
+    QTest::newRow("inside a URL") << "http://" + host + ":81/x"
+                                  << "192.168.1.10";
     QTest::newRow("other case") << host.toUpper() << host.toUpper();
-    QTest::newRow("other host") << "10.1.2.3" << "10.1.2.3";
+    QTest::newRow("other host") << "10.1.2.3"
+                                << "10.1.2.3";
 }
 
 void TestSettingForm::defaultServerHost()
@@ -284,9 +291,9 @@ void TestSettingForm::imageFromReply()
 
     // 13 bytes ("192.168.1.10" and its NUL) over the received text; the rest
     // of the field as received.
-    QCOMPARE(bytes(image.bytes(field::server_addr)),
-             QByteArray("192.168.1.10", 13) + QByteArray::fromStdString(url).mid(13) +
-                 zeros(48 - int(url.size())));
+    QCOMPARE(bytes(image.bytes(field::server_addr)), QByteArray("192.168.1.10", 13) +
+                                                         QByteArray::fromStdString(url).mid(13) +
+                                                         zeros(48 - int(url.size())));
     for (size_t off = 0; off < PARAMETER_BLOCK_LEN; ++off) {
         if (off >= 24 && off < 72)
             continue;
@@ -391,11 +398,18 @@ void TestSettingForm::setFormatBytes()
         "6:01000000",
         "8:01000000",
         "10:00000000",
-        "38:00c20100" "05000000" "01000000" "02000000" "04000000",
+        "38:00c20100"
+        "05000000"
+        "01000000"
+        "02000000"
+        "04000000",
         "12:01000000" + zeros(32).toHex(),
         "14:01000000" + zeros(32).toHex(),
-        "44:01000000" "01000000" + zeros(64).toHex(),
-        "28:14000000" "04000000",
+        "44:01000000"
+        "01000000" +
+            zeros(64).toHex(),
+        "28:14000000"
+        "04000000",
     };
     QCOMPARE(got, startup);
 
@@ -426,11 +440,23 @@ void TestSettingForm::setFormatBytes()
         "6:06000000",
         "8:05000000",
         "10:01000000",
-        "38:00f40100" "08000000" "02000000" "00000000" "03000000",
-        "12:00000000" "0d0a" + zeros(30).toHex(),
-        "14:00000000" "0f" + zeros(31).toHex(),
-        "44:00000000" "01000000" "e923" + zeros(30).toHex() + QByteArray(31, 'x').toHex() + "00",
-        "28:14000000" "00000000",
+        "38:00f40100"
+        "08000000"
+        "02000000"
+        "00000000"
+        "03000000",
+        "12:00000000"
+        "0d0a" +
+            zeros(30).toHex(),
+        "14:00000000"
+        "0f" +
+            zeros(31).toHex(),
+        "44:00000000"
+        "01000000"
+        "e923" +
+            zeros(30).toHex() + QByteArray(31, 'x').toHex() + "00",
+        "28:14000000"
+        "00000000",
     };
     QCOMPARE(got, edited);
 }
@@ -475,19 +501,32 @@ void TestSettingForm::invalidFieldsSendNothing_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<FormField>("field");
     using F = FormField;
-    QTest::newRow("octet above 255") << "ip" << "192.168.1.300" << F::Ip;
-    QTest::newRow("three octets") << "ip" << "192.168.1" << F::Ip;
-    QTest::newRow("empty address") << "ip" << "" << F::Ip;
-    QTest::newRow("netmask letters") << "netmask" << "255.255.x.0" << F::Netmask;
-    QTest::newRow("gateway blank") << "gateway" << " " << F::Gateway;
-    QTest::newRow("dns1 junk") << "dns1" << "8.8.8.8.8" << F::Dns1;
-    QTest::newRow("dns2 sign") << "dns2" << "-8.8.4.4" << F::Dns2;
-    QTest::newRow("port 70000") << "port" << "70000" << F::ServerPort;
-    QTest::newRow("port letters") << "port" << "8o" << F::ServerPort;
-    QTest::newRow("port empty") << "port" << "" << F::ServerPort;
-    QTest::newRow("low pulse letters") << "low" << "4oo" << F::LowPulse;
-    QTest::newRow("high pulse negative") << "high" << "-200" << F::HighPulse;
-    QTest::newRow("high pulse empty") << "high" << "" << F::HighPulse;
+    QTest::newRow("octet above 255") << "ip"
+                                     << "192.168.1.300" << F::Ip;
+    QTest::newRow("three octets") << "ip"
+                                  << "192.168.1" << F::Ip;
+    QTest::newRow("empty address") << "ip"
+                                   << "" << F::Ip;
+    QTest::newRow("netmask letters") << "netmask"
+                                     << "255.255.x.0" << F::Netmask;
+    QTest::newRow("gateway blank") << "gateway"
+                                   << " " << F::Gateway;
+    QTest::newRow("dns1 junk") << "dns1"
+                               << "8.8.8.8.8" << F::Dns1;
+    QTest::newRow("dns2 sign") << "dns2"
+                               << "-8.8.4.4" << F::Dns2;
+    QTest::newRow("port 70000") << "port"
+                                << "70000" << F::ServerPort;
+    QTest::newRow("port letters") << "port"
+                                  << "8o" << F::ServerPort;
+    QTest::newRow("port empty") << "port"
+                                << "" << F::ServerPort;
+    QTest::newRow("low pulse letters") << "low"
+                                       << "4oo" << F::LowPulse;
+    QTest::newRow("high pulse negative") << "high"
+                                         << "-200" << F::HighPulse;
+    QTest::newRow("high pulse empty") << "high"
+                                      << "" << F::HighPulse;
 }
 
 void TestSettingForm::invalidFieldsSendNothing()
@@ -497,10 +536,14 @@ void TestSettingForm::invalidFieldsSendNothing()
     QFETCH(FormField, field);
     NetworkForm n = startupNetwork();
     FormatForm f = startupFormat();
-    QMap<QString, QString *> texts = {{"ip", &n.ip},           {"netmask", &n.netmask},
-                                      {"gateway", &n.gateway}, {"dns1", &n.dns1},
-                                      {"dns2", &n.dns2},       {"port", &n.server_port},
-                                      {"low", &f.wg_low_pulse}, {"high", &f.wg_high_pulse}};
+    QMap<QString, QString *> texts = {{"ip", &n.ip},
+                                      {"netmask", &n.netmask},
+                                      {"gateway", &n.gateway},
+                                      {"dns1", &n.dns1},
+                                      {"dns2", &n.dns2},
+                                      {"port", &n.server_port},
+                                      {"low", &f.wg_low_pulse},
+                                      {"high", &f.wg_high_pulse}};
     *texts[which] = text;
     ParameterImage image;
     image.setU32(field::ip, 0x01020304);

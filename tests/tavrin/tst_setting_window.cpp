@@ -2,8 +2,9 @@
 // loopback addresses: start-up state, finding readers, reading a reader's
 // parameters into the form, the datagrams of the "Set" buttons, and the
 // faults the window guards against.
-#include "fake_reader.h"
 #include "default_server.h"
+#include "fake_reader.h"
+#include "loopback_capture.h"
 #include "receive_buffer.h"
 #include "widget.h"
 
@@ -22,7 +23,8 @@
 
 using namespace proto;
 
-namespace {
+namespace
+{
 
 QByteArray hex(const char *text)
 {
@@ -56,11 +58,10 @@ QList<QByteArray> request(uint8_t cmdId, const QByteArray &data = QByteArray())
 }
 
 const QStringList outputControlNames = {
-    "checkBox_usbhid_last_add_enter", "checkBox_usbhid_last_add_newline",
-    "comboBox_uart_baudrate",         "comboBox_uart_databits",
-    "comboBox_uart_stopbits",         "comboBox_uart_parity",
-    "comboBox_uart_tavrin_format",    "comboBox_uart_card_format",
-    "lineEdit_wg_low_pulse",          "lineEdit_wg_high_pulse",
+    "checkBox_usbhid_last_add_enter", "checkBox_usbhid_last_add_newline", "comboBox_uart_baudrate",
+    "comboBox_uart_databits",         "comboBox_uart_stopbits",           "comboBox_uart_parity",
+    "comboBox_uart_tavrin_format",    "comboBox_uart_card_format",        "lineEdit_wg_low_pulse",
+    "lineEdit_wg_high_pulse",
 };
 
 const QString timePattern = QStringLiteral("^\\w{3} \\w{3} +\\d{1,2} \\d\\d:\\d\\d:\\d\\d \\d{4} ");
@@ -89,6 +90,7 @@ private slots:
     void setButtonsWithoutSelection();
     void writeNeverReadReader();
     void writeCarriesReadBytes();
+    void setNetworkSendsTheReadersName();
     void invalidFieldsSendNothing_data();
     void invalidFieldsSendNothing();
     void secondCopyFailsToBind();
@@ -104,8 +106,9 @@ private:
     }
     QStringList log() const
     {
-        return w->findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText().split('\n',
-                                                                   Qt::SkipEmptyParts);
+        return w->findChild<QPlainTextEdit *>("plainTextEdit_result")
+            ->toPlainText()
+            .split('\n', Qt::SkipEmptyParts);
     }
     // True when the log's last line is "<time> <text>".
     bool lastLineIs(const QString &text) const
@@ -486,9 +489,8 @@ void TestSettingWindow::writeCarriesReadBytes()
     child<QLineEdit>("lineEdit_wg_high_pulse")->setText("2050");
     click("pushButton_set_format");
     QTRY_COMPARE(reader.received.size(), 16);
-    QCOMPARE(reader.received.mid(0, 6),
-             request(6, hex("0ac1c2c3")) + request(8, hex("00000000")) +
-                 request(10, hex("0100d1d2")));
+    QCOMPARE(reader.received.mid(0, 6), request(6, hex("0ac1c2c3")) + request(8, hex("00000000")) +
+                                            request(10, hex("0100d1d2")));
     QCOMPARE(reader.received.mid(6, 2),
              request(38, hex("80250000 07000000 01000000 00000000 00000000")));
     QCOMPARE(reader.received.mid(14, 2), request(28, hex("14000000 05000000")));
@@ -499,19 +501,49 @@ void TestSettingWindow::writeCarriesReadBytes()
     QCOMPARE(reader.received.mid(6, 2), request(22, hex("00b1b2b3")));
 }
 
+void TestSettingWindow::setNetworkSendsTheReadersName()
+{
+    // The name goes back exactly as the reader sent it, also when it is not
+    // plain ASCII (here UTF-8 "Tür-1", shown as such in the list).
+    LoopbackCapture capture(SEARCH_PORT);
+    QVERIFY(capture.ok());
+    FakeReader reader("127.0.0.5");
+    reader.answerParameterRead = false;
+    listAndSelect(reader, "T\xc3\xbcr-1");
+    QCOMPARE(child<QListWidget>("listWidget_device")->item(0)->text(), QString::fromUtf8("Tür-1"));
+    capture.take(10, 200); // the search reply seen on its way in
+
+    child<QLineEdit>("lineEdit_dns2")->clear();
+    click("pushButton_set_network");
+    QVERIFY(lastLineIs("set network"));
+    const QByteArray data = hex("54c3bc722d31 00000000000000000000"
+                                "00000000 6301a8c0 00ffffff 0101a8c0 08080808 00000000"
+                                "3139322e3136382e312e3130") +
+                            QByteArray(36, '\0') + hex("50000000 02000000");
+    QCOMPARE(capture.take(2), request(32, data));
+}
+
 void TestSettingWindow::invalidFieldsSendNothing_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("ip") << "lineEdit_ip" << "192.168.1.300" << "pushButton_set_network"
+    QTest::newRow("ip") << "lineEdit_ip"
+                        << "192.168.1.300"
+                        << "pushButton_set_network"
                         << "IP address";
-    QTest::newRow("server port") << "lineEdit_server_port" << "70000" << "pushButton_set_network"
+    QTest::newRow("server port") << "lineEdit_server_port"
+                                 << "70000"
+                                 << "pushButton_set_network"
                                  << "Server Port";
-    QTest::newRow("low pulse") << "lineEdit_wg_low_pulse" << "4x0" << "pushButton_set_format"
+    QTest::newRow("low pulse") << "lineEdit_wg_low_pulse"
+                               << "4x0"
+                               << "pushButton_set_format"
                                << "Low Pulse";
-    QTest::newRow("high pulse") << "lineEdit_wg_high_pulse" << "" << "pushButton_set_format"
+    QTest::newRow("high pulse") << "lineEdit_wg_high_pulse"
+                                << ""
+                                << "pushButton_set_format"
                                 << "High Pulse";
 }
 

@@ -12,14 +12,15 @@
 #include <cstring>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // Status text: a hexadecimal prefix or suffix holds other characters.
 const int NOT_HEXADECIMAL_LINE = 96;
 
 // Controls of the code options that only the newer reader variant offers.
-const int CODE_OPTION_CONTROLS[] = {IDC_ENCRYPT, IDC_CARD_NUMBER_FORMAT, IDC_WORK_MODE2,
-                                    IDC_USAGE_COUNT, IDC_NTP_ADDR, IDC_BACKUP_ADDR};
+const int CODE_OPTION_CONTROLS[] = {IDC_ENCRYPT,     IDC_CARD_NUMBER_FORMAT, IDC_WORK_MODE2,
+                                    IDC_USAGE_COUNT, IDC_NTP_ADDR,           IDC_BACKUP_ADDR};
 
 DWORD AddressOf(const CIPAddressCtrl &control)
 {
@@ -122,21 +123,66 @@ void CVarnelDlg::SendSetCommand(UINT cmdId)
     SendRequest(cmdId, command.data.data(), int(command.data.size()), command.pauseMs);
 }
 
-void CVarnelDlg::OnSetOutputFormat() { SendSetCommand(proto::CMD_SET_OUTPUT_TYPE); }
-void CVarnelDlg::OnSetCardInputFormat() { SendSetCommand(proto::CMD_SET_CARD_INPUT_FORMAT); }
-void CVarnelDlg::OnSetKeyboardFormat() { SendSetCommand(proto::CMD_SET_KEYBOARD); }
-void CVarnelDlg::OnSetCodePrefix() { SendSetCommand(proto::CMD_SET_CODE_PREFIX); }
-void CVarnelDlg::OnSetCodeSuffix() { SendSetCommand(proto::CMD_SET_CODE_SUFFIX); }
-void CVarnelDlg::OnSetLight() { SendSetCommand(proto::CMD_SET_FILL_LIGHT); }
-void CVarnelDlg::OnSetWorkMode() { SendSetCommand(proto::CMD_SET_WORK_MODE); }
-void CVarnelDlg::OnSetHiddenOption() { SendSetCommand(proto::CMD_SET_HIDDEN_OPTION); }
-void CVarnelDlg::OnSetBuzzer() { SendSetCommand(proto::CMD_SET_BUZZER); }
-void CVarnelDlg::OnSetCloud() { SendSetCommand(proto::CMD_SET_CLOUD); }
-void CVarnelDlg::OnSetWiegandTiming() { SendSetCommand(proto::CMD_SET_WG_PULSE); }
-void CVarnelDlg::OnSetSerial() { SendSetCommand(proto::CMD_SET_UART); }
-void CVarnelDlg::OnSetRestart() { SendSetCommand(proto::CMD_SET_RESTART); }
-void CVarnelDlg::OnSetCodeOptions() { SendSetCommand(proto::CMD_SET_CODE_OPTIONS); }
-void CVarnelDlg::OnSetCardAffixes() { SendSetCommand(proto::CMD_SET_CARD_OUTPUT); }
+void CVarnelDlg::OnSetOutputFormat()
+{
+    SendSetCommand(proto::CMD_SET_OUTPUT_TYPE);
+}
+void CVarnelDlg::OnSetCardInputFormat()
+{
+    SendSetCommand(proto::CMD_SET_CARD_INPUT_FORMAT);
+}
+void CVarnelDlg::OnSetKeyboardFormat()
+{
+    SendSetCommand(proto::CMD_SET_KEYBOARD);
+}
+void CVarnelDlg::OnSetCodePrefix()
+{
+    SendSetCommand(proto::CMD_SET_CODE_PREFIX);
+}
+void CVarnelDlg::OnSetCodeSuffix()
+{
+    SendSetCommand(proto::CMD_SET_CODE_SUFFIX);
+}
+void CVarnelDlg::OnSetLight()
+{
+    SendSetCommand(proto::CMD_SET_FILL_LIGHT);
+}
+void CVarnelDlg::OnSetWorkMode()
+{
+    SendSetCommand(proto::CMD_SET_WORK_MODE);
+}
+void CVarnelDlg::OnSetHiddenOption()
+{
+    SendSetCommand(proto::CMD_SET_HIDDEN_OPTION);
+}
+void CVarnelDlg::OnSetBuzzer()
+{
+    SendSetCommand(proto::CMD_SET_BUZZER);
+}
+void CVarnelDlg::OnSetCloud()
+{
+    SendSetCommand(proto::CMD_SET_CLOUD);
+}
+void CVarnelDlg::OnSetWiegandTiming()
+{
+    SendSetCommand(proto::CMD_SET_WG_PULSE);
+}
+void CVarnelDlg::OnSetSerial()
+{
+    SendSetCommand(proto::CMD_SET_UART);
+}
+void CVarnelDlg::OnSetRestart()
+{
+    SendSetCommand(proto::CMD_SET_RESTART);
+}
+void CVarnelDlg::OnSetCodeOptions()
+{
+    SendSetCommand(proto::CMD_SET_CODE_OPTIONS);
+}
+void CVarnelDlg::OnSetCardAffixes()
+{
+    SendSetCommand(proto::CMD_SET_CARD_OUTPUT);
+}
 
 void CVarnelDlg::OnSetNetwork()
 {

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <optional>
 
-namespace {
+namespace
+{
 
 // Room for the replies of a thousand readers answering one search at once.
 const int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
@@ -53,8 +54,7 @@ void CVarnelDlg::OpenSocket()
     int broadcast = 1;
     setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, (const char *)&broadcast, sizeof broadcast);
     int receiveBuffer = RECEIVE_BUFFER_BYTES;
-    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, (const char *)&receiveBuffer,
-               sizeof receiveBuffer);
+    setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, (const char *)&receiveBuffer, sizeof receiveBuffer);
     memset(&m_broadcastAddr, 0, sizeof m_broadcastAddr);
     m_broadcastAddr.sin_family = AF_INET;
     m_broadcastAddr.sin_port = htons(SEARCH_PORT);
@@ -80,8 +80,8 @@ LRESULT CVarnelDlg::OnUdpNotify(WPARAM, LPARAM lParam)
     SOCKADDR_IN from;
     memset(&from, 0, sizeof from);
     int fromLength = sizeof from;
-    const int received = recvfrom(m_socket, (char *)buffer, sizeof buffer, 0, (SOCKADDR *)&from,
-                                  &fromLength);
+    const int received =
+        recvfrom(m_socket, (char *)buffer, sizeof buffer, 0, (SOCKADDR *)&from, &fromLength);
     if (received > 0) {
         UdpCmdRecv(buffer, received, from);
         m_pStatusBar->SetText(ReceiveAction::hexDump(buffer, size_t(received)).c_str(), 1, 0);
@@ -172,11 +172,7 @@ void CVarnelDlg::SelectDevice(LPCTSTR name)
 
 void CVarnelDlg::BuildHeader(UINT cmdId, const BYTE *data, int length, proto::MspSendCmd_t &header)
 {
-    header.syncCode = proto::SYNC_CODE;
-    header.cmdAux = 0;
-    header.cmdId = cmdId;
-    header.cmdData_len = uint32_t(length > 0 ? length : 0);
-    header.cmdData_checksum = DataChecksum(data, length);
+    header = proto::buildHeader(cmdId, data, size_t(length > 0 ? length : 0));
 }
 
 BYTE CVarnelDlg::DataChecksum(const BYTE *data, int length)

@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // Drops counted by the kernel for the UDP socket bound to `port` (/proc/net/udp).
 long socketDrops(int port)

@@ -19,7 +19,8 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+namespace
+{
 
 long residentKb()
 {

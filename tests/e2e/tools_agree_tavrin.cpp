@@ -16,7 +16,8 @@
 #include <QTest>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 Widget *g_window = nullptr;
 
@@ -33,7 +34,8 @@ template <class T> T *child(const char *name)
 int linesEndingWith(const QString &text)
 {
     int n = 0;
-    for (const QString &l : child<QPlainTextEdit>("plainTextEdit_result")->toPlainText().split('\n'))
+    for (const QString &l :
+         child<QPlainTextEdit>("plainTextEdit_result")->toPlainText().split('\n'))
         if (l.endsWith(text))
             ++n;
     return n;

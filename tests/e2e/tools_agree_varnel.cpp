@@ -11,7 +11,8 @@
 #include <QTest>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 QByteArray markerTable()
 {
@@ -100,7 +101,7 @@ int main(int argc, char *argv[])
     }
     // Every group that tavrin shows as well (not the hidden option, the cloud
     // group or the code options of the newer readers).
-    const int buttons[] = {IDC_SET_OUTPUT_FORMAT, IDC_SET_CARD_INPUT, IDC_SET_KEYBOARD,
+    const int buttons[] = {IDC_SET_OUTPUT_FORMAT, IDC_SET_CARD_INPUT,  IDC_SET_KEYBOARD,
                            IDC_SET_CODE_PREFIX,   IDC_SET_CODE_SUFFIX, IDC_SET_LIGHT,
                            IDC_SET_WORK_MODE,     IDC_SET_BUZZER,      IDC_SET_WIEGAND,
                            IDC_SET_SERIAL,        IDC_SET_RESTART,     IDC_SET_CARD_AFFIXES,

@@ -11,7 +11,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 QStringList g_traces;
 QtMessageHandler g_previousHandler = nullptr;
@@ -183,32 +184,45 @@ void TestVarnelReaders::everySetChangesExactlyItsSlice()
     QCOMPARE(m_r1Block.size(), 720);
     const auto next = [](CComboBox &c, int count) { c.SetCurSel((c.GetCurSel() + 1) % count); };
     const QList<SetCase> cases{
-        {"output type", IDC_SET_OUTPUT_FORMAT, 408, 4, [&](CVarnelDlg &d) { next(d.m_outputTypeCombo, 10); }},
-        {"card input", IDC_SET_CARD_INPUT, 412, 4, [&](CVarnelDlg &d) { next(d.m_cardInputCombo, 5); }},
-        {"keyboard", IDC_SET_KEYBOARD, 416, 4, [&](CVarnelDlg &d) { next(d.m_enterCombo, 2); next(d.m_newlineCombo, 2); }},
-        {"code prefix", IDC_SET_CODE_PREFIX, 420, 36, [](CVarnelDlg &d) {
+        {"output type", IDC_SET_OUTPUT_FORMAT, 408, 4,
+         [&](CVarnelDlg &d) { next(d.m_outputTypeCombo, 10); }},
+        {"card input", IDC_SET_CARD_INPUT, 412, 4,
+         [&](CVarnelDlg &d) { next(d.m_cardInputCombo, 5); }},
+        {"keyboard", IDC_SET_KEYBOARD, 416, 4,
+         [&](CVarnelDlg &d) {
+             next(d.m_enterCombo, 2);
+             next(d.m_newlineCombo, 2);
+         }},
+        {"code prefix", IDC_SET_CODE_PREFIX, 420, 36,
+         [](CVarnelDlg &d) {
              d.m_codeAffixTypeCombo.SetCurSel(1);
              d.m_codePrefixEdit.SetWindowText("STX-");
          }},
-        {"code suffix", IDC_SET_CODE_SUFFIX, 456, 36, [](CVarnelDlg &d) {
+        {"code suffix", IDC_SET_CODE_SUFFIX, 456, 36,
+         [](CVarnelDlg &d) {
              d.m_codeAffixTypeCombo.SetCurSel(0);
              d.m_codeSuffixEdit.SetWindowText("0d0a");
          }},
         {"light", IDC_SET_LIGHT, 492, 4, [&](CVarnelDlg &d) { next(d.m_lightCombo, 2); }},
-        {"work mode", IDC_SET_WORK_MODE, 496, 4, [&](CVarnelDlg &d) { next(d.m_workModeCombo, 3); }},
-        {"hidden option", IDC_SET_HIDDEN_OPTION, 500, 4, [&](CVarnelDlg &d) { next(d.m_hiddenOptionCombo, 2); }},
+        {"work mode", IDC_SET_WORK_MODE, 496, 4,
+         [&](CVarnelDlg &d) { next(d.m_workModeCombo, 3); }},
+        {"hidden option", IDC_SET_HIDDEN_OPTION, 500, 4,
+         [&](CVarnelDlg &d) { next(d.m_hiddenOptionCombo, 2); }},
         {"buzzer", IDC_SET_BUZZER, 504, 4, [&](CVarnelDlg &d) { next(d.m_buzzerCombo, 2); }},
-        {"cloud", IDC_SET_CLOUD, 208, 200, [&](CVarnelDlg &d) {
+        {"cloud", IDC_SET_CLOUD, 208, 200,
+         [&](CVarnelDlg &d) {
              next(d.m_cloudProviderCombo, 2);
              d.m_cloudServerAddr.SetAddress(0xC0000250);
              d.m_cloudText1Edit.SetWindowText("product");
              d.m_cloudText6Edit.SetWindowText("topic/down");
          }},
-        {"wiegand", IDC_SET_WIEGAND, 508, 8, [](CVarnelDlg &d) {
+        {"wiegand", IDC_SET_WIEGAND, 508, 8,
+         [](CVarnelDlg &d) {
              d.m_lowPulseEdit.SetWindowText("500");
              d.m_highPulseEdit.SetWindowText("3000");
          }},
-        {"serial", IDC_SET_SERIAL, 516, 20, [](CVarnelDlg &d) {
+        {"serial", IDC_SET_SERIAL, 516, 20,
+         [](CVarnelDlg &d) {
              d.m_baudRateCombo.SetCurSel(15);
              d.m_dataBitsCombo.SetCurSel(1);
              d.m_stopBitsCombo.SetCurSel(1);
@@ -216,14 +230,16 @@ void TestVarnelReaders::everySetChangesExactlyItsSlice()
              d.m_codeFormatCombo.SetCurSel(1);
          }},
         {"restart", IDC_SET_RESTART, 536, 4, [&](CVarnelDlg &d) { next(d.m_restartCombo, 3); }},
-        {"code options", IDC_SET_CODE_OPTIONS, 540, 108, [&](CVarnelDlg &d) {
+        {"code options", IDC_SET_CODE_OPTIONS, 540, 108,
+         [&](CVarnelDlg &d) {
              next(d.m_netProtocolCombo, 3);
              next(d.m_cardNumberFormatCombo, 3);
              next(d.m_outputFromDigitCombo, 51);
              d.m_ntpAddrEdit.SetWindowText("ntp.example");
              d.m_backupAddrEdit.SetWindowText("backup.example");
          }},
-        {"card affixes", IDC_SET_CARD_AFFIXES, 648, 72, [&](CVarnelDlg &d) {
+        {"card affixes", IDC_SET_CARD_AFFIXES, 648, 72,
+         [&](CVarnelDlg &d) {
              next(d.m_cardFormatCombo, 2);
              d.m_cardAffixTypeCombo.SetCurSel(1);
              d.m_cardPrefixEdit.SetWindowText("CP");
@@ -238,7 +254,8 @@ void TestVarnelReaders::everySetChangesExactlyItsSlice()
         m_dlg->m_pStatusBar->SetText("", 0, 0);
         click(c.button);
         // What went out: the header, then the data.
-        static const QRegularExpression sent(QStringLiteral("^senddata\\(192\\.0\\.2\\.11\\): (.*)$"));
+        static const QRegularExpression sent(
+            QStringLiteral("^senddata\\(192\\.0\\.2\\.11\\): (.*)$"));
         QList<QByteArray> datagrams;
         for (const QString &t : g_traces) {
             const auto m = sent.match(t);
@@ -283,8 +300,8 @@ void TestVarnelReaders::setNetworkChangesTheNetworkGroup()
     click(IDC_SET_NETWORK);
     QCOMPARE(status(0), QStringLiteral("L81"));
     QByteArray after;
-    QTRY_VERIFY_WITH_TIMEOUT((after = readBlock(QStringLiteral("R1"))).size() == 720 && after != before,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (after = readBlock(QStringLiteral("R1"))).size() == 720 && after != before, 10000);
     QCOMPARE(after.mid(80), before.mid(80));
     QCOMPARE(after.mid(24, 16), QByteArray("reports.example\0", 16));
     QCOMPARE(after.mid(72, 4), QByteArray::fromHex("82230000"));

@@ -4,9 +4,13 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
 
 // A reply as readers send it: header and data in one datagram. The checksum is
 // worked out here unless `checksum` is given.
@@ -62,7 +66,8 @@ ReceiveAction::FormState form()
 // The line written for every datagram with a valid sync word.
 QString idTrace(quint32 id)
 {
-    return QStringLiteral("VarnelDlg,CVarnelDlg::UdpCmdRecv,1008 pNet->cmdId =0x%1\n").arg(id, 0, 16);
+    return QStringLiteral("VarnelDlg,CVarnelDlg::UdpCmdRecv,1008 pNet->cmdId =0x%1\n")
+        .arg(id, 0, 16);
 }
 
 } // namespace
@@ -110,8 +115,8 @@ void TestReceiveAction::decide_data()
         row(qPrintable(QStringLiteral("acknowledgement %1").arg(id)), reply(id, hex("00000000")),
             Kind::Success, {idTrace(id)});
     for (quint32 id : {0u, 2u, 5u, 6u, 27u, 35u, 37u, 47u, 0xFFFFFFFFu})
-        row(qPrintable(QStringLiteral("ignored id %1").arg(id)), reply(id, hex("01")),
-            Kind::Ignore, {idTrace(id)});
+        row(qPrintable(QStringLiteral("ignored id %1").arg(id)), reply(id, hex("01")), Kind::Ignore,
+            {idTrace(id)});
 
     row("19 equal to work mode", reply(19, hex("02000000")), Kind::Success, {idTrace(0x13)});
     row("19 other than work mode", reply(19, hex("03000000")), Kind::Ignore, {idTrace(0x13)});
@@ -123,20 +128,17 @@ void TestReceiveAction::decide_data()
     row("23 signed byte against no selection", reply(23, hex("ff000000")), Kind::Success,
         {idTrace(0x17)});
     row("23 other", reply(23, hex("01000000")), Kind::Ignore, {idTrace(0x17)});
-    row("39 echoes 9600 8 1", reply(39, le32s({9600, 8, 1, 0, 3})), Kind::Success,
-        {idTrace(0x27)});
+    row("39 echoes 9600 8 1", reply(39, le32s({9600, 8, 1, 0, 3})), Kind::Success, {idTrace(0x27)});
     row("39 other baud", reply(39, le32s({19200, 8, 1, 2, 4})), Kind::Ignore, {idTrace(0x27)});
-    row("39 other data bits", reply(39, le32s({9600, 7, 1, 2, 4})), Kind::Ignore,
-        {idTrace(0x27)});
-    row("39 other stop bits", reply(39, le32s({9600, 8, 2, 2, 4})), Kind::Ignore,
-        {idTrace(0x27)});
+    row("39 other data bits", reply(39, le32s({9600, 7, 1, 2, 4})), Kind::Ignore, {idTrace(0x27)});
+    row("39 other stop bits", reply(39, le32s({9600, 8, 2, 2, 4})), Kind::Ignore, {idTrace(0x27)});
 
     row("version of the newer variant", reply(1, versionData("ver_client1_1.1")), Kind::Version,
         {idTrace(1), "ver_client1_1.0:ver_client1_1.1\n"}, 1);
     row("version of the older variant", reply(1, versionData("ver_common_1.0")), Kind::Version,
         {idTrace(1), "ver_common_1.0:ver_common_1.0\n"}, 0);
-    row("version text is compared whole", reply(1, versionData("ver_client1_1.10")),
-        Kind::Version, {idTrace(1), "ver_common_1.0:ver_client1_1.10\n"}, 0);
+    row("version text is compared whole", reply(1, versionData("ver_client1_1.10")), Kind::Version,
+        {idTrace(1), "ver_common_1.0:ver_client1_1.10\n"}, 0);
     row("version reply without text", reply(1, {}), Kind::Version,
         {idTrace(1), "ver_common_1.0:\n"}, 0);
 }
@@ -151,8 +153,7 @@ void TestReceiveAction::decide()
     // A copy of exactly the received bytes, so that a read past them is caught
     // by the sanitizer build.
     std::vector<uint8_t> buf(datagram.begin(), datagram.end());
-    const ReceiveAction a =
-        ReceiveAction::decide(buf.data(), buf.size(), READER, form(), READER);
+    const ReceiveAction a = ReceiveAction::decide(buf.data(), buf.size(), READER, form(), READER);
     QStringList got;
     for (const auto &t : a.traces)
         got << QString::fromStdString(t);
@@ -165,7 +166,9 @@ void TestReceiveAction::decide()
 void TestReceiveAction::discoveryTakesTheSenderAddress()
 {
     // Name "R1", then a network group claiming 10.0.0.1 (wire bytes 01 00 00 0a).
-    QByteArray rec = QByteArray("R1") + QByteArray(14, '\0') + hex("00000000" "0100000a");
+    QByteArray rec = QByteArray("R1") + QByteArray(14, '\0') +
+                     hex("00000000"
+                         "0100000a");
     rec += QByteArray(96 - rec.size(), '\x5a');
     const QByteArray d = reply(3, rec);
     const ReceiveAction a = ReceiveAction::decide(reinterpret_cast<const uint8_t *>(d.data()),
@@ -201,9 +204,9 @@ void TestReceiveAction::parameterBlockOnlyFromTheReaderAsked()
     for (int i = 0; i < length; ++i)
         block[i] = char(i * 7);
     const QByteArray d = reply(31, block);
-    const ReceiveAction a = ReceiveAction::decide(
-        reinterpret_cast<const uint8_t *>(d.data()), size_t(d.size()), source, form(),
-        asked ? std::optional<uint32_t>(READER) : std::nullopt);
+    const ReceiveAction a =
+        ReceiveAction::decide(reinterpret_cast<const uint8_t *>(d.data()), size_t(d.size()), source,
+                              form(), asked ? std::optional<uint32_t>(READER) : std::nullopt);
     QCOMPARE(a.kind, shown ? Kind::Parameters : Kind::Ignore);
     if (shown)
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(a.block.data()), 720), block.left(720));

@@ -7,12 +7,22 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
-QByteArray zeros(int n) { return QByteArray(n, '\0'); }
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
+QByteArray zeros(int n)
+{
+    return QByteArray(n, '\0');
+}
 // A text field of `width` bytes: the text, NUL-padded.
-QByteArray text(const QByteArray &s, int width) { return s + zeros(width - s.size()); }
+QByteArray text(const QByteArray &s, int width)
+{
+    return s + zeros(width - s.size());
+}
 QByteArray bytes(const std::vector<uint8_t> &v)
 {
     return QByteArray(reinterpret_cast<const char *>(v.data()), int(v.size()));
@@ -69,15 +79,15 @@ void TestSetCommand::commandBytes_data()
     const Edit none = [](FormValues &) {};
     QTest::newRow("output type first item")
         << 6u << none << hex("58585858000000000600000004000000fe") << hex("01000000") << 10;
-    QTest::newRow("output type WG34") << 6u << Edit([](FormValues &f) { f.outputType = 6; })
-                                      << hex("58585858000000000600000004000000f8")
-                                      << hex("07000000") << 10;
+    QTest::newRow("output type WG34")
+        << 6u << Edit([](FormValues &f) { f.outputType = 6; })
+        << hex("58585858000000000600000004000000f8") << hex("07000000") << 10;
     QTest::newRow("output type after WG34 skips 8")
         << 6u << Edit([](FormValues &f) { f.outputType = 7; })
         << hex("58585858000000000600000004000000f6") << hex("09000000") << 10;
-    QTest::newRow("output type TCP") << 6u << Edit([](FormValues &f) { f.outputType = 8; })
-                                     << hex("58585858000000000600000004000000f5")
-                                     << hex("0a000000") << 10;
+    QTest::newRow("output type TCP")
+        << 6u << Edit([](FormValues &f) { f.outputType = 8; })
+        << hex("58585858000000000600000004000000f5") << hex("0a000000") << 10;
     QTest::newRow("card input format")
         << 8u << Edit([](FormValues &f) { f.cardInputFormat = 4; })
         << hex("58585858000000000800000004000000fa") << hex("05000000") << 10;
@@ -95,8 +105,8 @@ void TestSetCommand::commandBytes_data()
     QTest::newRow("code prefix odd hex digit ignored") << 12u << Edit([](FormValues &f) {
         f.codeAffixType = 0;
         f.codePrefix = "ABC";
-    }) << hex("58585858000000000c0000002400000054")
-                                                       << hex("00000000ab") + zeros(31) << 0;
+    }) << hex("58585858000000000c0000002400000054") << hex("00000000ab") + zeros(31)
+                                                       << 0;
     QTest::newRow("code suffix hex") << 14u << Edit([](FormValues &f) {
         f.codeAffixType = 0;
         f.codeSuffix = "0d0a";
@@ -108,9 +118,9 @@ void TestSetCommand::commandBytes_data()
     QTest::newRow("work mode") << 18u << Edit([](FormValues &f) { f.workMode = 2; })
                                << hex("58585858000000001200000004000000fd") << hex("02000000")
                                << 10;
-    QTest::newRow("hidden option") << 20u << Edit([](FormValues &f) { f.hiddenOption = 1; })
-                                   << hex("58585858000000001400000004000000fe")
-                                   << hex("01000000") << 10;
+    QTest::newRow("hidden option")
+        << 20u << Edit([](FormValues &f) { f.hiddenOption = 1; })
+        << hex("58585858000000001400000004000000fe") << hex("01000000") << 10;
     QTest::newRow("buzzer") << 22u << Edit([](FormValues &f) { f.buzzer = 1; })
                             << hex("58585858000000001600000004000000fe") << hex("01000000") << 10;
     QTest::newRow("cloud") << 24u << Edit([](FormValues &f) {
@@ -128,8 +138,7 @@ void TestSetCommand::commandBytes_data()
         << 38u << none << hex("585858580000000026000000140000004b")
         << hex("8025000008000000010000000200000004000000") << 10;
     QTest::newRow("restart") << 40u << Edit([](FormValues &f) { f.restart = 2; })
-                             << hex("58585858000000002800000004000000fd") << hex("02000000")
-                             << 10;
+                             << hex("58585858000000002800000004000000fd") << hex("02000000") << 10;
     QTest::newRow("code options") << 42u << Edit([](FormValues &f) {
         f.netProtocol = 1;
         f.cardNumberFormat = 2;
@@ -143,22 +152,22 @@ void TestSetCommand::commandBytes_data()
                                   << hex("010201010500000001000000") + text("pool.ntp.org", 48) +
                                          text("10.0.0.9", 48)
                                   << 10;
-    QTest::newRow("card affixes hex") << 44u << Edit([](FormValues &f) {
-        f.cardAffixType = 0;
-        f.cardPrefix = "0A1B";
-        f.cardSuffix = "0d0a";
-    }) << hex("58585858000000002c00000048000000c2")
-                                      << hex("01000000000000000a1b") + zeros(30) + hex("0d0a") +
-                                             zeros(30)
-                                      << 0;
-    QTest::newRow("card affixes ascii") << 44u << Edit([](FormValues &f) {
-        f.cardUartFormat = 0;
-        f.cardPrefix = "0A1B";
-        f.cardSuffix = "END";
-    }) << hex("58585858000000002c0000004800000043")
-                                        << hex("0000000001000000") + text("0A1B", 32) +
-                                               text("END", 32)
-                                        << 0;
+    QTest::newRow("card affixes hex")
+        << 44u << Edit([](FormValues &f) {
+               f.cardAffixType = 0;
+               f.cardPrefix = "0A1B";
+               f.cardSuffix = "0d0a";
+           })
+        << hex("58585858000000002c00000048000000c2")
+        << hex("01000000000000000a1b") + zeros(30) + hex("0d0a") + zeros(30) << 0;
+    QTest::newRow("card affixes ascii")
+        << 44u << Edit([](FormValues &f) {
+               f.cardUartFormat = 0;
+               f.cardPrefix = "0A1B";
+               f.cardSuffix = "END";
+           })
+        << hex("58585858000000002c0000004800000043")
+        << hex("0000000001000000") + text("0A1B", 32) + text("END", 32) << 0;
 }
 
 void TestSetCommand::commandBytes()
@@ -277,7 +286,13 @@ void TestSetCommand::networkRecord()
     form.serverPort = 8080;
     form.httpLanguage = 4;
     const auto rec = SetCommand::networkRecord(form, "READER-0123456789"); // cut to 16
-    QCOMPARE(bytes(rec), text("READER-012345678", 16) + hex("01000000" "6301a8c0" "00ffffff" "0101a8c0" "72727272" "08080808") +
+    QCOMPARE(bytes(rec), text("READER-012345678", 16) +
+                             hex("01000000"
+                                 "6301a8c0"
+                                 "00ffffff"
+                                 "0101a8c0"
+                                 "72727272"
+                                 "08080808") +
                              text("example.com", 48) + hex("901f000004000000"));
 }
 

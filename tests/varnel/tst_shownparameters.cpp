@@ -5,7 +5,8 @@
 
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 using Block = proto::ParameterBlock;
 
@@ -19,12 +20,15 @@ void put32(Block &b, size_t offset, quint32 v)
     for (int i = 0; i < 4; ++i)
         b.data()[offset + size_t(i)] = uint8_t(v >> (8 * i));
 }
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
 
 ShownParameters::SerialItems items()
 {
     ShownParameters::SerialItems s;
-    s.baud = {"110",  "134",  "150",   "300",   "600",   "1200",   "1800",   "2400",  "4800",
+    s.baud = {"110",  "134",  "150",   "300",   "600",   "1200",  "1800",   "2400",   "4800",
               "7200", "9600", "14400", "19200", "38400", "57600", "115200", "128000", "256000"};
     s.dataBits = {"8", "7", "6", "5"};
     s.stopBits = {"1", "2"};
@@ -35,46 +39,46 @@ ShownParameters::SerialItems items()
 Block knownBlock()
 {
     Block b;
-    put32(b, 0, 1);                   // dhcp
-    put(b, 4, hex("6301a8c0"));       // 192.168.1.99
-    put(b, 8, hex("00ffffff"));       // 255.255.255.0
-    put(b, 12, hex("0101a8c0"));      // 192.168.1.1
-    put(b, 16, hex("72727272"));      // 114.114.114.114
-    put(b, 20, hex("08080808"));      // 8.8.8.8
-    put(b, 24, "server.example");     // server_addr
-    put32(b, 72, 8080);               // server_port
-    put32(b, 76, 3);                  // http_language
-    put32(b, 208, 1);                 // cloud_provider
-    put(b, 212, hex("0100000a"));     // 10.0.0.1
+    put32(b, 0, 1);               // dhcp
+    put(b, 4, hex("6301a8c0"));   // 192.168.1.99
+    put(b, 8, hex("00ffffff"));   // 255.255.255.0
+    put(b, 12, hex("0101a8c0"));  // 192.168.1.1
+    put(b, 16, hex("72727272"));  // 114.114.114.114
+    put(b, 20, hex("08080808"));  // 8.8.8.8
+    put(b, 24, "server.example"); // server_addr
+    put32(b, 72, 8080);           // server_port
+    put32(b, 76, 3);              // http_language
+    put32(b, 208, 1);             // cloud_provider
+    put(b, 212, hex("0100000a")); // 10.0.0.1
     const char *cloud[] = {"product", "key", "device", "secret", "topic/up", "topic/down"};
     for (int i = 0; i < 6; ++i)
         put(b, 216 + size_t(i) * 32, cloud[i]);
-    put(b, 408, hex("0a000000"));     // output_type TCP
-    put(b, 412, hex("03000000"));     // 8H10D
-    put(b, 416, hex("0001"));         // enter off, newline on
-    put32(b, 420, 0);                 // code prefix in hex
+    put(b, 408, hex("0a000000")); // output_type TCP
+    put(b, 412, hex("03000000")); // 8H10D
+    put(b, 416, hex("0001"));     // enter off, newline on
+    put32(b, 420, 0);             // code prefix in hex
     put(b, 424, hex("0d0a"));
-    put32(b, 456, 1);                 // code suffix as text
+    put32(b, 456, 1); // code suffix as text
     put(b, 460, "END");
-    put(b, 492, hex("01"));           // light
-    put(b, 496, hex("02"));           // work mode
-    put(b, 500, hex("01"));           // hidden option
-    put(b, 504, hex("01"));           // buzzer
-    put32(b, 508, 20);                // high pulse, 100 us units
-    put32(b, 512, 4);                 // low pulse
+    put(b, 492, hex("01")); // light
+    put(b, 496, hex("02")); // work mode
+    put(b, 500, hex("01")); // hidden option
+    put(b, 504, hex("01")); // buzzer
+    put32(b, 508, 20);      // high pulse, 100 us units
+    put32(b, 512, 4);       // low pulse
     put32(b, 516, 115200);
     put32(b, 520, 7);
     put32(b, 524, 2);
-    put32(b, 528, 1);                 // parity ODD
-    put32(b, 532, 3);                 // HEX Reverse
-    put32(b, 536, 2);                 // restart
-    put(b, 540, hex("02010102"));     // net_protocol, card_number_format, encrypt, usage_count
-    put32(b, 544, 12);                // output_from_digit
-    put32(b, 548, 1);                 // work_mode_2
+    put32(b, 528, 1);             // parity ODD
+    put32(b, 532, 3);             // HEX Reverse
+    put32(b, 536, 2);             // restart
+    put(b, 540, hex("02010102")); // net_protocol, card_number_format, encrypt, usage_count
+    put32(b, 544, 12);            // output_from_digit
+    put32(b, 548, 1);             // work_mode_2
     put(b, 552, "ntp.example");
     put(b, 600, "backup.example");
-    put32(b, 648, 0);                 // card output HEX
-    put32(b, 652, 0);                 // card affixes in hex
+    put32(b, 648, 0); // card output HEX
+    put32(b, 652, 0); // card affixes in hex
     put(b, 656, hex("a1b2"));
     put(b, 688, hex("ff"));
     return b;

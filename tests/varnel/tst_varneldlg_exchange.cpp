@@ -13,13 +13,14 @@
 
 #include <arpa/inet.h>
 #include <functional>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <memory>
 
-namespace {
+namespace
+{
 
 QStringList g_traces;
 QtMessageHandler g_previousHandler = nullptr;
@@ -50,7 +51,10 @@ QByteArray markerTable()
     return csv;
 }
 
-QByteArray hex(const char *h) { return QByteArray::fromHex(h); }
+QByteArray hex(const char *h)
+{
+    return QByteArray::fromHex(h);
+}
 
 // A reply as a reader sends it: header and data in one datagram.
 QByteArray reply(quint32 id, const QByteArray &data, int checksum = -1)
@@ -73,7 +77,8 @@ QByteArray reply(quint32 id, const QByteArray &data, int checksum = -1)
 QByteArray discovery(const QByteArray &name)
 {
     QByteArray rec = name + QByteArray(16 - name.size(), '\0');
-    rec += hex("00000000" "0b0200c0"); // dhcp, then an address the dialog replaces
+    rec += hex("00000000"
+               "0b0200c0"); // dhcp, then an address the dialog replaces
     return rec + QByteArray(96 - rec.size(), '\0');
 }
 
@@ -89,7 +94,9 @@ QByteArray versionReply(const QByteArray &text)
 QByteArray knownBlock()
 {
     QByteArray b(720, '\0');
-    const auto put = [&b](int offset, const QByteArray &bytes) { b.replace(offset, bytes.size(), bytes); };
+    const auto put = [&b](int offset, const QByteArray &bytes) {
+        b.replace(offset, bytes.size(), bytes);
+    };
     const auto u32 = [&put](int offset, quint32 v) {
         QByteArray le(4, '\0');
         for (int i = 0; i < 4; ++i)
@@ -235,7 +242,10 @@ private:
     void readParameters(CVarnelDlg &dlg, const QByteArray &version, const QByteArray &block);
     void click(CVarnelDlg &dlg, int id);
     QList<Send> sends() const;
-    QString status(CVarnelDlg &dlg, int part) const { return QString::fromUtf8(dlg.m_pStatusBar->GetText(part)); }
+    QString status(CVarnelDlg &dlg, int part) const
+    {
+        return QString::fromUtf8(dlg.m_pStatusBar->GetText(part));
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::vector<std::unique_ptr<CVarnelDlg>> m_dialogs;
@@ -247,7 +257,10 @@ void TestVarnelDlgExchange::initTestCase()
     g_previousHandler = qInstallMessageHandler(captureTraces);
 }
 
-void TestVarnelDlgExchange::cleanupTestCase() { qInstallMessageHandler(g_previousHandler); }
+void TestVarnelDlgExchange::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previousHandler);
+}
 
 void TestVarnelDlgExchange::init()
 {
@@ -276,8 +289,7 @@ CVarnelDlg *TestVarnelDlgExchange::open()
     return m_dialogs.back()->Create(CVarnelDlg::IDD) ? m_dialogs.back().get() : nullptr;
 }
 
-void TestVarnelDlgExchange::deliver(CVarnelDlg &dlg, const QByteArray &datagram,
-                                    quint32 from)
+void TestVarnelDlgExchange::deliver(CVarnelDlg &, const QByteArray &datagram, quint32 from)
 {
     FakeReader reader(from, 0);
     QVERIFY(reader.bound());
@@ -367,8 +379,16 @@ void TestVarnelDlgExchange::listShowsNewestFirst()
     const QList<Send> s = sends();
     QCOMPARE(s.size(), 2);
     QCOMPARE(s[0].to, QStringLiteral("127.0.0.2"));
-    QCOMPARE(s[0].bytes, hex("58585858" "00000000" "00000000" "00000000" "ff"));
-    QCOMPARE(s[1].bytes, hex("58585858" "00000000" "1e000000" "00000000" "ff"));
+    QCOMPARE(s[0].bytes, hex("58585858"
+                             "00000000"
+                             "00000000"
+                             "00000000"
+                             "ff"));
+    QCOMPARE(s[1].bytes, hex("58585858"
+                             "00000000"
+                             "1e000000"
+                             "00000000"
+                             "ff"));
     QCOMPARE(status(*dlg, 0), QStringLiteral("L88 127.0.0.2"));
 }
 
@@ -393,8 +413,10 @@ void TestVarnelDlgExchange::malformedDatagramsAreDumpedOnly()
     const QString before = status(*dlg, 0);
     const QByteArray badChecksum = reply(7, hex("01000000"), 0x00);
     deliver(*dlg, badChecksum);
-    QTRY_COMPARE(status(*dlg, 1), QStringLiteral(" 58 58 58 58 00 00 00 00 07 00 00 00 04 00 00 00 00 01 00 00 00"));
-    QCOMPARE(g_traces.last(), QStringLiteral("cmdData_checksum error ,retCrc=0xfe ,cmdData_checksum=0x0 "));
+    QTRY_COMPARE(status(*dlg, 1),
+                 QStringLiteral(" 58 58 58 58 00 00 00 00 07 00 00 00 04 00 00 00 00 01 00 00 00"));
+    QCOMPARE(g_traces.last(),
+             QStringLiteral("cmdData_checksum error ,retCrc=0xfe ,cmdData_checksum=0x0 "));
     QCOMPARE(status(*dlg, 0), before);
 
     // A length beyond the datagram is not read past it.
@@ -422,9 +444,17 @@ void TestVarnelDlgExchange::acknowledgementsCompareWithTheForm()
 
     dlg->m_pStatusBar->SetText("", 0, 0);
     // Shown at start: 9600, 8, 1.
-    deliver(*dlg, reply(39, hex("80250000" "08000000" "02000000" "02000000" "04000000")));
+    deliver(*dlg, reply(39, hex("80250000"
+                                "08000000"
+                                "02000000"
+                                "02000000"
+                                "04000000")));
     QVERIFY(status(*dlg, 0).isEmpty());
-    deliver(*dlg, reply(39, hex("80250000" "08000000" "01000000" "02000000" "04000000")));
+    deliver(*dlg, reply(39, hex("80250000"
+                                "08000000"
+                                "01000000"
+                                "02000000"
+                                "04000000")));
     QTRY_COMPARE(status(*dlg, 0), QStringLiteral("L75"));
 
     dlg->m_pStatusBar->SetText("", 0, 0);
@@ -474,23 +504,38 @@ void TestVarnelDlgExchange::getFillsEveryControl()
         QCOMPARE(text(*cloud[i]), cloudTexts[i]);
 
     const QList<QPair<const CComboBox *, int>> selections{
-        {&dlg->m_netModeCombo, 1},         {&dlg->m_httpLanguageCombo, 2},
-        {&dlg->m_lightCombo, 1},           {&dlg->m_enterCombo, 1},
-        {&dlg->m_newlineCombo, 1},         {&dlg->m_buzzerCombo, 1},
-        {&dlg->m_hiddenOptionCombo, 1},    {&dlg->m_cloudProviderCombo, 1},
-        {&dlg->m_workModeCombo, 2},        {&dlg->m_outputTypeCombo, 8},
-        {&dlg->m_cardInputCombo, 2},       {&dlg->m_parityCombo, 1},
-        {&dlg->m_codeFormatCombo, 3},      {&dlg->m_codeAffixTypeCombo, 0},
-        {&dlg->m_netProtocolCombo, 1},     {&dlg->m_outputFromDigitCombo, 12},
-        {&dlg->m_cardFormatCombo, 0},      {&dlg->m_cardAffixTypeCombo, 0},
-        {&dlg->m_cardNumberFormatCombo, 2}, {&dlg->m_encryptCombo, 1},
-        {&dlg->m_usageCountCombo, 1},      {&dlg->m_workMode2Combo, 1},
-        {&dlg->m_baudRateCombo, 15},       {&dlg->m_dataBitsCombo, 1},
-        {&dlg->m_stopBitsCombo, 1},        {&dlg->m_restartCombo, 2},
+        {&dlg->m_netModeCombo, 1},
+        {&dlg->m_httpLanguageCombo, 2},
+        {&dlg->m_lightCombo, 1},
+        {&dlg->m_enterCombo, 1},
+        {&dlg->m_newlineCombo, 1},
+        {&dlg->m_buzzerCombo, 1},
+        {&dlg->m_hiddenOptionCombo, 1},
+        {&dlg->m_cloudProviderCombo, 1},
+        {&dlg->m_workModeCombo, 2},
+        {&dlg->m_outputTypeCombo, 8},
+        {&dlg->m_cardInputCombo, 2},
+        {&dlg->m_parityCombo, 1},
+        {&dlg->m_codeFormatCombo, 3},
+        {&dlg->m_codeAffixTypeCombo, 0},
+        {&dlg->m_netProtocolCombo, 1},
+        {&dlg->m_outputFromDigitCombo, 12},
+        {&dlg->m_cardFormatCombo, 0},
+        {&dlg->m_cardAffixTypeCombo, 0},
+        {&dlg->m_cardNumberFormatCombo, 2},
+        {&dlg->m_encryptCombo, 1},
+        {&dlg->m_usageCountCombo, 1},
+        {&dlg->m_workMode2Combo, 1},
+        {&dlg->m_baudRateCombo, 15},
+        {&dlg->m_dataBitsCombo, 1},
+        {&dlg->m_stopBitsCombo, 1},
+        {&dlg->m_restartCombo, 2},
     };
     for (int i = 0; i < selections.size(); ++i)
-        QVERIFY2(selections[i].first->GetCurSel() == selections[i].second,
-                 qPrintable(QStringLiteral("selection %1: %2").arg(i).arg(selections[i].first->GetCurSel())));
+        QVERIFY2(
+            selections[i].first->GetCurSel() == selections[i].second,
+            qPrintable(
+                QStringLiteral("selection %1: %2").arg(i).arg(selections[i].first->GetCurSel())));
 
     for (int id : CVarnelDlg::kSetButtons)
         QVERIFY2(dlg->GetDlgItem(id)->IsWindowEnabled(), qPrintable(QString::number(id)));
@@ -555,9 +600,11 @@ void TestVarnelDlgExchange::setButtonsSendTheirBytes_data()
     row(1019, 8, "58585858000000000800000004000000fc", hex("03000000"));
     row(1021, 10, "58585858000000000a00000004000000fd", hex("01010000"));
     row(1065, 12, "58585858000000000c00000024000000e8",
-        hex("000000000d0a0000000000000000000000000000000000000000000000000000" "00000000"));
+        hex("000000000d0a0000000000000000000000000000000000000000000000000000"
+            "00000000"));
     row(1066, 14, "58585858000000000e00000024000000fc",
-        hex("0000000003000000000000000000000000000000000000000000000000000000" "00000000"));
+        hex("0000000003000000000000000000000000000000000000000000000000000000"
+            "00000000"));
     row(1030, 16, "58585858000000001000000004000000fe", hex("01000000"));
     row(1028, 18, "58585858000000001200000004000000fd", hex("02000000"));
     row(1018, 20, "58585858000000001400000004000000fe", hex("01000000"));
@@ -608,37 +655,59 @@ void TestVarnelDlgExchange::setButtonsSendEditedValues_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<DialogEdit>("edit");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("output type TCP") << int(IDC_SET_OUTPUT_FORMAT) << DialogEdit([](CVarnelDlg &d) {
-        d.m_outputTypeCombo.SetCurSel(8);
-    }) << hex("0a000000");
-    QTest::newRow("output type after WG34 is 9") << int(IDC_SET_OUTPUT_FORMAT) << DialogEdit([](CVarnelDlg &d) {
-        d.m_outputTypeCombo.SetCurSel(7);
-    }) << hex("09000000");
-    QTest::newRow("card prefix 0A1B in hex") << int(IDC_SET_CARD_AFFIXES) << DialogEdit([](CVarnelDlg &d) {
-        d.m_cardAffixTypeCombo.SetCurSel(0);
-        d.m_cardPrefixEdit.SetWindowText("0A1B");
-        d.m_cardSuffixEdit.SetWindowText("");
-    }) << hex("00000000" "00000000" "0a1b") + QByteArray(62, '\0');
-    QTest::newRow("card prefix 0A1B in ASCII") << int(IDC_SET_CARD_AFFIXES) << DialogEdit([](CVarnelDlg &d) {
-        d.m_cardAffixTypeCombo.SetCurSel(1);
-        d.m_cardPrefixEdit.SetWindowText("0A1B");
-        d.m_cardSuffixEdit.SetWindowText("");
-    }) << hex("00000000" "01000000" "30413142") + QByteArray(60, '\0');
-    QTest::newRow("code prefix ABC in hex") << int(IDC_SET_CODE_PREFIX) << DialogEdit([](CVarnelDlg &d) {
-        d.m_codeAffixTypeCombo.SetCurSel(0);
-        d.m_codePrefixEdit.SetWindowText("ABC");
-    }) << hex("00000000" "ab") + QByteArray(31, '\0');
+    QTest::newRow("output type TCP")
+        << int(IDC_SET_OUTPUT_FORMAT)
+        << DialogEdit([](CVarnelDlg &d) { d.m_outputTypeCombo.SetCurSel(8); }) << hex("0a000000");
+    QTest::newRow("output type after WG34 is 9")
+        << int(IDC_SET_OUTPUT_FORMAT)
+        << DialogEdit([](CVarnelDlg &d) { d.m_outputTypeCombo.SetCurSel(7); }) << hex("09000000");
+    QTest::newRow("card prefix 0A1B in hex")
+        << int(IDC_SET_CARD_AFFIXES) << DialogEdit([](CVarnelDlg &d) {
+               d.m_cardAffixTypeCombo.SetCurSel(0);
+               d.m_cardPrefixEdit.SetWindowText("0A1B");
+               d.m_cardSuffixEdit.SetWindowText("");
+           })
+        << hex("00000000"
+               "00000000"
+               "0a1b") +
+               QByteArray(62, '\0');
+    QTest::newRow("card prefix 0A1B in ASCII")
+        << int(IDC_SET_CARD_AFFIXES) << DialogEdit([](CVarnelDlg &d) {
+               d.m_cardAffixTypeCombo.SetCurSel(1);
+               d.m_cardPrefixEdit.SetWindowText("0A1B");
+               d.m_cardSuffixEdit.SetWindowText("");
+           })
+        << hex("00000000"
+               "01000000"
+               "30413142") +
+               QByteArray(60, '\0');
+    QTest::newRow("code prefix ABC in hex")
+        << int(IDC_SET_CODE_PREFIX) << DialogEdit([](CVarnelDlg &d) {
+               d.m_codeAffixTypeCombo.SetCurSel(0);
+               d.m_codePrefixEdit.SetWindowText("ABC");
+           })
+        << hex("00000000"
+               "ab") +
+               QByteArray(31, '\0');
     QTest::newRow("pulses 400 and 2000") << int(IDC_SET_WIEGAND) << DialogEdit([](CVarnelDlg &d) {
         d.m_lowPulseEdit.SetWindowText("400");
         d.m_highPulseEdit.SetWindowText("2000");
-    }) << hex("14000000" "04000000");
-    QTest::newRow("serial 9600 8 1 NONE ASCII") << int(IDC_SET_SERIAL) << DialogEdit([](CVarnelDlg &d) {
-        d.m_baudRateCombo.SetCurSel(10);
-        d.m_dataBitsCombo.SetCurSel(0);
-        d.m_stopBitsCombo.SetCurSel(0);
-        d.m_parityCombo.SetCurSel(2);
-        d.m_codeFormatCombo.SetCurSel(4);
-    }) << hex("80250000" "08000000" "01000000" "02000000" "04000000");
+    })
+                                         << hex("14000000"
+                                                "04000000");
+    QTest::newRow("serial 9600 8 1 NONE ASCII")
+        << int(IDC_SET_SERIAL) << DialogEdit([](CVarnelDlg &d) {
+               d.m_baudRateCombo.SetCurSel(10);
+               d.m_dataBitsCombo.SetCurSel(0);
+               d.m_stopBitsCombo.SetCurSel(0);
+               d.m_parityCombo.SetCurSel(2);
+               d.m_codeFormatCombo.SetCurSel(4);
+           })
+        << hex("80250000"
+               "08000000"
+               "01000000"
+               "02000000"
+               "04000000");
 }
 
 void TestVarnelDlgExchange::setButtonsSendEditedValues()

@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Debugger lines are formatted into a 2,048-byte buffer.
 std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -24,7 +25,10 @@ std::string format(const char *fmt, ...)
 
 // Data byte or 32-bit value of an acknowledgement; bytes the reply does not
 // carry read as 0, as from a cleared receive buffer.
-uint8_t dataByte(const proto::Received &r, size_t i) { return i < r.dataLen ? r.data[i] : 0; }
+uint8_t dataByte(const proto::Received &r, size_t i)
+{
+    return i < r.dataLen ? r.data[i] : 0;
+}
 int32_t dataInt(const proto::Received &r, size_t offset)
 {
     uint32_t v = 0;
@@ -96,8 +100,8 @@ ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourc
             text += char(r.data[i]);
         a.kind = Kind::Version;
         a.clientVersion = text == proto::CLIENT_VERSION_TEXT ? 1 : 0;
-        a.traces.push_back(format(a.clientVersion ? "ver_client1_1.0:%s\n" : "ver_common_1.0:%s\n",
-                                  text.c_str()));
+        a.traces.push_back(
+            format(a.clientVersion ? "ver_client1_1.0:%s\n" : "ver_common_1.0:%s\n", text.c_str()));
         break;
     }
     case proto::CMD_SEARCH_REPLY: {
@@ -111,8 +115,18 @@ ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourc
         a.kind = Kind::Discovery;
         break;
     }
-    case 7: case 9: case 11: case 13: case 15: case 17: case 25: case 29: case 33: case 41:
-    case 43: case 45:
+    case 7:
+    case 9:
+    case 11:
+    case 13:
+    case 15:
+    case 17:
+    case 25:
+    case 29:
+    case 33:
+    case 41:
+    case 43:
+    case 45:
         a.kind = Kind::Success;
         break;
     case 19:
@@ -131,13 +145,14 @@ ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourc
         break;
     case proto::CMD_PARAMETERS_REPLY:
         if (r.dataLen < proto::PARAMETER_BLOCK_LEN) {
-            a.traces.push_back(format("parameter block too short: %u bytes\n", unsigned(r.dataLen)));
+            a.traces.push_back(
+                format("parameter block too short: %u bytes\n", unsigned(r.dataLen)));
             break;
         }
         if (!readRequestIp || *readRequestIp != sourceIp) {
-            a.traces.push_back(format("parameter block from %u.%u.%u.%u ignored: not the reader asked\n",
-                                      sourceIp >> 24, (sourceIp >> 16) & 255, (sourceIp >> 8) & 255,
-                                      sourceIp & 255));
+            a.traces.push_back(format(
+                "parameter block from %u.%u.%u.%u ignored: not the reader asked\n", sourceIp >> 24,
+                (sourceIp >> 16) & 255, (sourceIp >> 8) & 255, sourceIp & 255));
             break;
         }
         a.block = proto::ParameterBlock::fromBytes(r.data, r.dataLen);

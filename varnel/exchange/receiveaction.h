@@ -24,9 +24,9 @@ struct ReceiveAction {
 
     // Control values the acknowledgements 19, 21, 23 and 39 are compared with.
     struct FormState {
-        int workMode = 0;     // selection of 1029
-        int hiddenOption = 0; // selection of 1031
-        int buzzer = 0;       // selection of 1033
+        int workMode = 0;                                 // selection of 1029
+        int hiddenOption = 0;                             // selection of 1031
+        int buzzer = 0;                                   // selection of 1033
         std::string baudText, dataBitsText, stopBitsText; // texts of 1036, 1034, 1041
     };
 

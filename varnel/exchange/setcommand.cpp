@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <limits>
 
-namespace {
+namespace
+{
 
 using proto::Field;
 namespace field = proto::field;
@@ -67,13 +68,17 @@ private:
 };
 
 // Output type values 1 to 7 and 9 to 11: the list has no item for 8.
-int outputTypeValue(int selection) { return selection <= 6 ? selection + 1 : selection + 2; }
+int outputTypeValue(int selection)
+{
+    return selection <= 6 ? selection + 1 : selection + 2;
+}
 
 } // namespace
 
 const std::vector<uint32_t> &SetCommand::ids()
 {
-    static const std::vector<uint32_t> all{6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 28, 38, 40, 42, 44};
+    static const std::vector<uint32_t> all{6,  8,  10, 12, 14, 16, 18, 20,
+                                           22, 24, 28, 38, 40, 42, 44};
     return all;
 }
 

@@ -20,36 +20,36 @@ struct ShownParameters {
     };
 
     uint32_t ip = 0, netmask = 0, gateway = 0, dns1 = 0, dns2 = 0; // 1007 to 1011
-    std::string serverAddr;                                         // 1013
-    int32_t serverPort = 0;                                         // m_serverPort
-    int httpLanguage = 0;                                           // 1015
-    int netMode = 0;                                                // 1012
-    int light = 0;                                                  // 1026
-    int addEnter = 0;                                               // 1020
-    int addNewline = 0;                                             // 1022
-    int buzzer = 0;                                                 // 1033
-    int hiddenOption = 0;                                           // 1031
-    int cloudProvider = 0;                                          // 1037
-    int workMode = 0;                                               // 1029
-    int outputType = 0;                                             // 1016
-    int cardInputFormat = 0;                                        // 1017
-    int parity = 0;                                                 // 1068
-    int codeFormat = 0;                                             // 1067
-    int codeAffixType = 0;                                          // 1063
-    int netProtocol = 0;                                            // 1061
-    int outputFromDigit = 0;                                        // 1062
-    int cardUartFormat = 0;                                         // 1072
-    int cardAffixType = 0;                                          // 1073
-    std::string cardPrefix, cardSuffix;                             // 1070, 1071
-    std::string codePrefix, codeSuffix;                             // 1049, 1050
-    int32_t wgLowPulse = 0, wgHighPulse = 0;                        // microseconds
+    std::string serverAddr;                                        // 1013
+    int32_t serverPort = 0;                                        // m_serverPort
+    int httpLanguage = 0;                                          // 1015
+    int netMode = 0;                                               // 1012
+    int light = 0;                                                 // 1026
+    int addEnter = 0;                                              // 1020
+    int addNewline = 0;                                            // 1022
+    int buzzer = 0;                                                // 1033
+    int hiddenOption = 0;                                          // 1031
+    int cloudProvider = 0;                                         // 1037
+    int workMode = 0;                                              // 1029
+    int outputType = 0;                                            // 1016
+    int cardInputFormat = 0;                                       // 1017
+    int parity = 0;                                                // 1068
+    int codeFormat = 0;                                            // 1067
+    int codeAffixType = 0;                                         // 1063
+    int netProtocol = 0;                                           // 1061
+    int outputFromDigit = 0;                                       // 1062
+    int cardUartFormat = 0;                                        // 1072
+    int cardAffixType = 0;                                         // 1073
+    std::string cardPrefix, cardSuffix;                            // 1070, 1071
+    std::string codePrefix, codeSuffix;                            // 1049, 1050
+    int32_t wgLowPulse = 0, wgHighPulse = 0;                       // microseconds
     std::array<std::string, 6> cloudTexts; // 1040, 1042, 1043, 1047, 1045, 1046
 
     // Code options, only from a reader of the newer variant.
-    std::optional<int> cardNumberFormat; // 1055
-    std::optional<int> encrypt;          // 1054
-    std::optional<int> usageCount;       // 1058
-    std::optional<int> workMode2;        // 1057
+    std::optional<int> cardNumberFormat;   // 1055
+    std::optional<int> encrypt;            // 1054
+    std::optional<int> usageCount;         // 1058
+    std::optional<int> workMode2;          // 1057
     std::optional<std::string> ntpAddr;    // 1056
     std::optional<std::string> backupAddr; // 1059
 

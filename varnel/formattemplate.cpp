@@ -25,7 +25,8 @@ bool FormatTemplate::Matches(const char *text, const char *kinds)
     return *want == '\0';
 }
 
-namespace {
+namespace
+{
 
 // Formats a checked template: walks it once, writing each conversion's value.
 std::string fill(const char *text, const char *string, int count, const int *values)
@@ -82,8 +83,7 @@ std::string FormatTemplate::FormatIntegers(const char *text, const char *fallbac
 }
 
 std::string FormatTemplate::FormatTextAndIntegers(const char *text, const char *fallback,
-                                                  const char *string, int count,
-                                                  const int *values)
+                                                  const char *string, int count, const int *values)
 {
     const std::string kinds = kindsFor(true, count);
     const char *use = Matches(text, kinds.c_str()) ? text : fallback;

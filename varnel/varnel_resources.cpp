@@ -9,7 +9,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace {
+namespace
+{
 
 QPixmap drawIcon(int size)
 {

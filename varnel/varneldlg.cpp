@@ -7,10 +7,10 @@
 #include <vector>
 
 const int CVarnelDlg::kSetButtons[16] = {
-    IDC_SET_CLOUD,        IDC_SET_SERIAL,       IDC_SET_RESTART,       IDC_SET_LIGHT,
-    IDC_SET_BUZZER,       IDC_SET_WORK_MODE,    IDC_SET_HIDDEN_OPTION, IDC_SET_WIEGAND,
-    IDC_SET_NETWORK,      IDC_SET_OUTPUT_FORMAT, IDC_SET_CARD_INPUT,   IDC_SET_KEYBOARD,
-    IDC_SET_CARD_AFFIXES, IDC_SET_CODE_OPTIONS, IDC_SET_CODE_PREFIX,   IDC_SET_CODE_SUFFIX,
+    IDC_SET_CLOUD,        IDC_SET_SERIAL,        IDC_SET_RESTART,       IDC_SET_LIGHT,
+    IDC_SET_BUZZER,       IDC_SET_WORK_MODE,     IDC_SET_HIDDEN_OPTION, IDC_SET_WIEGAND,
+    IDC_SET_NETWORK,      IDC_SET_OUTPUT_FORMAT, IDC_SET_CARD_INPUT,    IDC_SET_KEYBOARD,
+    IDC_SET_CARD_AFFIXES, IDC_SET_CODE_OPTIONS,  IDC_SET_CODE_PREFIX,   IDC_SET_CODE_SUFFIX,
 };
 
 CVarnelDlg::CVarnelDlg(CWnd *pParent) : CDialogEx(IDD, pParent)
@@ -142,12 +142,12 @@ BOOL CVarnelDlg::OnInitDialog()
     for (int id : kSetButtons)
         GetDlgItem(id)->EnableWindow(FALSE);
 
-    for (int id : {IDC_SEARCH_DEVICE, IDC_SET_CLOUD, IDC_GET_PARAMETERS, IDC_DEVICE_LIST,
-                   IDC_SET_SERIAL, IDC_SET_RESTART, IDC_SET_LIGHT, IDC_SET_BUZZER,
-                   IDC_SET_WORK_MODE, IDC_SET_HIDDEN_OPTION, IDC_SET_WIEGAND, IDC_SET_NETWORK,
-                   IDC_SET_OUTPUT_FORMAT, IDC_SET_CARD_INPUT, IDC_SET_KEYBOARD,
-                   IDC_SET_CARD_AFFIXES, IDC_SET_CODE_PREFIX, IDC_SET_CODE_SUFFIX,
-                   IDC_SET_CODE_OPTIONS})
+    for (int id :
+         {IDC_SEARCH_DEVICE, IDC_SET_CLOUD, IDC_GET_PARAMETERS, IDC_DEVICE_LIST, IDC_SET_SERIAL,
+          IDC_SET_RESTART, IDC_SET_LIGHT, IDC_SET_BUZZER, IDC_SET_WORK_MODE, IDC_SET_HIDDEN_OPTION,
+          IDC_SET_WIEGAND, IDC_SET_NETWORK, IDC_SET_OUTPUT_FORMAT, IDC_SET_CARD_INPUT,
+          IDC_SET_KEYBOARD, IDC_SET_CARD_AFFIXES, IDC_SET_CODE_PREFIX, IDC_SET_CODE_SUFFIX,
+          IDC_SET_CODE_OPTIONS})
         GetDlgItem(id)->SetFont(&m_boldFont, TRUE);
 
     ApplyTexts();
@@ -224,7 +224,8 @@ CString CVarnelDlg::ProgramDirectory()
     return CString(path);
 }
 
-namespace {
+namespace
+{
 
 void fillCombo(CComboBox &combo, std::initializer_list<LPCTSTR> items, int selection)
 {
@@ -263,10 +264,10 @@ void CVarnelDlg::ResetControls()
     fillCombo(m_hiddenOptionCombo, {line(63), line(64)}, 0);
     fillCombo(m_cloudProviderCombo, {"阿里", "百度"}, 0);
     fillCombo(m_workModeCombo, {line(60), line(61), line(62)}, 0);
-    fillCombo(m_outputTypeCombo,
-              {line(51), line(52), "HTTP", "MQTT", "RS232/485", "WG26", "WG34", line(53), "TCP",
-               "UDP"},
-              0);
+    fillCombo(
+        m_outputTypeCombo,
+        {line(51), line(52), "HTTP", "MQTT", "RS232/485", "WG26", "WG34", line(53), "TCP", "UDP"},
+        0);
     fillCombo(m_cardInputCombo, {"6H", "8H", "8H10D", "6H10D", "2h3D+4h5d"}, 0);
     fillCombo(m_parityCombo, {"EVEN", "ODD", "NONE", "SPACE", "MARK"}, 2);
     fillCombo(m_codeFormatCombo, {line(89), line(78), line(90), line(91), "ASCII"}, 4);

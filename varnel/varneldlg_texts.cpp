@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Line of the text table -> control that shows it.
 struct TextUse {
@@ -17,22 +18,54 @@ struct TextUse {
 };
 
 const TextUse kTextUses[] = {
-    {2, IDC_SEARCH_DEVICE},    {3, IDC_GET_PARAMETERS},     {4, IDC_GROUP_NETWORK},
-    {5, 1064},                 {7, 1074},                   {9, 1076},
-    {11, 1078},                {12, 1080},                  {6, 1069},
-    {8, 1075},                 {10, 1077},                  {13, 1079},
-    {14, IDC_GROUP_FORMATS},   {15, 1083},                  {16, 1084},
-    {17, 1085},                {19, 1087},                  {21, 1090},
-    {22, 1086},                {23, 1088},                  {24, 1089},
-    {25, 1091},                {26, IDC_GROUP_EXTERNAL},    {27, 1093},
-    {28, 1094},                {28, 1113},                  {29, 1095},
-    {30, 1096},                {31, IDC_GROUP_CODE_AFFIXES}, {32, 1098},
-    {32, 1102},                {33, 1099},                  {33, 1103},
-    {34, 1100},                {34, 1105},                  {35, IDC_GROUP_CARD_AFFIXES},
-    {36, 1104},                {37, IDC_GROUP_WIEGAND},     {38, 1107},
-    {39, 1108},                {40, IDC_GROUP_CODE_OPTIONS}, {41, 1110},
-    {42, 1111},                {43, 1117},                  {44, 1112},
-    {45, 1114},                {46, 1115},                  {47, 1116},
+    {2, IDC_SEARCH_DEVICE},
+    {3, IDC_GET_PARAMETERS},
+    {4, IDC_GROUP_NETWORK},
+    {5, 1064},
+    {7, 1074},
+    {9, 1076},
+    {11, 1078},
+    {12, 1080},
+    {6, 1069},
+    {8, 1075},
+    {10, 1077},
+    {13, 1079},
+    {14, IDC_GROUP_FORMATS},
+    {15, 1083},
+    {16, 1084},
+    {17, 1085},
+    {19, 1087},
+    {21, 1090},
+    {22, 1086},
+    {23, 1088},
+    {24, 1089},
+    {25, 1091},
+    {26, IDC_GROUP_EXTERNAL},
+    {27, 1093},
+    {28, 1094},
+    {28, 1113},
+    {29, 1095},
+    {30, 1096},
+    {31, IDC_GROUP_CODE_AFFIXES},
+    {32, 1098},
+    {32, 1102},
+    {33, 1099},
+    {33, 1103},
+    {34, 1100},
+    {34, 1105},
+    {35, IDC_GROUP_CARD_AFFIXES},
+    {36, 1104},
+    {37, IDC_GROUP_WIEGAND},
+    {38, 1107},
+    {39, 1108},
+    {40, IDC_GROUP_CODE_OPTIONS},
+    {41, 1110},
+    {42, 1111},
+    {43, 1117},
+    {44, 1112},
+    {45, 1114},
+    {46, 1115},
+    {47, 1116},
 };
 
 const int kSetCaptionLine = 48;
@@ -109,8 +142,8 @@ int CVarnelDlg::SaveLanguage(int language)
 void CVarnelDlg::ShowLanguageNotSaved()
 {
     if (m_pStatusBar)
-        m_pStatusBar->SetText(m_texts[kNotSavedLine][0] ? m_texts[kNotSavedLine] : kNotSavedFallback,
-                              0, 0);
+        m_pStatusBar->SetText(
+            m_texts[kNotSavedLine][0] ? m_texts[kNotSavedLine] : kNotSavedFallback, 0, 0);
 }
 
 void CVarnelDlg::OnRButtonDown(UINT nFlags, CPoint point)

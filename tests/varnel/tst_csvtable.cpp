@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 // "line:column=text" for every cell, lines and columns in order, ';'-separated.
 QByteArray dump(const CsvTable &table)

@@ -9,7 +9,8 @@
 #include <QtTest>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const UINT IDD_PROBE = 9001;
 const int IDC_PROBE_BUTTON = 100;
@@ -19,11 +20,13 @@ const UINT WM_PROBE = WM_USER + 5;
 const UINT WM_PROBE_SOCKET = WM_USER + 101;
 
 const DialogItem kProbeItems[] = {
-    {DialogItemKind::Button, IDC_PROBE_BUTTON, 4, 4, 40, 14, "Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
+    {DialogItemKind::Button, IDC_PROBE_BUTTON, 4, 4, 40, 14, "Go",
+     WS_CHILD | WS_VISIBLE | WS_TABSTOP},
     {DialogItemKind::Edit, IDC_PROBE_EDIT, 4, 20, 40, 12, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
     {DialogItemKind::Edit, IDC_PROBE_OTHER, 4, 36, 40, 12, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP},
 };
-const DialogTemplate kProbeTemplate = {IDD_PROBE, "probe", 100, 60, "MS Shell Dlg", 9, kProbeItems, 3};
+const DialogTemplate kProbeTemplate = {IDD_PROBE,      "probe", 100,         60,
+                                       "MS Shell Dlg", 9,       kProbeItems, 3};
 
 // A dialog that records what reaches its handlers.
 class CProbeDlg : public CDialog
@@ -112,30 +115,34 @@ void TestPlatform::profileRead_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("value"); // read with default 42
 
-    QTest::newRow("no file") << QByteArray() << "themes" << "language" << 42;
-    QTest::newRow("plain") << QByteArray("[themes]\nlanguage=2\n") << "themes" << "language" << 2;
-    QTest::newRow("names ignore case")
-        << QByteArray("[THEMES]\r\nLanguage=3\r\n") << "themes" << "LANGUAGE" << 3;
+    QTest::newRow("no file") << QByteArray() << "themes"
+                             << "language" << 42;
+    QTest::newRow("plain") << QByteArray("[themes]\nlanguage=2\n") << "themes"
+                           << "language" << 2;
+    QTest::newRow("names ignore case") << QByteArray("[THEMES]\r\nLanguage=3\r\n") << "themes"
+                                       << "LANGUAGE" << 3;
     QTest::newRow("blanks around") << QByteArray(" [ themes ] \n  language =  7  \n") << "themes"
                                    << "language" << 7;
-    QTest::newRow("other section") << QByteArray("[other]\nlanguage=2\n[themes]\nx=1\n")
-                                   << "themes" << "language" << 42;
+    QTest::newRow("other section") << QByteArray("[other]\nlanguage=2\n[themes]\nx=1\n") << "themes"
+                                   << "language" << 42;
     QTest::newRow("first section of the name counts")
-        << QByteArray("[themes]\na=1\n[themes]\nlanguage=5\n") << "themes" << "language" << 42;
-    QTest::newRow("first key counts") << QByteArray("[themes]\nlanguage=1\nlanguage=2\n")
-                                      << "themes" << "language" << 1;
-    QTest::newRow("comment") << QByteArray("[themes]\n;language=2\n") << "themes" << "language"
-                             << 42;
+        << QByteArray("[themes]\na=1\n[themes]\nlanguage=5\n") << "themes"
+        << "language" << 42;
+    QTest::newRow("first key counts")
+        << QByteArray("[themes]\nlanguage=1\nlanguage=2\n") << "themes"
+        << "language" << 1;
+    QTest::newRow("comment") << QByteArray("[themes]\n;language=2\n") << "themes"
+                             << "language" << 42;
     QTest::newRow("leading digits") << QByteArray("[themes]\nlanguage=2abc\n") << "themes"
                                     << "language" << 2;
     QTest::newRow("not a number") << QByteArray("[themes]\nlanguage=abc\n") << "themes"
                                   << "language" << 0;
-    QTest::newRow("empty value") << QByteArray("[themes]\nlanguage=\n") << "themes" << "language"
-                                 << 0;
-    QTest::newRow("negative") << QByteArray("[themes]\nlanguage=-1\n") << "themes" << "language"
-                              << -1;
-    QTest::newRow("quoted") << QByteArray("[themes]\nlanguage=\"4\"\n") << "themes" << "language"
-                            << 4;
+    QTest::newRow("empty value") << QByteArray("[themes]\nlanguage=\n") << "themes"
+                                 << "language" << 0;
+    QTest::newRow("negative") << QByteArray("[themes]\nlanguage=-1\n") << "themes"
+                              << "language" << -1;
+    QTest::newRow("quoted") << QByteArray("[themes]\nlanguage=\"4\"\n") << "themes"
+                            << "language" << 4;
     QTest::newRow("huge") << QByteArray("[themes]\nlanguage=99999999999999999999\n") << "themes"
                           << "language" << 2147483647;
     QTest::newRow("junk") << QByteArray("\xff\x00junk\n[themes\nlanguage=2\n", 26) << "themes"
@@ -292,9 +299,9 @@ void TestPlatform::messageMap()
     QVERIFY(dlg.PostMessage(WM_PROBE, 5, -6));
     QCOMPARE(dlg.events.size(), size_t(1));
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(dlg.events, (std::vector<QString>{QStringLiteral("probe 1 2"),
-                                               QStringLiteral("probe 3 4"),
-                                               QStringLiteral("probe 5 -6")}));
+    QCOMPARE(dlg.events,
+             (std::vector<QString>{QStringLiteral("probe 1 2"), QStringLiteral("probe 3 4"),
+                                   QStringLiteral("probe 5 -6")}));
     // Messages without an entry go to the default handling.
     QCOMPARE(dlg.SendMessage(WM_USER + 99), LRESULT(0));
 

@@ -17,7 +17,8 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A text table whose cell says where it came from: "L<n>" in column 1,
 // "E<n>" in column 2, "T<n>" in column 3; the format lines carry their
@@ -174,11 +175,11 @@ void TestVarnelDlg::controls_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("visible");
 
-    const QList<int> buttons = {1000, 1014, 1006, 1027, 1019, 1021, 1052, 1053, 1028,
-                                1032, 1030, 1065, 1066, 1024, 1035, 1060};
-    const QList<int> combos = {1012, 1015, 1016, 1017, 1020, 1022, 1036, 1034, 1041,
-                               1068, 1067, 1025, 1029, 1033, 1026, 1063, 1073, 1072,
-                               1055, 1058, 1054, 1061, 1057, 1062};
+    const QList<int> buttons = {1000, 1014, 1006, 1027, 1019, 1021, 1052, 1053,
+                                1028, 1032, 1030, 1065, 1066, 1024, 1035, 1060};
+    const QList<int> combos = {1012, 1015, 1016, 1017, 1020, 1022, 1036, 1034,
+                               1041, 1068, 1067, 1025, 1029, 1033, 1026, 1063,
+                               1073, 1072, 1055, 1058, 1054, 1061, 1057, 1062};
     const QList<int> edits = {1013, 1039, 1049, 1050, 1070, 1071, 1044, 1048, 1056, 1059};
     const QList<int> addresses = {1007, 1008, 1009, 1010, 1011};
     const QList<int> groups = {1081, 1082, 1092, 1097, 1101, 1106, 1109};
@@ -225,7 +226,7 @@ void TestVarnelDlg::controls()
         actual = QStringLiteral("label");
     else if (qobject_cast<QLineEdit *>(w))
         actual = w->property("afxIpAddress").toBool() ? QStringLiteral("address")
-                                                       : QStringLiteral("edit");
+                                                      : QStringLiteral("edit");
     QCOMPARE(actual, kind);
     QCOMPARE(w->isVisible(), visible);
 }
@@ -255,8 +256,8 @@ void TestVarnelDlg::defaults_data()
     QTest::newRow("hidden option") << 1031 << "L63|L64" << 0;
     QTest::newRow("cloud provider") << 1037 << "阿里|百度" << 0;
     QTest::newRow("work mode") << 1029 << "L60|L61|L62" << 0;
-    QTest::newRow("output type")
-        << 1016 << "L51|L52|HTTP|MQTT|RS232/485|WG26|WG34|L53|TCP|UDP" << 0;
+    QTest::newRow("output type") << 1016 << "L51|L52|HTTP|MQTT|RS232/485|WG26|WG34|L53|TCP|UDP"
+                                 << 0;
     QTest::newRow("card input") << 1017 << "6H|8H|8H10D|6H10D|2h3D+4h5d" << 0;
     QTest::newRow("parity") << 1068 << "EVEN|ODD|NONE|SPACE|MARK" << 2;
     QTest::newRow("code format") << 1067 << "L89|L78|L90|L91|ASCII" << 4;
@@ -338,7 +339,7 @@ void TestVarnelDlg::startState()
     // The eight hidden labels keep their template texts.
     QStringList hidden;
     for (QLabel *label : dlg->m_hWnd->findChildren<QLabel *>(QStringLiteral("static"),
-                                                               Qt::FindDirectChildrenOnly)) {
+                                                             Qt::FindDirectChildrenOnly)) {
         QVERIFY(label->isHidden());
         hidden << label->text();
     }
@@ -364,12 +365,18 @@ void TestVarnelDlg::pulseFocusLoss_data()
     QTest::addColumn<int>("low");
     QTest::addColumn<int>("high");
 
-    QTest::newRow("low 50 becomes 100") << 1044 << "50" << "100" << 100 << 2000;
-    QTest::newRow("low 99 becomes 100") << 1044 << "99" << "100" << 100 << 2000;
-    QTest::newRow("low 100 stays") << 1044 << "100" << "100" << 100 << 2000;
-    QTest::newRow("low negative becomes 100") << 1044 << "-5" << "100" << 100 << 2000;
-    QTest::newRow("high 0 becomes 100") << 1048 << "0" << "100" << 400 << 100;
-    QTest::newRow("high 2500 stays") << 1048 << "2500" << "2500" << 400 << 2500;
+    QTest::newRow("low 50 becomes 100") << 1044 << "50"
+                                        << "100" << 100 << 2000;
+    QTest::newRow("low 99 becomes 100") << 1044 << "99"
+                                        << "100" << 100 << 2000;
+    QTest::newRow("low 100 stays") << 1044 << "100"
+                                   << "100" << 100 << 2000;
+    QTest::newRow("low negative becomes 100") << 1044 << "-5"
+                                              << "100" << 100 << 2000;
+    QTest::newRow("high 0 becomes 100") << 1048 << "0"
+                                        << "100" << 400 << 100;
+    QTest::newRow("high 2500 stays") << 1048 << "2500"
+                                     << "2500" << 400 << 2500;
 }
 
 void TestVarnelDlg::pulseFocusLoss()
@@ -402,9 +409,12 @@ void TestVarnelDlg::nonIntegerRefused_data()
 
     // The refusal stops the exchange: the values after the bad edit keep their
     // earlier values, so the 50 in the low-pulse edit is not corrected either.
-    QTest::newRow("server port") << 1039 << "80x" << "50" << 400;
-    QTest::newRow("low pulse itself") << 1044 << "4OO" << "4OO" << 400;
-    QTest::newRow("empty server port") << 1039 << "" << "50" << 400;
+    QTest::newRow("server port") << 1039 << "80x"
+                                 << "50" << 400;
+    QTest::newRow("low pulse itself") << 1044 << "4OO"
+                                      << "4OO" << 400;
+    QTest::newRow("empty server port") << 1039 << ""
+                                       << "50" << 400;
 }
 
 void TestVarnelDlg::nonIntegerRefused()
@@ -609,7 +619,8 @@ void TestVarnelDlg::formatTemplates_data()
     QTest::newRow("88 empty") << 88 << QByteArray("") << "Sent to 10.0.0.7";
     // Line 92: two integers (24680, 24582).
     QTest::newRow("92 as stated") << 92 << QByteArray("%d and %d") << "24680 and 24582";
-    QTest::newRow("92 one conversion") << 92 << QByteArray("%d") << "Local port 24680, reader port 24582";
+    QTest::newRow("92 one conversion")
+        << 92 << QByteArray("%d") << "Local port 24680, reader port 24582";
     QTest::newRow("92 text") << 92 << QByteArray("%s %d") << "Local port 24680, reader port 24582";
     // Line 94: a text and four integers ("gate", 10.0.0.7).
     QTest::newRow("94 as stated") << 94 << QByteArray("%s=%d.%d.%d.%d") << "gate=10.0.0.7";
@@ -663,7 +674,8 @@ void TestVarnelDlg::shippedTable()
         QVERIFY(FormatTemplate::Matches(table.Cell(94, column)->c_str(), "sdddd"));
     }
     QCOMPARE(QString::fromUtf8(table.Cell(2, 1)->c_str()), QStringLiteral("搜索设备"));
-    QCOMPARE(QString::fromUtf8(table.Cell(17, 1)->c_str()), QStringLiteral("HID格式参数\u3000回车"));
+    QCOMPARE(QString::fromUtf8(table.Cell(17, 1)->c_str()),
+             QStringLiteral("HID格式参数\u3000回车"));
 }
 
 QTEST_MAIN(TestVarnelDlg)

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-template <class TYPE, class ARG_TYPE>
-class CArray
+template <class TYPE, class ARG_TYPE> class CArray
 {
 public:
     ptrdiff_t GetSize() const { return ptrdiff_t(m_items.size()); }

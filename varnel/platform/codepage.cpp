@@ -4,7 +4,8 @@
 #include <QTextCodec>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 bool knownCodePage(UINT codePage)
 {
@@ -29,8 +30,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiB
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const int inLength =
-        multiByteLength == -1 ? int(strlen(multiByte)) + 1 : multiByteLength;
+    const int inLength = multiByteLength == -1 ? int(strlen(multiByte)) + 1 : multiByteLength;
     QTextCodec *codec = QTextCodec::codecForMib(106); // UTF-8
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     const QString text = codec->toUnicode(multiByte, inLength, &state);

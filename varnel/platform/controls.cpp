@@ -16,7 +16,8 @@
 #include <QSignalBlocker>
 #include <QVariant>
 
-namespace {
+namespace
+{
 
 // Address field: four decimal octets separated by dots.
 class IpAddressEdit : public QLineEdit
@@ -103,8 +104,8 @@ public:
             // for good; a message box of our own must not raise more of them.
             if (reason != Qt::PopupFocusReason && !AfxInModalMessage() &&
                 widget->window()->isVisible())
-                AfxNotifyParent(widget, event->type() == QEvent::FocusOut ? EN_KILLFOCUS
-                                                                          : EN_SETFOCUS);
+                AfxNotifyParent(widget,
+                                event->type() == QEvent::FocusOut ? EN_KILLFOCUS : EN_SETFOCUS);
         }
         return false;
     }
@@ -215,6 +216,9 @@ QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &
     case DialogItemKind::ListBox: {
         auto *list = new QListWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Lines are one line of text each: the view need not measure every
+        // line again whenever one is inserted (a thousand readers answer a search).
+        list->setUniformItemSizes(true);
         QObject::connect(list, &QListWidget::itemDoubleClicked,
                          [list]() { AfxNotifyParent(list, LBN_DBLCLK); });
         QObject::connect(list, &QListWidget::itemSelectionChanged,
@@ -245,7 +249,7 @@ QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &
     }
     widget->setProperty(kAfxCtrlIdProperty, item.id);
     widget->setObjectName(item.id == IDC_STATIC ? QStringLiteral("static")
-                                                 : QStringLiteral("ctrl_%1").arg(item.id));
+                                                : QStringLiteral("ctrl_%1").arg(item.id));
     widget->setGeometry(geometry);
     widget->setEnabled(!(item.style & WS_DISABLED));
     if (!(item.style & WS_TABSTOP) && item.kind != DialogItemKind::Label &&
@@ -495,7 +499,8 @@ BOOL CIPAddressCtrl::IsBlank() const
 
 // --- CStatusBarCtrl
 
-namespace {
+namespace
+{
 AfxStatusTextHook &statusTextHook()
 {
     static AfxStatusTextHook hook;

@@ -61,13 +61,34 @@ public:
         m_text += c;
         return *this;
     }
-    friend CString operator+(const CString &a, const CString &b) { return CString(a.m_text + b.m_text); }
-    friend CString operator+(const CString &a, LPCTSTR b) { return CString(a.m_text + (b ? b : "")); }
-    friend CString operator+(LPCTSTR a, const CString &b) { return CString((a ? a : "") + b.m_text); }
-    friend bool operator==(const CString &a, const CString &b) { return a.m_text == b.m_text; }
-    friend bool operator==(const CString &a, LPCTSTR b) { return a.m_text == (b ? b : ""); }
-    friend bool operator!=(const CString &a, const CString &b) { return !(a == b); }
-    friend bool operator!=(const CString &a, LPCTSTR b) { return !(a == b); }
+    friend CString operator+(const CString &a, const CString &b)
+    {
+        return CString(a.m_text + b.m_text);
+    }
+    friend CString operator+(const CString &a, LPCTSTR b)
+    {
+        return CString(a.m_text + (b ? b : ""));
+    }
+    friend CString operator+(LPCTSTR a, const CString &b)
+    {
+        return CString((a ? a : "") + b.m_text);
+    }
+    friend bool operator==(const CString &a, const CString &b)
+    {
+        return a.m_text == b.m_text;
+    }
+    friend bool operator==(const CString &a, LPCTSTR b)
+    {
+        return a.m_text == (b ? b : "");
+    }
+    friend bool operator!=(const CString &a, const CString &b)
+    {
+        return !(a == b);
+    }
+    friend bool operator!=(const CString &a, LPCTSTR b)
+    {
+        return !(a == b);
+    }
 
 private:
     std::string m_text;

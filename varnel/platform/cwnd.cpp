@@ -12,7 +12,8 @@
 #include <memory>
 #include <unordered_map>
 
-namespace {
+namespace
+{
 
 const char kWndProperty[] = "afxWnd";
 const char kCtrlIdProperty[] = "afxCtrlId";

@@ -137,7 +137,9 @@ protected:                                                                      
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \
-    {0, 0, 0, nullptr}                                                                             \
+    {                                                                                              \
+        0, 0, 0, nullptr                                                                           \
+    }                                                                                              \
     }                                                                                              \
     ;                                                                                              \
     (void)sizeof(ThisClass *);                                                                     \
@@ -155,18 +157,38 @@ protected:                                                                      
     }
 
 #define ON_COMMAND(id, memberFxn)                                                                  \
-    {WM_COMMAND, 0, UINT(id), AFX_MSG_CALL((self->*memberFxn)(); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, 0, UINT(id), AFX_MSG_CALL((self->*memberFxn)(); return 0;)                     \
+    }                                                                                              \
+    ,
 #define ON_CONTROL(code, id, memberFxn)                                                            \
-    {WM_COMMAND, UINT(code), UINT(id), AFX_MSG_CALL((self->*memberFxn)(); return 0;)},
+    {                                                                                              \
+        WM_COMMAND, UINT(code), UINT(id), AFX_MSG_CALL((self->*memberFxn)(); return 0;)            \
+    }                                                                                              \
+    ,
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_MESSAGE(message, memberFxn)                                                             \
-    {UINT(message), 0, 0, AFX_MSG_CALL(return (self->*memberFxn)(wParam, lParam);)},
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, AFX_MSG_CALL(self->OnPaint(); return 0;)},
+    {                                                                                              \
+        UINT(message), 0, 0, AFX_MSG_CALL(return (self->*memberFxn)(wParam, lParam);)              \
+    }                                                                                              \
+    ,
+#define ON_WM_PAINT()                                                                              \
+    {                                                                                              \
+        WM_PAINT, 0, 0, AFX_MSG_CALL(self->OnPaint(); return 0;)                                   \
+    }                                                                                              \
+    ,
 #define ON_WM_QUERYDRAGICON()                                                                      \
-    {WM_QUERYDRAGICON, 0, 0, AFX_MSG_CALL(return (LRESULT)self->OnQueryDragIcon();)},
+    {                                                                                              \
+        WM_QUERYDRAGICON, 0, 0, AFX_MSG_CALL(return (LRESULT)self->OnQueryDragIcon();)             \
+    }                                                                                              \
+    ,
 #define ON_WM_RBUTTONDOWN()                                                                        \
-    {WM_RBUTTONDOWN, 0, 0, AFX_MSG_CALL(self->OnRButtonDown(UINT(wParam), CPoint(lParam)); return 0;)},
+    {                                                                                              \
+        WM_RBUTTONDOWN, 0, 0,                                                                      \
+            AFX_MSG_CALL(self->OnRButtonDown(UINT(wParam), CPoint(lParam)); return 0;)             \
+    }                                                                                              \
+    ,

@@ -18,7 +18,8 @@
 #include <climits>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 int g_modalMessages = 0;
 }
 

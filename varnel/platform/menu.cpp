@@ -5,7 +5,8 @@
 #include <QMenu>
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 AfxPopupMenuHook &popupMenuHook()
 {

@@ -7,7 +7,8 @@
 #include <strings.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 std::string trim(const std::string &s)
 {
@@ -90,7 +91,8 @@ bool breaksLines(const char *s)
 
 } // namespace
 
-namespace profile {
+namespace profile
+{
 
 bool Lookup(const std::string &content, const std::string &section, const std::string &key,
             std::string &value)

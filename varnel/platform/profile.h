@@ -25,7 +25,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 #define WritePrivateProfileString WritePrivateProfileStringA
 
 // The INI text rules behind the functions above, on file contents in memory.
-namespace profile {
+namespace profile
+{
 // The value of the first `key` in the first `section`; false when missing.
 bool Lookup(const std::string &content, const std::string &section, const std::string &key,
             std::string &value);

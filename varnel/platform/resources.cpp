@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace
+{
 
 struct Registry {
     std::map<UINT, const DialogTemplate *> dialogs;

@@ -10,7 +10,8 @@
 #include <fcntl.h>
 #include <map>
 
-namespace {
+namespace
+{
 
 int g_startups = 0;
 
@@ -41,8 +42,8 @@ int WSAStartup(WORD versionRequested, LPWSADATA data)
     if (data) {
         memset(data, 0, sizeof *data);
         data->wHighVersion = MAKEWORD(2, 2);
-        data->wVersion = (major > 2 || (major == 2 && minor > 2)) ? MAKEWORD(2, 2)
-                                                                   : versionRequested;
+        data->wVersion =
+            (major > 2 || (major == 2 && minor > 2)) ? MAKEWORD(2, 2) : versionRequested;
         strcpy(data->szDescription, "POSIX sockets");
         strcpy(data->szSystemStatus, "Running");
     }
@@ -90,13 +91,13 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
         guard->setEnabled(false);
         if (!target)
             return;
-        QCoreApplication::postEvent(
-            target.data(),
-            new PostedMessageEvent(message, WPARAM(s), LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)),
-                                   [guard]() {
-                                       if (guard)
-                                           guard->setEnabled(true);
-                                   }));
+        QCoreApplication::postEvent(target.data(),
+                                    new PostedMessageEvent(message, WPARAM(s),
+                                                           LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)),
+                                                           [guard]() {
+                                                               if (guard)
+                                                                   guard->setEnabled(true);
+                                                           }));
     });
     notifiers()[s] = notifier;
     return 0;

@@ -50,8 +50,8 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events);
 inline int recvfrom(SOCKET s, char *buffer, int length, int flags, SOCKADDR *from, int *fromLength)
 {
     socklen_t n = fromLength ? socklen_t(*fromLength) : 0;
-    const ssize_t got =
-        ::recvfrom(s, buffer, size_t(length < 0 ? 0 : length), flags, from, fromLength ? &n : nullptr);
+    const ssize_t got = ::recvfrom(s, buffer, size_t(length < 0 ? 0 : length), flags, from,
+                                   fromLength ? &n : nullptr);
     if (fromLength)
         *fromLength = int(n);
     return int(got);

@@ -4,7 +4,8 @@
 
 #include <QApplication>
 
-namespace {
+namespace
+{
 CWinApp *g_app = nullptr;
 }
 

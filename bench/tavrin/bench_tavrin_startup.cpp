@@ -89,6 +89,10 @@ int main(int argc, char *argv[])
 {
     if (argc > 2 && QByteArray(argv[1]) == "--child")
         return child(argc, argv, QByteArray(argv[2]) == "tavrin");
+    // Without a display the children draw offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
     std::vector<double> empty, tavrin;
@@ -98,6 +102,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < runs; ++i) {
         const Sample e = runChild("empty");
         const Sample t = runChild("tavrin");
+        if (e.rssKb < 0 || t.rssKb < 0) {
+            std::fprintf(stderr, "a child program did not show its window\n");
+            return 1;
+        }
         empty.push_back(e.ms);
         tavrin.push_back(t.ms);
         emptyRss = e.rssKb;

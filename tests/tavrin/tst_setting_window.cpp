@@ -64,7 +64,7 @@ const QStringList outputControlNames = {
     "lineEdit_wg_high_pulse",
 };
 
-const QString timePattern = QStringLiteral("^\\w{3} \\w{3} +\\d{1,2} \\d\\d:\\d\\d:\\d\\d \\d{4} ");
+const QString timePattern = QStringLiteral("^\\S+ \\S+ +\\d{1,2} \\d\\d:\\d\\d:\\d\\d \\d{4} ");
 
 } // namespace
 

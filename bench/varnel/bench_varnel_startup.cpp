@@ -99,6 +99,10 @@ int main(int argc, char *argv[])
         w.show();
         return app.exec();
     }
+    // Without a display the children draw offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 10;
     std::vector<double> empty, varnel;
@@ -108,6 +112,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < runs; ++i) {
         const Sample e = runChild("empty");
         const Sample v = runChild("varnel");
+        if (e.rssKb < 0 || v.rssKb < 0) {
+            std::fprintf(stderr, "a child program did not show its window\n");
+            return 1;
+        }
         empty.push_back(e.ms);
         varnel.push_back(v.ms);
         emptyRss = e.rssKb;

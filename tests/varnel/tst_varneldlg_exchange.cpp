@@ -278,6 +278,7 @@ void TestVarnelDlgExchange::init()
 void TestVarnelDlgExchange::cleanup()
 {
     m_dialogs.clear();
+    AfxSetStatusTextHook({});
     AfxSetMessageBoxHook({});
     AfxSetModuleFileName(nullptr);
     m_dir.reset();
@@ -769,12 +770,25 @@ void TestVarnelDlgExchange::noReaderSelected()
     readParameters(*dlg, "ver_client1_1.1", knownBlock());
     QTRY_COMPARE(dlg->m_paramsReceived, 1);
     dlg->m_deviceList.SetCurSel(-1);
-    for (int button : {int(IDC_SET_OUTPUT_FORMAT), int(IDC_SET_NETWORK), int(IDC_GET_PARAMETERS)}) {
-        dlg->m_pStatusBar->SetText("", 0, 0);
-        click(*dlg, button);
+    QStringList shown;
+    AfxSetStatusTextHook([&shown](int pane, LPCTSTR text) {
+        if (pane == 0)
+            shown << QString::fromUtf8(text);
+    });
+    // Once per datagram that could not go: header and data, the network
+    // record once, the version and the read request.
+    const QList<QPair<int, QStringList>> cases{
+        {IDC_SET_OUTPUT_FORMAT, {"L87", "L87"}},
+        {IDC_SET_NETWORK, {"L87"}},
+        {IDC_GET_PARAMETERS, {"L87", "L87"}},
+    };
+    for (const auto &c : cases) {
+        shown.clear();
+        click(*dlg, c.first);
         QVERIFY(sends().isEmpty());
-        QCOMPARE(status(*dlg, 0), QStringLiteral("L87"));
+        QCOMPARE(shown, c.second);
     }
+    AfxSetStatusTextHook({});
 }
 
 void TestVarnelDlgExchange::doubleClickNamesTheReader()

@@ -277,8 +277,8 @@ void TestVarnelDlgExchange::init()
 
 void TestVarnelDlgExchange::cleanup()
 {
-    m_dialogs.clear();
     AfxSetStatusTextHook({});
+    m_dialogs.clear();
     AfxSetMessageBoxHook({});
     AfxSetModuleFileName(nullptr);
     m_dir.reset();

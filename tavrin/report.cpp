@@ -12,7 +12,7 @@ const char Report::reply_template[] =
     "Date: Sat, 26 Aug 2018 00:55:09 GMT\r\n"
     "Content-Type: text/html\r\n"
     "Connection: close\r\n"
-    "Set-Cookie: tgw_17_route=9b3e0d41c7a25f86e1d4b07a3c58f2e9; Expires=Sat, 26 Aug 2018 "
+    "Set-Cookie: tgw_17_route=4c1f7e03b9a65d28e0f3a7c6b15d9e42; Expires=Sat, 26 Aug 2018 "
     "00:55:09 GMT; Path=/\r\n"
     "Server: nginx\r\n"
     "Vary: Accept-Encoding\r\n"

@@ -1,4 +1,5 @@
 // The report parser and the reply builder, without a window.
+#include "reply_head.h"
 #include "report.h"
 
 #include <QJsonArray>
@@ -217,16 +218,7 @@ void TestReport::reply_whole_for_ordinary_report()
 {
     const QStringList values{"12345678", "1", "SN01", "86400"};
     const QByteArray expected =
-        "HTTP/1.1 200 OK\r\n"
-        "Date: Sat, 26 Aug 2018 00:55:09 GMT\r\n"
-        "Content-Type: text/html\r\n"
-        "Connection: close\r\n"
-        "Set-Cookie: tgw_17_route=9b3e0d41c7a25f86e1d4b07a3c58f2e9; "
-        "Expires=Sat, 26 Aug 2018 00:55:09 GMT; Path=/\r\n"
-        "Server: nginx\r\n"
-        "Vary: Accept-Encoding\r\n"
-        "\r\n"
-        "\r\n"
+        reply_head +
         "{\"data\":[{\"cardid\":\"12345678\",\"cjihao\":0,\"mjihao\":1,\"status\":0,"
         "\"time\":\"1700000000\",\"output\":1}],\"code\":0,\"message\":\"\"}\r\n";
     QCOMPARE(Report::encode_reply(Report::build_reply(values, 1700000000)), expected);

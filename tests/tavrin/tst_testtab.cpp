@@ -1,5 +1,6 @@
 // The test tab of the window, driven through its controls, with readers played
 // by real TCP and UDP sockets on loopback.
+#include "reply_head.h"
 #include "widget.h"
 
 #include <QComboBox>
@@ -20,17 +21,6 @@ enum Kind { TcpHttp = 0, Tcp = 1, Udp = 2 };
 
 // The end of every reply body.
 const QByteArray reply_end = "\"message\":\"\"}\r\n";
-
-const QByteArray reply_head = "HTTP/1.1 200 OK\r\n"
-                              "Date: Sat, 26 Aug 2018 00:55:09 GMT\r\n"
-                              "Content-Type: text/html\r\n"
-                              "Connection: close\r\n"
-                              "Set-Cookie: tgw_17_route=9b3e0d41c7a25f86e1d4b07a3c58f2e9; "
-                              "Expires=Sat, 26 Aug 2018 00:55:09 GMT; Path=/\r\n"
-                              "Server: nginx\r\n"
-                              "Vary: Accept-Encoding\r\n"
-                              "\r\n"
-                              "\r\n";
 
 QByteArray report(const QString &card, const QString &state = QStringLiteral("11"),
                   const QString &time = QStringLiteral("86400"))

@@ -12,13 +12,13 @@
 //
 // --udp-window is the number of UDP reports in flight at once (default 8).
 #include "report.h"
+#include "startup_compare.h"
 #include "widget.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,17 +56,6 @@ sockaddr_in loopback(quint16 port)
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return a;
-}
-
-long vm_rss_kib()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
 }
 
 struct Outcome {
@@ -312,11 +301,11 @@ int main(int argc, char **argv)
     auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
     log->clear();
     app.processEvents();
-    const long before = vm_rss_kib();
+    const long before = startup_compare::residentKb();
     port = open_tab(w, 0);
     const Outcome mem = against_window([&] { return tcp_client(port, memory_reports); });
     app.processEvents();
-    const long after = vm_rss_kib();
+    const long after = startup_compare::residentKb();
     std::printf("VmRSS before %ld KiB, after %d TCP reports %ld KiB (+%ld KiB, %.2f KiB per "
                 "report; %d answered, %d lost, %d log lines)\n",
                 before, memory_reports, after, after - before,

@@ -218,9 +218,8 @@ void TestReport::reply_whole_for_ordinary_report()
 {
     const QStringList values{"12345678", "1", "SN01", "86400"};
     const QByteArray expected =
-        reply_head +
-        "{\"data\":[{\"cardid\":\"12345678\",\"cjihao\":0,\"mjihao\":1,\"status\":0,"
-        "\"time\":\"1700000000\",\"output\":1}],\"code\":0,\"message\":\"\"}\r\n";
+        reply_head + "{\"data\":[{\"cardid\":\"12345678\",\"cjihao\":0,\"mjihao\":1,\"status\":0,"
+                     "\"time\":\"1700000000\",\"output\":1}],\"code\":0,\"message\":\"\"}\r\n";
     QCOMPARE(Report::encode_reply(Report::build_reply(values, 1700000000)), expected);
 }
 

@@ -83,7 +83,7 @@ void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAu
     if (len != DISCOVER_DEV_LEN)
         return;
     const int rows = ui->listWidget_device->count();
-    const DISCOVER_DEV_T reply = DISCOVER_DEV_T::fromBytes(data);
+    const DISCOVER_DEV_T reply = DISCOVER_DEV_T::fromBytes(data, len);
     DeviceRecord record;
     record.name = QByteArray::fromStdString(reply.name());
     record.ip = reply.ip();

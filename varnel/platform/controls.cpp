@@ -126,6 +126,11 @@ QString fromAnsi(LPCTSTR text)
     return QString::fromUtf8(text ? text : "");
 }
 
+// A list line keeps the bytes it was given: a text that is not valid in the
+// code page is shown with replacement characters, but reads back as it was
+// written, so that a line still names what it was inserted for.
+const int kAnsiTextRole = Qt::UserRole + 1;
+
 } // namespace
 
 void AfxNotifyParent(QWidget *control, WORD code)
@@ -277,7 +282,9 @@ int CListBox::InsertString(int index, LPCTSTR text)
     if (index < 0)
         index = list->count();
     const QSignalBlocker blocker(list);
-    list->insertItem(index, fromAnsi(text));
+    auto *item = new QListWidgetItem(fromAnsi(text));
+    item->setData(kAnsiTextRole, QByteArray(text ? text : ""));
+    list->insertItem(index, item);
     return index;
 }
 
@@ -332,7 +339,9 @@ int CListBox::GetText(int index, CString &text) const
         text.Empty();
         return LB_ERR;
     }
-    text = CString(list->item(index)->text().toUtf8().toStdString());
+    const QListWidgetItem *item = list->item(index);
+    const QVariant bytes = item->data(kAnsiTextRole);
+    text = CString((bytes.isValid() ? bytes.toByteArray() : item->text().toUtf8()).toStdString());
     return text.GetLength();
 }
 

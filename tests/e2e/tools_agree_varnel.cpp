@@ -4,6 +4,7 @@
 //   tools_agree_varnel echo    writes back what the form shows, unchanged
 //   tools_agree_varnel write   first puts other values into every group
 #include "varneldlg.h"
+#include "varneltestsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,22 +14,6 @@
 
 namespace
 {
-
-QByteArray markerTable()
-{
-    QByteArray csv;
-    for (int n = 1; n <= 96; ++n) {
-        QByteArray text = "L" + QByteArray::number(n);
-        if (n == 88)
-            text += " %d.%d.%d.%d";
-        else if (n == 92)
-            text += " %d/%d";
-        else if (n == 94)
-            text += " %s@%d.%d.%d.%d";
-        csv += text + "," + text + "\n";
-    }
-    return csv;
-}
 
 bool waitFor(const std::function<bool()> &done, int ms = 10000)
 {
@@ -49,7 +34,7 @@ int main(int argc, char *argv[])
     QFile table(dir.filePath(QStringLiteral("language.csv")));
     if (!table.open(QIODevice::WriteOnly))
         return 2;
-    table.write(markerTable());
+    table.write(varneltest::markerTable());
     table.close();
     AfxSetModuleFileName(dir.filePath(QStringLiteral("varnel")).toUtf8().constData());
 

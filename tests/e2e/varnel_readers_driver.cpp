@@ -2,6 +2,7 @@
 // varnel_readers.sh inside the dialog's namespace. READERS_STATE is the
 // directory where the simulators keep each reader's block (NAME.block).
 #include "varneldlg.h"
+#include "varneltestsupport.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,34 +14,6 @@
 
 namespace
 {
-
-QStringList g_traces;
-QtMessageHandler g_previousHandler = nullptr;
-
-void captureTraces(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && qstrcmp(context.category, "varnel.debugoutput") == 0) {
-        g_traces << message;
-        return;
-    }
-    g_previousHandler(type, context, message);
-}
-
-QByteArray markerTable()
-{
-    QByteArray csv;
-    for (int n = 1; n <= 96; ++n) {
-        QByteArray text = "L" + QByteArray::number(n);
-        if (n == 88)
-            text += " %d.%d.%d.%d";
-        else if (n == 92)
-            text += " %d/%d";
-        else if (n == 94)
-            text += " %s@%d.%d.%d.%d";
-        csv += text + "," + text + "\n";
-    }
-    return csv;
-}
 
 QByteArray readBlock(const QString &name)
 {
@@ -86,11 +59,10 @@ private:
 void TestVarnelReaders::initTestCase()
 {
     QVERIFY(!qgetenv("READERS_STATE").isEmpty());
-    QLoggingCategory::setFilterRules(QStringLiteral("varnel.debugoutput.debug=true"));
-    g_previousHandler = qInstallMessageHandler(captureTraces);
+    varneltest::startCatchingTraces();
     QFile table(m_dir.filePath(QStringLiteral("language.csv")));
     QVERIFY(table.open(QIODevice::WriteOnly));
-    table.write(markerTable());
+    table.write(varneltest::markerTable());
     table.close();
     AfxSetModuleFileName(m_dir.filePath(QStringLiteral("varnel")).toUtf8().constData());
     m_dlg = std::make_unique<CVarnelDlg>();
@@ -102,14 +74,14 @@ void TestVarnelReaders::cleanupTestCase()
 {
     m_dlg.reset();
     AfxSetModuleFileName(nullptr);
-    qInstallMessageHandler(g_previousHandler);
+    varneltest::stopCatchingTraces();
 }
 
 void TestVarnelReaders::click(int id)
 {
     QWidget *button = m_dlg->GetDlgItem(id)->m_hWnd;
     QVERIFY2(button->isEnabled(), qPrintable(QStringLiteral("button %1 is disabled").arg(id)));
-    g_traces.clear();
+    varneltest::traces().clear();
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -257,7 +229,7 @@ void TestVarnelReaders::everySetChangesExactlyItsSlice()
         static const QRegularExpression sent(
             QStringLiteral("^senddata\\(192\\.0\\.2\\.11\\): (.*)$"));
         QList<QByteArray> datagrams;
-        for (const QString &t : g_traces) {
+        for (const QString &t : varneltest::traces()) {
             const auto m = sent.match(t);
             if (m.hasMatch())
                 datagrams << QByteArray::fromHex(m.captured(1).toLatin1());

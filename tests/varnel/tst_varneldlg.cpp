@@ -673,6 +673,14 @@ void TestVarnelDlg::shippedTable()
         QVERIFY(FormatTemplate::Matches(table.Cell(92, column)->c_str(), "dd"));
         QVERIFY(FormatTemplate::Matches(table.Cell(94, column)->c_str(), "sdddd"));
     }
+    // Items taken from lines name the values the reader gives their indexes:
+    // work mode 0 to 2 (1029), serial format of codes 0 to 3 (1067).
+    const QList<QPair<int, QString>> items{
+        {60, "Normal"}, {61, "Single"},          {62, "Interval"},    {89, "Decimal"},
+        {78, "HEX"},    {90, "Decimal Reverse"}, {91, "HEX Reverse"},
+    };
+    for (const auto &item : items)
+        QCOMPARE(QString::fromUtf8(table.Cell(item.first, 2)->c_str()), item.second);
     QCOMPARE(QString::fromUtf8(table.Cell(2, 1)->c_str()), QStringLiteral("搜索设备"));
     QCOMPARE(QString::fromUtf8(table.Cell(17, 1)->c_str()),
              QStringLiteral("HID格式参数\u3000回车"));

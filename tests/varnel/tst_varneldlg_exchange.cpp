@@ -4,6 +4,7 @@
 // loopback addresses other than 127.0.0.1; what the dialog sends is taken from
 // its own debugger lines ("senddata(...)"), as every send writes one.
 #include "varneldlg.h"
+#include "varneltestsupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,35 +22,6 @@
 
 namespace
 {
-
-QStringList g_traces;
-QtMessageHandler g_previousHandler = nullptr;
-
-void captureTraces(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && qstrcmp(context.category, "varnel.debugoutput") == 0) {
-        g_traces << message;
-        return;
-    }
-    g_previousHandler(type, context, message);
-}
-
-// A text table whose line n reads "L<n>"; the format lines carry their conversions.
-QByteArray markerTable()
-{
-    QByteArray csv;
-    for (int n = 1; n <= 96; ++n) {
-        QByteArray text = "L" + QByteArray::number(n);
-        if (n == 88)
-            text += " %d.%d.%d.%d";
-        else if (n == 92)
-            text += " %d/%d";
-        else if (n == 94)
-            text += " %s@%d.%d.%d.%d";
-        csv += text + "," + text + "\n";
-    }
-    return csv;
-}
 
 QByteArray hex(const char *h)
 {
@@ -217,6 +189,7 @@ private slots:
     void socketStatus();
     void secondCopyCannotBind();
     void listShowsNewestFirst();
+    void nameInAnotherCodePageIsAddressed();
     void searchEmptiesTheList();
     void malformedDatagramsAreDumpedOnly();
     void acknowledgementsCompareWithTheForm();
@@ -253,13 +226,12 @@ private:
 
 void TestVarnelDlgExchange::initTestCase()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("varnel.debugoutput.debug=true"));
-    g_previousHandler = qInstallMessageHandler(captureTraces);
+    varneltest::startCatchingTraces();
 }
 
 void TestVarnelDlgExchange::cleanupTestCase()
 {
-    qInstallMessageHandler(g_previousHandler);
+    varneltest::stopCatchingTraces();
 }
 
 void TestVarnelDlgExchange::init()
@@ -268,11 +240,11 @@ void TestVarnelDlgExchange::init()
     QVERIFY(m_dir->isValid());
     QFile table(m_dir->filePath(QStringLiteral("language.csv")));
     QVERIFY(table.open(QIODevice::WriteOnly));
-    table.write(markerTable());
+    table.write(varneltest::markerTable());
     table.close();
     AfxSetModuleFileName(m_dir->filePath(QStringLiteral("varnel")).toUtf8().constData());
     AfxSetMessageBoxHook([](LPCTSTR, UINT) { return IDOK; });
-    g_traces.clear();
+    varneltest::traces().clear();
 }
 
 void TestVarnelDlgExchange::cleanup()
@@ -294,10 +266,10 @@ void TestVarnelDlgExchange::deliver(CVarnelDlg &, const QByteArray &datagram, qu
 {
     FakeReader reader(from, 0);
     QVERIFY(reader.bound());
-    g_traces.clear();
+    varneltest::traces().clear();
     QVERIFY(reader.send(datagram));
     // Every datagram read leaves at least one debugger line.
-    QTRY_VERIFY(!g_traces.isEmpty());
+    QTRY_VERIFY(!varneltest::traces().isEmpty());
 }
 
 void TestVarnelDlgExchange::discover(CVarnelDlg &dlg, const QByteArray &name, quint32 from)
@@ -311,7 +283,7 @@ void TestVarnelDlgExchange::click(CVarnelDlg &dlg, int id)
 {
     QWidget *button = dlg.GetDlgItem(id)->m_hWnd;
     QVERIFY2(button->isEnabled(), qPrintable(QStringLiteral("button %1 is disabled").arg(id)));
-    g_traces.clear();
+    varneltest::traces().clear();
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -329,7 +301,7 @@ QList<Send> TestVarnelDlgExchange::sends() const
 {
     static const QRegularExpression line(QStringLiteral("^senddata\\(([0-9.]+)\\): ?(.*)$"));
     QList<Send> out;
-    for (const QString &t : g_traces) {
+    for (const QString &t : varneltest::traces()) {
         const auto m = line.match(t);
         if (m.hasMatch())
             out << Send{m.captured(1), QByteArray::fromHex(m.captured(2).toLatin1())};
@@ -393,6 +365,27 @@ void TestVarnelDlgExchange::listShowsNewestFirst()
     QCOMPARE(status(*dlg, 0), QStringLiteral("L88 127.0.0.2"));
 }
 
+void TestVarnelDlgExchange::nameInAnotherCodePageIsAddressed()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    // A name in a code page of its own (not UTF-8): the list cannot show it as
+    // it is, but its line still leads to its own reader and no other.
+    const QByteArray name("\xb6\xc1\xbf\xa8\xc6\xf7");
+    discover(*dlg, "R1", READER);
+    discover(*dlg, name, READER2);
+    CString text;
+    dlg->m_deviceList.GetText(0, text);
+    QCOMPARE(QByteArray::fromStdString(text.str()), name);
+
+    dlg->m_deviceList.SetCurSel(0);
+    click(*dlg, IDC_GET_PARAMETERS);
+    const QList<Send> s = sends();
+    QCOMPARE(s.size(), 2);
+    QCOMPARE(s[0].to, QStringLiteral("127.0.0.3"));
+    QCOMPARE(s[1].to, QStringLiteral("127.0.0.3"));
+}
+
 void TestVarnelDlgExchange::searchEmptiesTheList()
 {
     auto dlg = open();
@@ -416,7 +409,7 @@ void TestVarnelDlgExchange::malformedDatagramsAreDumpedOnly()
     deliver(*dlg, badChecksum);
     QTRY_COMPARE(status(*dlg, 1),
                  QStringLiteral(" 58 58 58 58 00 00 00 00 07 00 00 00 04 00 00 00 00 01 00 00 00"));
-    QCOMPARE(g_traces.last(),
+    QCOMPARE(varneltest::traces().last(),
              QStringLiteral("cmdData_checksum error ,retCrc=0xfe ,cmdData_checksum=0x0 "));
     QCOMPARE(status(*dlg, 0), before);
 
@@ -425,7 +418,7 @@ void TestVarnelDlgExchange::malformedDatagramsAreDumpedOnly()
     longer[12] = char(0xff);
     longer[13] = char(0xff);
     deliver(*dlg, longer);
-    QTRY_VERIFY(g_traces.last().startsWith(QStringLiteral("cmdData_len error")));
+    QTRY_VERIFY(varneltest::traces().last().startsWith(QStringLiteral("cmdData_len error")));
     QCOMPARE(status(*dlg, 0), before);
 
     deliver(*dlg, QByteArray("XXXX"));
@@ -737,7 +730,7 @@ void TestVarnelDlgExchange::setNetworkGoesToTheSearchPort()
     QTRY_COMPARE(dlg->m_paramsReceived, 1);
     click(*dlg, IDC_SET_NETWORK);
     QVERIFY(sends().isEmpty()); // no dump of this command
-    QCOMPARE(g_traces, (QStringList{"MspSendCmd_t:17", "DISCOVER_DEV_T:96"}));
+    QCOMPARE(varneltest::traces(), (QStringList{"MspSendCmd_t:17", "DISCOVER_DEV_T:96"}));
     QCOMPARE(status(*dlg, 0), QStringLiteral("L81"));
     QCOMPARE(reader.receive(), hex("5858585800000000200000006000000078"));
     QCOMPARE(reader.receive(),

@@ -126,6 +126,11 @@ QString fromAnsi(LPCTSTR text)
     return QString::fromUtf8(text ? text : "");
 }
 
+// A list line keeps the bytes it was given: a text that is not valid in the
+// code page is shown with replacement characters, but reads back as it was
+// written, so that a line still names what it was inserted for.
+const int kAnsiTextRole = Qt::UserRole + 1;
+
 } // namespace
 
 void AfxNotifyParent(QWidget *control, WORD code)
@@ -277,23 +282,10 @@ int CListBox::InsertString(int index, LPCTSTR text)
     if (index < 0)
         index = list->count();
     const QSignalBlocker blocker(list);
-    list->insertItem(index, fromAnsi(text));
+    auto *item = new QListWidgetItem(fromAnsi(text));
+    item->setData(kAnsiTextRole, QByteArray(text ? text : ""));
+    list->insertItem(index, item);
     return index;
-}
-
-int CListBox::AddString(LPCTSTR text)
-{
-    return InsertString(-1, text);
-}
-
-int CListBox::DeleteString(UINT index)
-{
-    QListWidget *list = listOf(m_hWnd);
-    if (!list || int(index) >= list->count())
-        return LB_ERR;
-    const QSignalBlocker blocker(list);
-    delete list->takeItem(int(index));
-    return list->count();
 }
 
 int CListBox::GetCount() const
@@ -332,14 +324,10 @@ int CListBox::GetText(int index, CString &text) const
         text.Empty();
         return LB_ERR;
     }
-    text = CString(list->item(index)->text().toUtf8().toStdString());
+    const QListWidgetItem *item = list->item(index);
+    const QVariant bytes = item->data(kAnsiTextRole);
+    text = CString((bytes.isValid() ? bytes.toByteArray() : item->text().toUtf8()).toStdString());
     return text.GetLength();
-}
-
-int CListBox::GetTextLen(int index) const
-{
-    CString text;
-    return GetText(index, text);
 }
 
 // --- CComboBox
@@ -366,21 +354,6 @@ int CComboBox::InsertString(int index, LPCTSTR text)
     // item of an empty box); an earlier selection moves with its item.
     combo->setCurrentIndex(selected < 0 ? -1 : (index <= selected ? selected + 1 : selected));
     return index;
-}
-
-int CComboBox::AddString(LPCTSTR text)
-{
-    return InsertString(-1, text);
-}
-
-int CComboBox::DeleteString(UINT index)
-{
-    QComboBox *combo = comboOf(m_hWnd);
-    if (!combo || int(index) >= combo->count())
-        return CB_ERR;
-    const QSignalBlocker blocker(combo);
-    combo->removeItem(int(index));
-    return combo->count();
 }
 
 int CComboBox::GetCount() const
@@ -419,35 +392,6 @@ void CComboBox::GetLBText(int index, CString &text) const
     text = CString(combo->itemText(index).toUtf8().toStdString());
 }
 
-int CComboBox::GetLBTextLen(int index) const
-{
-    CString text;
-    GetLBText(index, text);
-    return text.GetLength();
-}
-
-int CComboBox::FindString(int startAfter, LPCTSTR text) const
-{
-    QComboBox *combo = comboOf(m_hWnd);
-    if (!combo || combo->count() == 0)
-        return CB_ERR;
-    const QString wanted = fromAnsi(text);
-    const int count = combo->count();
-    int first = (startAfter < 0 || startAfter >= count) ? 0 : startAfter + 1;
-    for (int n = 0; n < count; ++n) {
-        const int i = (first + n) % count;
-        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive))
-            return i;
-    }
-    return CB_ERR;
-}
-
-int CComboBox::SelectString(int startAfter, LPCTSTR text)
-{
-    const int index = FindString(startAfter, text);
-    return index == CB_ERR ? CB_ERR : SetCurSel(index);
-}
-
 // --- CIPAddressCtrl
 
 void CIPAddressCtrl::SetAddress(DWORD address)
@@ -483,18 +427,6 @@ int CIPAddressCtrl::GetAddress(DWORD &address) const
         }
     }
     return filled;
-}
-
-void CIPAddressCtrl::ClearAddress()
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(m_hWnd))
-        edit->clear();
-}
-
-BOOL CIPAddressCtrl::IsBlank() const
-{
-    DWORD address = 0;
-    return GetAddress(address) == 0;
 }
 
 // --- CStatusBarCtrl

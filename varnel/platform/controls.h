@@ -25,14 +25,11 @@ public:
     void ResetContent();
     // Inserts at `index` (−1: at the end); returns the index or LB_ERR.
     int InsertString(int index, LPCTSTR text);
-    int AddString(LPCTSTR text);
-    int DeleteString(UINT index);
     int GetCount() const;
     // The selected line, or LB_ERR when none is.
     int GetCurSel() const;
     int SetCurSel(int index);
     int GetText(int index, CString &text) const;
-    int GetTextLen(int index) const;
 };
 
 class CComboBox : public CWnd
@@ -40,19 +37,12 @@ class CComboBox : public CWnd
 public:
     void ResetContent();
     int InsertString(int index, LPCTSTR text);
-    int AddString(LPCTSTR text);
-    int DeleteString(UINT index);
     int GetCount() const;
     // The selected item, or CB_ERR when none is.
     int GetCurSel() const;
     // Selects `index`; −1 clears the selection and returns CB_ERR.
     int SetCurSel(int index);
     void GetLBText(int index, CString &text) const;
-    int GetLBTextLen(int index) const;
-    // First item after `startAfter` (−1: from the top) whose text begins with
-    // `text`, ignoring case, searching round to the start; CB_ERR if none.
-    int FindString(int startAfter, LPCTSTR text) const;
-    int SelectString(int startAfter, LPCTSTR text);
 };
 
 class CIPAddressCtrl : public CWnd
@@ -63,8 +53,6 @@ public:
     void SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3);
     // Returns the number of non-blank fields.
     int GetAddress(DWORD &address) const;
-    void ClearAddress();
-    BOOL IsBlank() const;
 };
 
 #define SBARS_SIZEGRIP 0x0100

@@ -22,12 +22,6 @@ public:
     LPCTSTR GetString() const { return m_text.c_str(); }
     const std::string &str() const { return m_text; }
 
-    TCHAR GetAt(int index) const { return m_text.at(size_t(index)); }
-    CString Left(int count) const;
-    CString Mid(int first, int count = -1) const;
-    int Find(LPCTSTR sub, int start = 0) const;
-    int CompareNoCase(LPCTSTR other) const;
-
     // printf-style formatting; the result replaces the string's content.
     void Format(LPCTSTR format, ...)
 #if defined(__GNUC__)
@@ -35,11 +29,6 @@ public:
 #endif
         ;
     void FormatV(LPCTSTR format, va_list args);
-
-    // A writable buffer of at least `minLength` characters plus a terminator;
-    // ReleaseBuffer takes the text up to its NUL (or `newLength` characters).
-    LPTSTR GetBuffer(int minLength);
-    void ReleaseBuffer(int newLength = -1);
 
     CString &operator=(LPCTSTR text)
     {

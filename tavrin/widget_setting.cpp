@@ -10,6 +10,7 @@
 #include "ui_widget.h"
 
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QUdpSocket>
 
 using namespace proto;
@@ -162,17 +163,35 @@ void Widget::handle_parameter_reply(const uint8_t *data, size_t len, const QHost
     log_line(tr("%1 get parameter success!"));
 }
 
+namespace
+{
+
+// A value read from a reader is shown whole, even when it is longer than the
+// form lets the user type (a pulse of 10 ms or more, a long hexadecimal affix,
+// a port above 65535): cutting it would silently send another value back with
+// the next Set. Values that fit get the form's own limit again.
+void showWhole(QLineEdit *edit, const QString &text)
+{
+    const char *const key = "formMaxLength";
+    if (!edit->property(key).isValid())
+        edit->setProperty(key, edit->maxLength());
+    edit->setMaxLength(qMax(edit->property(key).toInt(), int(text.size())));
+    edit->setText(text);
+}
+
+} // namespace
+
 void Widget::show_form(const SettingForm &s)
 {
     const NetworkForm &n = s.network;
-    ui->lineEdit_ip->setText(n.ip);
-    ui->lineEdit_netmask->setText(n.netmask);
-    ui->lineEdit_gateway->setText(n.gateway);
-    ui->lineEdit_dns1->setText(n.dns1);
-    ui->lineEdit_dns2->setText(n.dns2);
-    ui->lineEdit_server_addr->setText(n.server_addr);
+    showWhole(ui->lineEdit_ip, n.ip);
+    showWhole(ui->lineEdit_netmask, n.netmask);
+    showWhole(ui->lineEdit_gateway, n.gateway);
+    showWhole(ui->lineEdit_dns1, n.dns1);
+    showWhole(ui->lineEdit_dns2, n.dns2);
+    showWhole(ui->lineEdit_server_addr, n.server_addr);
     ui->comboBox_dhcp->setCurrentIndex(n.dhcp);
-    ui->lineEdit_server_port->setText(n.server_port);
+    showWhole(ui->lineEdit_server_port, n.server_port);
     ui->comboBox_http_language->setCurrentIndex(n.http_language);
 
     const FormatForm &f = s.format;
@@ -185,13 +204,13 @@ void Widget::show_form(const SettingForm &s)
     ui->checkBox_usbhid_last_add_enter->setChecked(f.last_add_enter);
     ui->checkBox_usbhid_last_add_newline->setChecked(f.last_add_newline);
     ui->comboBox_tavrin_prefix_suffix_type->setCurrentIndex(f.tavrin_prefix_suffix_type);
-    ui->lineEdit_tavrin_prefix->setText(f.tavrin_prefix);
-    ui->lineEdit_tavrin_suffix->setText(f.tavrin_suffix);
+    showWhole(ui->lineEdit_tavrin_prefix, f.tavrin_prefix);
+    showWhole(ui->lineEdit_tavrin_suffix, f.tavrin_suffix);
     ui->comboBox_work_mode->setCurrentIndex(s.external.work_mode);
     ui->comboBox_scan_code_fill_light->setCurrentIndex(s.external.scan_code_fill_light);
     ui->comboBox_buzzer->setCurrentIndex(s.external.buzzer);
-    ui->lineEdit_wg_low_pulse->setText(f.wg_low_pulse);
-    ui->lineEdit_wg_high_pulse->setText(f.wg_high_pulse);
+    showWhole(ui->lineEdit_wg_low_pulse, f.wg_low_pulse);
+    showWhole(ui->lineEdit_wg_high_pulse, f.wg_high_pulse);
     ui->comboBox_uart_baudrate->setCurrentIndex(x.uart_baudrate);
     ui->comboBox_uart_databits->setCurrentIndex(x.uart_databits);
     ui->comboBox_uart_stopbits->setCurrentIndex(x.uart_stopbits);
@@ -200,8 +219,8 @@ void Widget::show_form(const SettingForm &s)
     ui->comboBox_restart_interval->setCurrentIndex(s.external.restart_interval);
     ui->comboBox_uart_card_format->setCurrentIndex(f.uart_card_format);
     ui->comboBox_card_prefix_suffix_type->setCurrentIndex(f.card_prefix_suffix_type);
-    ui->lineEdit_card_prefix->setText(f.card_prefix);
-    ui->lineEdit_card_suffix->setText(f.card_suffix);
+    showWhole(ui->lineEdit_card_prefix, f.card_prefix);
+    showWhole(ui->lineEdit_card_suffix, f.card_suffix);
 }
 
 void Widget::on_comboBox_output_type_currentIndexChanged(int index)

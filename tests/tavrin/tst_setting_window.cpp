@@ -90,6 +90,7 @@ private slots:
     void setButtonsWithoutSelection();
     void writeNeverReadReader();
     void writeCarriesReadBytes();
+    void longReaderValuesGoBackWhole();
     void setNetworkSendsTheReadersName();
     void invalidFieldsSendNothing_data();
     void invalidFieldsSendNothing();
@@ -499,6 +500,39 @@ void TestSettingWindow::writeCarriesReadBytes()
     click("pushButton_set_exteral");
     QTRY_COMPARE(reader.received.size(), 8);
     QCOMPARE(reader.received.mid(6, 2), request(22, hex("00b1b2b3")));
+}
+
+void TestSettingWindow::longReaderValuesGoBackWhole()
+{
+    // Values longer than the form's typing limits are shown whole and written
+    // back unchanged, not cut to the limit.
+    FakeReader reader("127.0.0.2");
+    ParameterBlock &b = reader.block;
+    b.setU32(field::ip, 0x7F000002);
+    b.setU32(field::wg_high_pulse, 150); // 15000 us: five digits
+    b.setU32(field::wg_low_pulse, 4);
+    b.setU32(field::tavrin_prefix_type, 0);
+    const QByteArray prefix = hex("0102030405060708090a0b0c0d0e0f1011121314");
+    b.setBytes(field::tavrin_prefix, reinterpret_cast<const uint8_t *>(prefix.constData()),
+               size_t(prefix.size()));
+    listAndSelect(reader, "R1");
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    QCOMPARE(child<QLineEdit>("lineEdit_wg_high_pulse")->text(), QString("15000"));
+    QCOMPARE(child<QLineEdit>("lineEdit_tavrin_prefix")->text(), QString(prefix.toHex()));
+    reader.received.clear();
+
+    click("pushButton_set_format");
+    QTRY_COMPARE(reader.received.size(), 16);
+    QCOMPARE(reader.received.mid(8, 2),
+             request(12, hex("00000000") + prefix + QByteArray(12, '\0')));
+    QCOMPARE(reader.received.mid(14, 2), request(28, hex("96000000 04000000")));
+
+    // A value that fits gives the field its own limit back.
+    b.setU32(field::wg_high_pulse, 20);
+    reader.received.clear();
+    click("pushButton_get_parameter");
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    QCOMPARE(child<QLineEdit>("lineEdit_wg_high_pulse")->maxLength(), 4);
 }
 
 void TestSettingWindow::setNetworkSendsTheReadersName()

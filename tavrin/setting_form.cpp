@@ -108,8 +108,6 @@ SettingForm formFromBlock(const ParameterBlock &b)
     FormatIndexes &x = s.indexes;
     x.output_type = b.slot(field::output_type) - 1;
     x.card_input_format = b.slot(field::card_input_format) - 1;
-    f.output_type = x.output_type;
-    f.card_input_format = x.card_input_format;
     f.last_add_enter = b.u8(field::usbhid_last_add_enter) != 0;
     f.last_add_newline = b.u8(field::usbhid_last_add_newline) != 0;
     const uint32_t prefixType = b.u32(field::tavrin_prefix_type);
@@ -131,8 +129,6 @@ SettingForm formFromBlock(const ParameterBlock &b)
     x.uart_stopbits = comboIndex(int64_t(b.u32(field::uart_stopbits)) - 1);
     x.uart_parity = comboIndex(b.u32(field::uart_parity));
     x.uart_tavrin_format = comboIndex(b.u32(field::uart_tavrin_format));
-    f.uart_parity = x.uart_parity;
-    f.uart_tavrin_format = x.uart_tavrin_format;
 
     f.uart_card_format = comboIndex(b.u32(field::uart_card_format));
     const uint32_t cardType = b.u32(field::card_prefix_suffix_type);

@@ -55,7 +55,9 @@ struct FormatIndexes {
 // Everything a parameter reply shows.
 struct SettingForm {
     NetworkForm network;
-    FormatForm format; // the three uart texts are unused here, see `indexes`
+    // The combo boxes a reply sets by index (output type, card input format and
+    // the serial settings) are in `indexes` only; `format` holds the rest.
+    FormatForm format;
     FormatIndexes indexes;
     ExternalForm external;
 };

@@ -9,10 +9,41 @@ namespace proto
 
 static_assert(PACKAGE_HEADER_LEN == 17, "the header is packed to 17 bytes");
 
+namespace
+{
+
+// Sixteen bytes added lane by lane in one vector register (GCC and Clang).
+typedef uint8_t ByteLanes __attribute__((vector_size(16)));
+
+inline ByteLanes loadLanes(const uint8_t *p)
+{
+    ByteLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
 uint8_t dataChecksum(const uint8_t *data, size_t len)
 {
+    // An 8-bit sum wraps alike in any order, so the bytes are summed in lanes,
+    // four registers side by side so that the adds do not wait on each other,
+    // and the lanes and the tail are added up at the end.
+    ByteLanes a{}, b{}, c{}, d{};
+    size_t i = 0;
+    for (; i + 64 <= len; i += 64) {
+        a += loadLanes(data + i);
+        b += loadLanes(data + i + 16);
+        c += loadLanes(data + i + 32);
+        d += loadLanes(data + i + 48);
+    }
+    for (; i + 16 <= len; i += 16)
+        a += loadLanes(data + i);
+    a += b + c + d;
     uint8_t sum = 0;
-    for (size_t i = 0; i < len; ++i)
+    for (size_t k = 0; k < sizeof a; ++k)
+        sum = uint8_t(sum + a[k]);
+    for (; i < len; ++i)
         sum = uint8_t(sum + data[i]);
     return uint8_t(0xFF - sum);
 }

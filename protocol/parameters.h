@@ -6,7 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace proto
@@ -129,6 +131,8 @@ public:
 
     // Text up to the first NUL, at most the field's width.
     std::string text(const Field &f) const;
+    // The same text read in place, valid while the storage lives.
+    std::string_view textView(const Field &f) const;
     // Clears the field, then writes at most width-1 bytes so that a NUL always ends it.
     void setText(const Field &f, const std::string &s);
 
@@ -172,6 +176,10 @@ public:
     bool operator!=(const ParameterBlock &o) const { return !(*this == o); }
 
 private:
+    struct Uninitialised {
+    };
+    explicit ParameterBlock(Uninitialised) {}
+
     std::array<uint8_t, PARAMETER_BLOCK_LEN> bytes_;
 };
 
@@ -248,15 +256,19 @@ template <class S> void FieldAccess<S>::setU8(const Field &f, uint8_t v)
         *p = v;
 }
 
-template <class S> std::string FieldAccess<S>::text(const Field &f) const
+template <class S> std::string_view FieldAccess<S>::textView(const Field &f) const
 {
     if (!has(f))
         return {};
     const uint8_t *p = self().pointer(f.offset);
-    size_t n = 0;
-    while (n < f.width && p[n] != 0)
-        ++n;
-    return std::string(reinterpret_cast<const char *>(p), n);
+    const void *nul = std::memchr(p, 0, f.width);
+    const size_t n = nul ? size_t(static_cast<const uint8_t *>(nul) - p) : f.width;
+    return std::string_view(reinterpret_cast<const char *>(p), n);
+}
+
+template <class S> std::string FieldAccess<S>::text(const Field &f) const
+{
+    return std::string(textView(f));
 }
 
 template <class S> void FieldAccess<S>::setText(const Field &f, const std::string &s)

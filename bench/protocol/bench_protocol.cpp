@@ -72,7 +72,7 @@ void BM_DecodeParameterReply(benchmark::State &state)
         const Received r = validateTavrin(dgram.data(), dgram.size());
         const ParameterBlock b = ParameterBlock::fromBytes(r.data, r.dataLen);
         uint32_t ip = b.u32(field::ip);
-        std::string server = b.text(field::server_addr);
+        std::string_view server = b.textView(field::server_addr);
         int8_t output = b.slot(field::output_type);
         uint32_t baud = b.u32(field::uart_baudrate);
         benchmark::DoNotOptimize(ip);

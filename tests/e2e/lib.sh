@@ -13,13 +13,13 @@
 #   e2e_expect "$out" "R1 192.0.2.11"
 #
 # Namespace names carry the script's process id ($$), so parallel runs never
-# meet. Names of networks are at most 15 characters (they become interface
+# meet; E2E_PREFIX (default "e2e") starts them, to tell whose they are. Names of networks are at most 15 characters (they become interface
 # names). READERSIM is the simulator program (the CMake helper sets it).
 # Only addresses inside these namespaces are ever used: nothing leaves them.
 
 set -euo pipefail
 
-E2E_ID="e2e$$"
+E2E_ID="${E2E_PREFIX:-e2e}$$"
 E2E_TMP="$(mktemp -d "${TMPDIR:-/tmp}/${E2E_ID}.XXXXXX")"
 E2E_SWITCH=""
 E2E_NAMESPACES=()

@@ -24,6 +24,26 @@ TEST(Checksum, KnownAnswers)
     EXPECT_EQ(checksumOf(hexBytes("ff")), 0x00);
     EXPECT_EQ(checksumOf(hexBytes("80 80 01")), 0xFE);
     EXPECT_EQ(dataChecksum(nullptr, 0), 0xFF);
+    EXPECT_EQ(checksumOf(repeated(720, 1)), 0x2F); // 720 = 2 * 256 + 208
+    EXPECT_EQ(checksumOf(repeated(79, 2)), 0x61);
+}
+
+// Every length and start address gives the plain byte-by-byte sum, across the
+// steps of 64 and 16 bytes the sum is taken in.
+TEST(Checksum, AnyLengthAtAnyAddress)
+{
+    std::vector<uint8_t> bytes(300);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 37 + 11);
+    for (size_t start = 0; start < 17; ++start) {
+        for (size_t len = 0; start + len <= bytes.size(); ++len) {
+            uint8_t sum = 0;
+            for (size_t i = start; i < start + len; ++i)
+                sum = uint8_t(sum + bytes[i]);
+            ASSERT_EQ(dataChecksum(bytes.data() + start, len), uint8_t(0xFF - sum))
+                << "start " << start << ", length " << len;
+        }
+    }
 }
 
 TEST(Framing, HeaderOnlyRequestIsOneDatagramOf17Bytes)

@@ -181,6 +181,14 @@ TEST(ParameterBlock, FromBytesTakesAtMostTheBlock)
     const ParameterBlock shortBlock = ParameterBlock::fromBytes(reply.data(), 10);
     EXPECT_EQ(blockRange(shortBlock, 8, 11), hexBytes("eeee0000"));
     EXPECT_EQ(ParameterBlock::fromBytes(nullptr, 720), ParameterBlock());
+
+    // As in a reply: the block right after the 17-byte header, every byte in place.
+    std::vector<uint8_t> datagram(17 + 720);
+    for (size_t i = 0; i < datagram.size(); ++i)
+        datagram[i] = uint8_t(i * 7 + 3);
+    const ParameterBlock fromReply = ParameterBlock::fromBytes(datagram.data() + 17, 720);
+    EXPECT_EQ(std::vector<uint8_t>(fromReply.data(), fromReply.data() + 720),
+              std::vector<uint8_t>(datagram.begin() + 17, datagram.end()));
 }
 
 TEST(ParameterBlock, EachSetCommandCarriesItsSlice)

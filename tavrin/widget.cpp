@@ -4,10 +4,12 @@
 
 #include "commands.h"
 #include "language.h"
+#include "local_time_text.h"
+#include "paced_update.h"
 #include "receive_buffer.h"
+#include "steady_label.h"
 #include "ui_widget.h"
 
-#include <QDateTime>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -23,6 +25,25 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     const QStringList names = language_names();
     ui->setupUi(this);
     ui->label_ver->setText(QStringLiteral("V1.6.4"));
+
+    // The log pane keeps the newest lines only (this also drops its undo
+    // history), and takes a burst's lines in one append.
+    ui->plainTextEdit_result->setMaximumBlockCount(LOG_LINE_LIMIT);
+    log_update = new PacedUpdate(
+        UI_UPDATE_INTERVAL_MS,
+        [this] {
+            if (pending_log.isEmpty())
+                return;
+            ui->plainTextEdit_result->appendPlainText(pending_log.join(QLatin1Char('\n')));
+            pending_log.clear();
+        },
+        this);
+    // A report's values change the labels' texts but never the page's layout.
+    for (QLabel *label : {ui->label_id, ui->label_machine, ui->label_sn, ui->label_status,
+                          ui->label_in_out, ui->label_utc_time})
+        keep_label_size(label);
+    label_update = new PacedUpdate(
+        UI_UPDATE_INTERVAL_MS, [this] { apply_report_labels(); }, this);
 
     // Filled and selected while the box is idle, so no switch is emitted; only
     // then is the box's signal connected.
@@ -105,10 +126,39 @@ void Widget::collect_interfaces()
     }
 }
 
+namespace
+{
+
+QString timed_line(const QString &format, const QString &arg)
+{
+    const QString now = local_time_text();
+    // Both placeholders are replaced in one pass, so a name holding "%1" stays as it is.
+    return format.contains(QLatin1String("%2")) ? format.arg(now, arg) : format.arg(now);
+}
+
+} // namespace
+
 void Widget::log_line(const QString &format, const QString &arg)
 {
-    const QString now = QDateTime::currentDateTime().toString(Qt::TextDate);
-    // Both placeholders are replaced in one pass, so a name holding "%1" stays as it is.
-    ui->plainTextEdit_result->appendPlainText(
-        format.contains(QLatin1String("%2")) ? format.arg(now, arg) : format.arg(now));
+    append_log(timed_line(format, arg), true);
+}
+
+void Widget::log_received(const QString &format, const QString &arg)
+{
+    append_log(timed_line(format, arg), false);
+}
+
+void Widget::append_log(const QString &line, bool at_once)
+{
+    if (at_once) {
+        // After the lines that came before it.
+        log_update->flush();
+        ui->plainTextEdit_result->appendPlainText(line);
+        return;
+    }
+    // A burst longer than the pane keeps only what the pane would.
+    if (pending_log.size() >= LOG_LINE_LIMIT)
+        pending_log.removeFirst();
+    pending_log.append(line);
+    log_update->request();
 }

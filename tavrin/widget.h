@@ -8,9 +8,11 @@
 #pragma once
 
 #include "device_record.h"
+#include "report.h"
 #include "setting_form.h"
 
 #include <QAbstractSocket>
+#include <QHash>
 #include <QList>
 #include <QNetworkInterface>
 #include <QStringList>
@@ -27,6 +29,7 @@ class QUdpSocket;
 class QTranslator;
 class QHostAddress;
 QT_END_NAMESPACE
+class PacedUpdate;
 
 class Widget : public QWidget
 {
@@ -70,7 +73,28 @@ private:
     // whose %1 becomes the local date and time (Qt::TextDate) and whose %2, when
     // present, becomes `arg`.
     void log_line(const QString &format, const QString &arg = QString());
+    // The same for what arrives from the network: the lines of one burst
+    // reach the pane together (PacedUpdate).
+    void log_received(const QString &format, const QString &arg = QString());
+    // Every line of the log pane goes through here, `at_once` (the answer to a
+    // user's action) or with its burst; the pane keeps the newest LOG_LINE_LIMIT.
+    void append_log(const QString &line, bool at_once);
     void collect_interfaces();
+
+    static constexpr int LOG_LINE_LIMIT = 4000;
+    // Log lines and report labels are shown at most once per this interval
+    // while events keep coming.
+    static constexpr int UI_UPDATE_INTERVAL_MS = 25;
+    // A ready-read pass reads datagrams for at most this long, then lets the
+    // event loop paint and serve the rest; the socket signals again for what
+    // is left.
+    static constexpr int READ_SLICE_MS = 10;
+
+    // ---- widget_test.cpp
+    // The labels follow `report` (values as received, status and direction
+    // only when the report sets them), together with the reports of its burst.
+    void show_report(const Report &report);
+    void apply_report_labels();
 
     // ---- widget_setting.cpp
     void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
@@ -99,4 +123,12 @@ private:
     QTranslator *translator = nullptr;
     QList<InterfaceAddress> interface_list;
     QList<QNetworkInterface> network_interfaces;
+
+    // Index of each name in device_list (entries are only appended or replaced).
+    QHash<QByteArray, int> device_index;
+    QStringList pending_log;
+    PacedUpdate *log_update = nullptr;
+    // The labels' values not yet shown, merged over a burst.
+    Report pending_report;
+    PacedUpdate *label_update = nullptr;
 };

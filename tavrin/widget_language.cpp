@@ -1,5 +1,6 @@
 // The window's language switch.
 #include "language.h"
+#include "paced_update.h"
 #include "ui_widget.h"
 #include "widget.h"
 
@@ -27,6 +28,8 @@ void Widget::on_language_change(int index)
     // The box holds only the table's languages; anything else is ignored.
     if (index < 0 || index >= LANGUAGE_COUNT)
         return;
+    // Labels of reports that came before the switch are emptied with the rest.
+    label_update->flush();
     switch_language(translator, index);
     // Every text of the form in the new language; line edits back at their
     // default texts and the report's value labels empty.

@@ -9,6 +9,7 @@
 #include "reply_dispatch.h"
 #include "ui_widget.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QUdpSocket>
@@ -33,7 +34,9 @@ void Widget::send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size
 
 void Widget::on_udp_setting_ready_read()
 {
-    while (udp_setting->hasPendingDatagrams()) {
+    QElapsedTimer slice;
+    slice.start();
+    while (udp_setting->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS) {
         QByteArray datagram(int(qMax<qint64>(udp_setting->pendingDatagramSize(), 0)),
                             Qt::Uninitialized);
         QHostAddress sender;
@@ -52,13 +55,13 @@ void Widget::on_udp_setting_ready_read()
             handle_parameter_reply(r.data, r.dataLen, sender);
             break;
         case ReplyAction::ExternalSetOk:
-            log_line(tr("%1 set exteral parameter success!"));
+            log_received(tr("%1 set exteral parameter success!"));
             break;
         case ReplyAction::FormatSetOk:
-            log_line(tr("%1 set format parameter success!"));
+            log_received(tr("%1 set format parameter success!"));
             break;
         case ReplyAction::NetworkSetOk:
-            log_line(tr("%1 set network parameter success!"));
+            log_received(tr("%1 set network parameter success!"));
             break;
         case ReplyAction::Ignore:
             break;
@@ -94,22 +97,20 @@ void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAu
     const int i = find_device(record.name);
     if (i < 0) {
         device_list.insert(rows, record);
+        device_index.insert(record.name, rows);
         ui->listWidget_device->addItem(name);
-        log_line(tr("%1 new device %2"), name);
+        log_received(tr("%1 new device %2"), name);
         return;
     }
     record.loaded = device_list.at(i).loaded;
     record.parameters = device_list.at(i).parameters;
     device_list[i] = record;
-    log_line(tr("%1 device %2"), name);
+    log_received(tr("%1 device %2"), name);
 }
 
 int Widget::find_device(const QByteArray &name) const
 {
-    for (int i = 0; i < device_list.size(); ++i)
-        if (device_list.at(i).name == name)
-            return i;
-    return -1;
+    return device_index.value(name, -1);
 }
 
 // ---- reading parameters
@@ -160,7 +161,7 @@ void Widget::handle_parameter_reply(const uint8_t *data, size_t len, const QHost
     show_form(formFromBlock(block));
     record.loaded = 1;
     device_list[selected_row] = record;
-    log_line(tr("%1 get parameter success!"));
+    log_received(tr("%1 get parameter success!"));
 }
 
 namespace

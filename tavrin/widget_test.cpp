@@ -3,15 +3,19 @@
 // and answered the way an access-control server would (report.h).
 #include "widget.h"
 
+#include "local_time_text.h"
+#include "paced_update.h"
 #include "report.h"
 #include "ui_widget.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
-#include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
+
+#include <utility>
 
 namespace
 {
@@ -29,7 +33,7 @@ void Widget::on_pushButton_open_clicked()
     if (!ok)
         port = 0; // the system picks a free port
     if (port > highest_port) {
-        ui->plainTextEdit_result->appendPlainText(tr("port must less then %1").arg(highest_port));
+        append_log(tr("port must less then %1").arg(highest_port), true);
         return;
     }
 
@@ -63,9 +67,9 @@ void Widget::on_pushButton_open_clicked()
     // A port that is taken, or one the user may not open, leaves the tab closed
     // and says why, rather than showing a listener that never hears anything.
     if (!failure.isNull()) {
-        const QString now = QDateTime::currentDateTime().toString(Qt::TextDate);
-        ui->plainTextEdit_result->appendPlainText(
-            tr("%1 port %2 could not be opened: %3").arg(now, QString::number(port), failure));
+        append_log(tr("%1 port %2 could not be opened: %3")
+                       .arg(local_time_text(), QString::number(port), failure),
+                   true);
         return;
     }
 
@@ -124,15 +128,15 @@ void Widget::on_tcp_ready_read()
         return;
 
     // One read is one request: a report split over two reads is two texts.
-    QStringList values;
-    if (!parse_report_request(Report::decode(connection->readAll()), values))
+    const Report report = Report::parse(Report::decode(connection->readAll()));
+    if (!report.recognised)
         return;
-    QString reply;
-    build_report_reply(reply, values);
-    connection->write(Report::encode_reply(reply));
+    // The reader has its answer before the window shows anything.
+    connection->write(Report::encode_reply(
+        Report::build_reply(report.values, QDateTime::currentSecsSinceEpoch())));
     connection->flush();
-    ui->plainTextEdit_result->appendPlainText(QDateTime::currentDateTime().toString(Qt::TextDate) +
-                                              QLatin1Char(' ') + values.value(Report::Card));
+    show_report(report);
+    append_log(local_time_text() + QLatin1Char(' ') + report.values.value(Report::Card), false);
 }
 
 void Widget::on_tcp_disconnected() {}
@@ -154,21 +158,32 @@ void Widget::on_tcp_error(QAbstractSocket::SocketError)
 
 void Widget::on_udp_ready_read()
 {
-    while (udp_server && udp_server->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = udp_server->receiveDatagram();
-        QStringList values;
-        if (!parse_report_request(Report::decode(datagram.data()), values))
+    // Room for the largest datagram, so that each is read whole in one call.
+    QByteArray buffer(65536, Qt::Uninitialized);
+    QElapsedTimer slice;
+    slice.start();
+    while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS) {
+        QHostAddress sender;
+        quint16 sender_port = 0;
+        const qint64 n = udp_server->readDatagram(buffer.data(), buffer.size(), &sender, &sender_port);
+        if (n < 0)
             continue;
-        QString reply;
-        build_report_reply(reply, values);
-        udp_server->writeDatagram(Report::encode_reply(reply), datagram.senderAddress(),
-                                  quint16(datagram.senderPort()));
+        const Report report =
+            Report::parse(Report::decode(QByteArray::fromRawData(buffer.constData(), int(n))));
+        if (!report.recognised)
+            continue;
+        udp_server->writeDatagram(Report::encode_reply(Report::build_reply(
+                                      report.values, QDateTime::currentSecsSinceEpoch())),
+                                  sender, sender_port);
         udp_server->flush();
+        show_report(report);
     }
 }
 
 void Widget::on_pushButton_clear_clicked()
 {
+    // Reports that came before the click are shown, then cleared with the rest.
+    label_update->flush();
     ui->label_id->clear();
     ui->label_machine->clear();
     ui->label_sn->clear();
@@ -183,7 +198,29 @@ bool Widget::parse_report_request(QString request, QStringList &values)
     values = report.values;
     if (!report.recognised)
         return false;
+    show_report(report);
+    label_update->flush();
+    return true;
+}
 
+void Widget::show_report(const Report &report)
+{
+    pending_report.recognised = true;
+    pending_report.values = report.values;
+    pending_report.time_text = report.time_text;
+    if (report.status != Report::Status::Unchanged)
+        pending_report.status = report.status;
+    if (report.direction != Report::Direction::Unchanged)
+        pending_report.direction = report.direction;
+    label_update->request();
+}
+
+void Widget::apply_report_labels()
+{
+    if (!pending_report.recognised)
+        return;
+    const Report report = std::exchange(pending_report, Report());
+    const QStringList &values = report.values;
     ui->label_id->setText(values.at(Report::Card));
     ui->label_machine->setText(values.at(Report::Machine));
     ui->label_sn->setText(values.at(Report::Sn));
@@ -208,12 +245,10 @@ bool Widget::parse_report_request(QString request, QStringList &values)
         break;
     }
     ui->label_utc_time->setText(report.time_text);
-    return true;
 }
 
 void Widget::build_report_reply(QString &reply, const QStringList &values)
 {
     reply.clear();
-    const qint64 now = QDateTime::currentDateTime().toMSecsSinceEpoch() / 1000;
-    reply = Report::build_reply(values, now);
+    reply = Report::build_reply(values, QDateTime::currentSecsSinceEpoch());
 }

@@ -4,8 +4,8 @@
 //   - UDP: reports answered per second, a few in flight at a time;
 //   - TCP: reports answered per second with one connection per report;
 //   - replies lost on each;
-//   - resident memory (VmRSS) of the process before and after many reports
-//     over TCP (each one also adds a line to the log pane).
+//   - resident memory (VmRSS) of the process before, after 10,000 and after
+//     many reports over TCP (each one also adds a line to the log pane).
 // Figures, not a test. Ratios travel better than absolute rates.
 //
 //   bench_testtab [--reports N] [--memory-reports N] [--udp-window N]
@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTest>
 #include <QUdpSocket>
 
 #include <arpa/inet.h>
@@ -297,18 +298,26 @@ int main(int argc, char **argv)
     }
     print("TCP", tcp_tab, tcp_ref);
 
-    // Memory: a fresh window, many reports over TCP, each logged.
+    // Memory: many reports over TCP, each logged; read after the first
+    // 10,000 and again at the end (a bounded log stays flat between the two).
     auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
     log->clear();
     app.processEvents();
     const long before = startup_compare::residentKb();
     port = open_tab(w, 0);
-    const Outcome mem = against_window([&] { return tcp_client(port, memory_reports); });
+    const int first = qMin(10000, memory_reports);
+    Outcome mem = against_window([&] { return tcp_client(port, first); });
     app.processEvents();
+    const long at_first = startup_compare::residentKb();
+    const Outcome rest = against_window([&] { return tcp_client(port, memory_reports - first); });
+    mem.answered += rest.answered;
+    mem.lost += rest.lost;
+    // Whatever the window still holds back is shown before the count.
+    QTest::qWait(100);
     const long after = startup_compare::residentKb();
-    std::printf("VmRSS before %ld KiB, after %d TCP reports %ld KiB (+%ld KiB, %.2f KiB per "
-                "report; %d answered, %d lost, %d log lines)\n",
-                before, memory_reports, after, after - before,
+    std::printf("VmRSS before %ld KiB, after %d TCP reports %ld KiB (+%ld KiB), after %d %ld KiB "
+                "(+%ld KiB, %.2f KiB per report; %d answered, %d lost, %d log lines)\n",
+                before, first, at_first, at_first - before, memory_reports, after, after - before,
                 memory_reports > 0 ? double(after - before) / memory_reports : 0.0, mem.answered,
                 mem.lost, log->blockCount());
     close_tab(w);

@@ -1,9 +1,14 @@
 // Discovery by varnel's dialog: one search answered by many simulated readers
-// (bench/varnel/run puts them in another namespace). Prints the lines listed,
-// the replies lost, the kernel's drop count of the dialog's socket and the time
-// from the click to the last line.
+// (bench/varnel/run puts them in another namespace). Before each search a bare
+// client (bare_discovery.h) sends the same search from a port of its own: the
+// floor. Prints the lines listed, the replies lost, the kernel's drop count of
+// the dialog's socket, the time from the click to the last line against the
+// floor's time, and the longest stall of the dialog's event loop during the
+// burst (the longest wait of a 1 ms timer).
 //
 //   bench_varnel_discovery READERS [SEARCHES]
+#include "bare_discovery.h"
+#include "stall_watch.h"
 #include "varneldlg.h"
 
 #include <QApplication>
@@ -13,6 +18,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -46,9 +52,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     QWidget *search = dlg.GetDlgItem(IDC_SEARCH_DEVICE)->m_hWnd;
+    std::vector<double> times, ratios, stalls;
+    int worstLines = readers;
     for (int round = 1; round <= searches; ++round) {
+        // The dialog holds 24680; the readers answer the port a search came from.
+        const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
         const long dropsBefore = socketDrops(CVarnelDlg::LOCAL_PORT);
         QElapsedTimer clock;
+        StallWatch stallWatch;
         clock.start();
         QTest::mouseClick(search, Qt::LeftButton);
         int lines = 0;
@@ -70,11 +81,26 @@ int main(int argc, char *argv[])
         });
         watch.start(0);
         loop.exec();
+        stallWatch.stop();
         const long drops = socketDrops(CVarnelDlg::LOCAL_PORT) - dropsBefore;
+        const double ms = lastLineNs / 1e6;
+        times.push_back(ms);
+        ratios.push_back(bare.msToLast > 0 ? ms / bare.msToLast : 0);
+        stalls.push_back(stallWatch.longestMs());
+        worstLines = std::min(worstLines, lines);
         std::printf("search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
-                    "click to last line %.1f ms\n",
-                    round, lines, readers, readers - lines, drops, lastLineNs / 1e6);
+                    "click to last line %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
+                    "longest stall %.1f ms\n",
+                    round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
+                    ratios.back(), stalls.back());
         std::fflush(stdout);
     }
+    const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),
+               s = bare_discovery::spread(stalls);
+    std::printf("%d readers: click to last line %.1f / %.1f / %.1f ms (min/median/max), ratio to "
+                "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
+                "worst %d of %d listed (%d lost)\n",
+                readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max,
+                worstLines, readers, readers - worstLines);
     return 0;
 }

@@ -290,8 +290,8 @@ void TestTestTab::udp_datagrams_waiting_at_once()
         QVERIFY(QTest::qWaitFor([&] { return clients[i].hasPendingDatagrams(); }, 5000));
         QCOMPARE(card_of(clients[i].receiveDatagram().data()), QByteArray("card") + char('0' + i));
     }
-    // In arrival order: the last one is shown.
-    QCOMPARE(label("label_id"), QStringLiteral("card2"));
+    // In arrival order: the last one is shown (once the burst's labels are).
+    QTRY_COMPARE(label("label_id"), QStringLiteral("card2"));
     QVERIFY(!clients[1].hasPendingDatagrams());
 }
 

@@ -13,6 +13,10 @@ class QWidget;
 // Property holding a child window's control id.
 constexpr char kAfxCtrlIdProperty[] = "afxCtrlId";
 
+// Gives a child window its control id and enters it in its parent's index of
+// controls by id, which GetDlgItem reads.
+void AfxSetCtrlId(QWidget *control, int id);
+
 void AfxSetWidgetText(QWidget *widget, const QString &text);
 QString AfxWidgetText(const QWidget *widget);
 

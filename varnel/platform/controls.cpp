@@ -25,10 +25,22 @@ class IpAddressEdit : public QLineEdit
 public:
     explicit IpAddressEdit(QWidget *parent) : QLineEdit(parent)
     {
-        const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])?");
-        setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("^%1(\\.%1){0,3}$").arg(octet)), this));
+        setValidator(new QRegularExpressionValidator(pattern(), this));
         setProperty("afxIpAddress", true);
+    }
+
+private:
+    // Compiled once for every address field of the program.
+    static const QRegularExpression &pattern()
+    {
+        static const QRegularExpression compiled = [] {
+            const QString octet =
+                QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])?");
+            QRegularExpression re(QStringLiteral("^%1(\\.%1){0,3}$").arg(octet));
+            re.optimize();
+            return re;
+        }();
+        return compiled;
     }
 };
 
@@ -252,7 +264,7 @@ QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &
         break;
     }
     }
-    widget->setProperty(kAfxCtrlIdProperty, item.id);
+    AfxSetCtrlId(widget, item.id);
     widget->setObjectName(item.id == IDC_STATIC ? QStringLiteral("static")
                                                 : QStringLiteral("ctrl_%1").arg(item.id));
     widget->setGeometry(geometry);
@@ -461,7 +473,7 @@ BOOL CStatusBarCtrl::Create(DWORD style, const CRect &rect, CWnd *pParentWnd, UI
     auto *bar = new StatusBarWidget(pParentWnd->m_hWnd);
     if (style & WS_BORDER)
         bar->setFrameShape(QFrame::Box);
-    bar->setProperty(kAfxCtrlIdProperty, int(nID));
+    AfxSetCtrlId(bar, int(nID));
     bar->setObjectName(QStringLiteral("ctrl_%1").arg(nID));
     bar->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     bar->setParts({-1});

@@ -1,28 +1,41 @@
 #include "cwnd.h"
 
+#include "afxinternal.h"
 #include "gdi.h"
 #include "postedmessage.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
 
 const char kWndProperty[] = "afxWnd";
-const char kCtrlIdProperty[] = "afxCtrlId";
 
 // Temporary window objects for handles that no object is attached to.
 std::unordered_map<QWidget *, std::unique_ptr<CWnd>> &temporaryWindows()
 {
     static std::unordered_map<QWidget *, std::unique_ptr<CWnd>> map;
     return map;
+}
+
+// Each window's children by control id, in the order they were given their
+// ids (GetDlgItem answers the first; several static texts share one id).
+typedef std::unordered_map<int, std::vector<QWidget *>> ControlsById;
+
+std::unordered_map<const QWidget *, ControlsById> &controlIndex()
+{
+    static std::unordered_map<const QWidget *, ControlsById> index;
+    return index;
 }
 
 AfxMessageBoxHook &messageBoxHook()
@@ -44,8 +57,25 @@ bool AfxDispatchPostedMessage(QWidget *widget, QEvent *event)
     if (event->type() != PostedMessageEvent::eventType())
         return false;
     auto *posted = static_cast<PostedMessageEvent *>(event);
-    if (CWnd *wnd = CWnd::FromHandlePermanent(widget))
-        wnd->WindowProc(posted->m_message, posted->m_wParam, posted->m_lParam);
+    // Repeats for at most this long, then lets the toolkit paint.
+    constexpr qint64 sliceMs = 10;
+    QElapsedTimer slice;
+    slice.start();
+    QPointer<QWidget> target(widget);
+    bool again = false;
+    do {
+        if (CWnd *wnd = CWnd::FromHandlePermanent(target))
+            wnd->WindowProc(posted->m_message, posted->m_wParam, posted->m_lParam);
+        again = target && posted->m_again && posted->m_again();
+    } while (again && slice.elapsed() < sliceMs);
+    if (again) {
+        QCoreApplication::postEvent(target.data(),
+                                    new PostedMessageEvent(posted->m_message, posted->m_wParam,
+                                                           posted->m_lParam,
+                                                           std::move(posted->m_afterDispatch),
+                                                           std::move(posted->m_again)));
+        return true;
+    }
     if (posted->m_afterDispatch)
         posted->m_afterDispatch();
     return true;
@@ -126,24 +156,50 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd *pParent)
     return Attach(hWnd);
 }
 
+void AfxSetCtrlId(QWidget *control, int id)
+{
+    control->setProperty(kAfxCtrlIdProperty, id);
+    QWidget *parent = control->parentWidget();
+    if (!parent)
+        return;
+    auto &index = controlIndex();
+    const auto entry = index.try_emplace(parent);
+    if (entry.second)
+        QObject::connect(parent, &QObject::destroyed, [parent]() { controlIndex().erase(parent); });
+    entry.first->second[id].push_back(control);
+    // Whichever goes first, the control or its parent, the index forgets it.
+    QObject::connect(control, &QObject::destroyed, [parent, control, id]() {
+        auto &index = controlIndex();
+        const auto window = index.find(parent);
+        if (window == index.end())
+            return;
+        const auto controls = window->second.find(id);
+        if (controls == window->second.end())
+            return;
+        auto &list = controls->second;
+        list.erase(std::remove(list.begin(), list.end(), control), list.end());
+    });
+}
+
 CWnd *CWnd::GetDlgItem(int nID) const
 {
     if (!m_hWnd)
         return nullptr;
-    const auto children = m_hWnd->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children) {
-        const QVariant id = child->property(kCtrlIdProperty);
-        if (id.isValid() && id.toInt() == nID)
-            return FromHandle(child);
-    }
-    return nullptr;
+    const auto &index = controlIndex();
+    const auto window = index.find(m_hWnd);
+    if (window == index.end())
+        return nullptr;
+    const auto controls = window->second.find(nID);
+    if (controls == window->second.end() || controls->second.empty())
+        return nullptr;
+    return FromHandle(controls->second.front());
 }
 
 int CWnd::GetDlgCtrlID() const
 {
     if (!m_hWnd)
         return 0;
-    const QVariant id = m_hWnd->property(kCtrlIdProperty);
+    const QVariant id = m_hWnd->property(kAfxCtrlIdProperty);
     return id.isValid() ? id.toInt() : 0;
 }
 

@@ -11,9 +11,10 @@ class PostedMessageEvent : public QEvent
 {
 public:
     PostedMessageEvent(UINT message, WPARAM wParam, LPARAM lParam,
-                       std::function<void()> afterDispatch = {})
+                       std::function<void()> afterDispatch = {},
+                       std::function<bool()> again = {})
         : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam),
-          m_afterDispatch(std::move(afterDispatch))
+          m_afterDispatch(std::move(afterDispatch)), m_again(std::move(again))
     {
     }
     static QEvent::Type eventType();
@@ -24,6 +25,12 @@ public:
     // Run once the window has handled the message (the sockets glue re-arms
     // its notifier here, so one datagram gives one message).
     std::function<void()> m_afterDispatch;
+    // True when, once handled, the same message is due again at once (the
+    // sockets glue: another datagram is waiting). It is then handled again
+    // before the toolkit gets to paint, the way the platform lets painting
+    // wait until the message queue is empty; after a time slice the rest goes
+    // to the back of the queue so that the window still paints under a flood.
+    std::function<bool()> m_again;
 };
 
 // Delivers a posted message to the window object of `widget`; false when the

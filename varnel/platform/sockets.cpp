@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <poll.h>
 
 namespace
 {
@@ -91,13 +92,22 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
         guard->setEnabled(false);
         if (!target)
             return;
-        QCoreApplication::postEvent(target.data(),
-                                    new PostedMessageEvent(message, WPARAM(s),
-                                                           LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)),
-                                                           [guard]() {
-                                                               if (guard)
-                                                                   guard->setEnabled(true);
-                                                           }));
+        // After the window has read, the next message is due at once while
+        // another datagram waits; the notifier takes over once none does.
+        const auto rearm = [guard]() {
+            if (guard)
+                guard->setEnabled(true);
+        };
+        const auto readable = [guard, s]() {
+            if (!guard)
+                return false;
+            pollfd p{s, POLLIN, 0};
+            return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+        };
+        QCoreApplication::postEvent(
+            target.data(), new PostedMessageEvent(message, WPARAM(s),
+                                                  LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)), rearm,
+                                                  readable));
     });
     notifiers()[s] = notifier;
     return 0;

@@ -40,6 +40,25 @@ std::optional<proto::ParameterBlock> readReaderBlock(site::Client &client, quint
     return std::nullopt;
 }
 
+// Opens the client when it is not yet, finds the reader and reads its block.
+std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Arguments &args,
+                                                const QString &readerText, int &exitCode,
+                                                ResolvedReader *who = nullptr)
+{
+    if (!client.isOpen()) {
+        if (auto stop = openClient(client, args.clientOptions)) {
+            exitCode = *stop;
+            return std::nullopt;
+        }
+    }
+    const auto reader = resolveReader(client, args, readerText, exitCode);
+    if (!reader)
+        return std::nullopt;
+    if (who)
+        *who = *reader;
+    return readReaderBlock(client, reader->address, exitCode);
+}
+
 } // namespace
 
 int runDiscover(const QStringList &arguments)
@@ -263,13 +282,9 @@ Examples:
     if (auto stop = args.parse(arguments, 1, 1))
         return *stop;
     site::Client client;
-    if (auto stop = openClient(client, args.clientOptions))
-        return *stop;
     int code = EXIT_OK;
-    const auto reader = resolveReader(client, args, args.positional().at(0), code);
-    if (!reader)
-        return code;
-    const auto block = readReaderBlock(client, reader->address, code);
+    ResolvedReader reader;
+    const auto block = fetchBlock(client, args, args.positional().at(0), code, &reader);
     if (!block)
         return code;
     if (args.isSet(QStringLiteral("raw"))) {
@@ -314,13 +329,9 @@ Examples:
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
     site::Client client;
-    if (auto stop = openClient(client, args.clientOptions))
-        return *stop;
     int code = EXIT_OK;
-    const auto reader = resolveReader(client, args, args.positional().at(0), code);
-    if (!reader)
-        return code;
-    const auto block = readReaderBlock(client, reader->address, code);
+    ResolvedReader reader;
+    const auto block = fetchBlock(client, args, args.positional().at(0), code, &reader);
     if (!block)
         return code;
     QString error;
@@ -328,7 +339,7 @@ Examples:
     if (!site::saveBlock(file, *block, &error))
         return fail(EXIT_USAGE, error + QStringLiteral(": choose a file you may write"));
     out(QStringLiteral("%1 (%2): 720 bytes saved to %3")
-            .arg(reader->label, ipText(reader->address), file));
+            .arg(reader.label, ipText(reader.address), file));
     return EXIT_OK;
 }
 
@@ -358,14 +369,8 @@ Examples:
                 return fail(EXIT_USAGE, error);
             continue;
         }
-        if (!client.isOpen())
-            if (auto stop = openClient(client, args.clientOptions))
-                return *stop;
         int code = EXIT_OK;
-        const auto reader = resolveReader(client, args, what, code);
-        if (!reader)
-            return code;
-        const auto block = readReaderBlock(client, reader->address, code);
+        const auto block = fetchBlock(client, args, what, code);
         if (!block)
             return code;
         blocks[i] = *block;

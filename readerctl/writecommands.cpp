@@ -50,9 +50,17 @@ void printPlan(const site::WritePlan &plan, bool withCommands)
                 .arg(hexBytes(c.data)));
 }
 
-// Runs one write and prints it as set and restore do.
-int runWrite(site::Client &client, const ResolvedReader &reader, const site::WriteRequest &request)
+// Finds the reader, runs one write and prints it as set and restore do.
+int runWrite(const Arguments &args, const site::WriteRequest &request)
 {
+    site::Client client;
+    if (auto stop = openClient(client, args.clientOptions))
+        return *stop;
+    int code = EXIT_OK;
+    const auto found = resolveReader(client, args, args.positional().at(0), code);
+    if (!found)
+        return code;
+    const ResolvedReader &reader = *found;
     site::ReaderTarget target;
     target.address = reader.address;
     target.nameField = reader.nameField;
@@ -144,14 +152,7 @@ Examples:
     std::string error;
     if (!site::checkAssignments(request.assignments, error))
         return fail(EXIT_USAGE, text(error) + QStringLiteral(" (nothing was sent)"));
-    site::Client client;
-    if (auto stop = openClient(client, args.clientOptions))
-        return *stop;
-    int code = EXIT_OK;
-    const auto reader = resolveReader(client, args, args.positional().at(0), code);
-    if (!reader)
-        return code;
-    return runWrite(client, *reader, request);
+    return runWrite(args, request);
 }
 
 int runRestore(const QStringList &arguments)
@@ -187,14 +188,7 @@ Examples:
     QString error;
     if (!site::loadBlock(args.positional().at(1), request.saved, &error))
         return fail(EXIT_USAGE, error);
-    site::Client client;
-    if (auto stop = openClient(client, args.clientOptions))
-        return *stop;
-    int code = EXIT_OK;
-    const auto reader = resolveReader(client, args, args.positional().at(0), code);
-    if (!reader)
-        return code;
-    return runWrite(client, *reader, request);
+    return runWrite(args, request);
 }
 
 namespace

@@ -208,7 +208,7 @@ void drawProgress(int done, int total, int failed, qint64 ms)
 
 QString resultText(const site::WriteOutcome &o)
 {
-    const QString r = QString::fromLatin1(site::toString(o.result));
+    const QString r = QString::fromLatin1(site::outcomeName(o.result));
     return o.reason.isEmpty() ? r : r + QStringLiteral(": ") + o.reason;
 }
 
@@ -374,7 +374,7 @@ Examples:
             ++verified;
         out(QStringLiteral("%1  %2").arg(items[i].label.leftJustified(width), resultText(o)));
         report << QStringList{csvCell(items[i].label), ipText(o.addressBefore),
-                              QString::fromLatin1(site::toString(o.result)), csvCell(o.reason)}
+                              QString::fromLatin1(site::outcomeName(o.result)), csvCell(o.reason)}
                       .join(QLatin1Char(','));
     }
     const site::ClientStats &stats = client.stats();

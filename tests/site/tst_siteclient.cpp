@@ -1,5 +1,6 @@
 // The client, discovery, write jobs and batches against simulated readers in
 // this process, on loopback (each test binary runs in a namespace of its own).
+#include "assignments.h"
 #include "protocol/commands.h"
 #include "readermodel.h"
 #include "readerspec.h"
@@ -24,18 +25,6 @@ constexpr quint32 R2 = 0x7F00000C;
 constexpr quint32 R3 = 0x7F00000D;
 constexpr quint32 NOBODY = 0x7F000063; // 127.0.0.99
 
-std::vector<Assignment> assign(const QStringList &list)
-{
-    std::vector<Assignment> out;
-    for (const QString &s : list) {
-        Assignment a;
-        std::string error;
-        if (!parseAssignment(s.toStdString(), a, error))
-            qFatal("bad test assignment %s", error.c_str());
-        out.push_back(a);
-    }
-    return out;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Planning writes from named values: which commands go, in which order, with
 // which bytes; verifying the block read back; restore targets and diffs.
+#include "assignments.h"
 #include "protocol/commands.h"
 #include "protocol/fields.h"
 #include "site/fieldvalues.h"
@@ -35,18 +36,6 @@ NameField nameOf(const QByteArray &bytes)
     return n;
 }
 
-std::vector<Assignment> assign(const QStringList &list)
-{
-    std::vector<Assignment> out;
-    for (const QString &s : list) {
-        Assignment a;
-        std::string error;
-        if (!parseAssignment(s.toStdString(), a, error))
-            qFatal("bad test assignment %s", error.c_str());
-        out.push_back(a);
-    }
-    return out;
-}
 
 WritePlan planSet(const proto::ParameterBlock &current, const QStringList &list,
                   const NameField &name = NameField{})

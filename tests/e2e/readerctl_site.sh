@@ -37,6 +37,20 @@ LOG_R1="$(ls "$E2E_TMP"/*-r1-readersim.log)"
 
 rc() { e2e_run pc "$READERCTL" "$@"; }
 
+# rc_failing STATUS ARGS...: runs readerctl, which must exit with STATUS, and
+# prints what it wrote on both streams.
+rc_failing()
+{
+    local want="$1" out status
+    shift
+    set +e
+    out="$(rc "$@" 2>&1)"
+    status=$?
+    set -e
+    [ "$status" -eq "$want" ] || e2e_fail "readerctl $* exited $status, not $want: $out"
+    printf '%s' "$out"
+}
+
 # Byte offsets where two block files differ, space-separated.
 changed_offsets() { cmp -l "$1" "$2" | awk '{printf "%s ", $1 - 1}'; }
 
@@ -99,19 +113,11 @@ e2e_expect "$out" "verified at 192.0.2.52" "set ip"
 e2e_expect "$(rc get 192.0.2.52)" "ip = 192.0.2.52" "get at the new address"
 
 # -- a reader that acknowledges without storing
-set +e
-out="$(rc set R3 buzzer=off 2>&1)"
-status=$?
-set -e
-[ "$status" -eq 1 ] || e2e_fail "set on R3 exited $status: $out"
+out="$(rc_failing 1 set R3 buzzer=off)"
 e2e_expect "$out" "not verified: buzzer: wrote 0 (off), reads 1 (on)" "set R3"
 
 # -- a reader that never answers a read
-set +e
-out="$(rc get 203.0.113.41 --timeout 100 --retries 1 2>&1)"
-status=$?
-set -e
-[ "$status" -eq 1 ] || e2e_fail "get of a dropping reader exited $status: $out"
+out="$(rc_failing 1 get 203.0.113.41 --timeout 100 --retries 1)"
 e2e_expect "$out" "no reply from 203.0.113.41 to get parameters (2 attempts)" "time-out"
 
 # -- backup, then restore onto another reader: all but the network group equal
@@ -128,11 +134,7 @@ e2e_expect "$(rc diff "$E2E_TMP/r1.block" 192.0.2.52)" "ip: 192.0.2.11 | 192.0.2
 # -- apply: a plan with a bad row is refused whole
 cp "$state/R1.block" "$E2E_TMP/before"
 printf 'reader,server_port,output_type\n192.0.2.11,8081,WG34\nR3,8082,nope\n' >"$E2E_TMP/bad.csv"
-set +e
-out="$(rc apply "$E2E_TMP/bad.csv" 2>&1)"
-status=$?
-set -e
-[ "$status" -eq 2 ] || e2e_fail "apply of a bad plan exited $status: $out"
+out="$(rc_failing 2 apply "$E2E_TMP/bad.csv")"
 e2e_expect "$out" "line 3, column 3: output_type:" "apply of a bad plan"
 cmp -s "$E2E_TMP/before" "$state/R1.block" || e2e_fail "a refused plan changed R1"
 

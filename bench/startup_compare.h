@@ -69,7 +69,7 @@ inline double median(std::vector<double> v)
 // figures; 1 when a child showed nothing. Needs the application object.
 inline int compare(const char *name, int runs)
 {
-    std::vector<double> empty, tested;
+    std::vector<double> empty, tested, ratios;
     long emptyRss = 0, testedRss = 0;
     runChild("empty"); // warm the file cache
     runChild(name);
@@ -82,6 +82,7 @@ inline int compare(const char *name, int runs)
         }
         empty.push_back(e.ms);
         tested.push_back(t.ms);
+        ratios.push_back(t.ms / e.ms);
         emptyRss = e.rssKb;
         testedRss = t.rssKb;
     }
@@ -91,6 +92,9 @@ inline int compare(const char *name, int runs)
     std::printf("  %-15s%7.1f ms   resident %6ld kB\n", name, mt, testedRss);
     std::printf("  ratio %s / empty: time %.2f, resident memory %.2f\n", name, mt / me,
                 double(testedRss) / double(emptyRss));
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("  time ratio of each pair run side by side: min %.2f, median %.2f, max %.2f\n",
+                ratios.front(), ratios[ratios.size() / 2], ratios.back());
     return 0;
 }
 

@@ -47,6 +47,9 @@ public:
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;
 
+    // The log pane keeps the newest this many lines.
+    static constexpr int LOG_LINE_LIMIT = 4000;
+
 private slots:
     // The order of these seventeen slots fixes their meta-object indices.
     void on_pushButton_open_clicked();
@@ -81,7 +84,6 @@ private:
     void append_log(const QString &line, bool at_once);
     void collect_interfaces();
 
-    static constexpr int LOG_LINE_LIMIT = 4000;
     // Log lines and report labels are shown at most once per this interval
     // while events keep coming.
     static constexpr int UI_UPDATE_INTERVAL_MS = 25;

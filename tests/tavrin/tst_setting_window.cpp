@@ -67,6 +67,7 @@ private slots:
     void invalidFieldsSendNothing();
     void secondCopyFailsToBind();
     void receiveBufferHoldsABurst();
+    void burstOfRepliesKeepsTheNewestLines();
 
 private:
     template <class T> T *child(const QString &name)
@@ -217,13 +218,13 @@ void TestSettingWindow::discovery()
 
     first.announce("R1", 7);
     QTRY_COMPARE(list->count(), 1);
-    QVERIFY(lastLineIs("new device R1"));
+    QTRY_VERIFY(lastLineIs("new device R1"));
 
     // A 16-byte name has no NUL: the byte after it is not part of it.
     other.announce("ABCDEFGHIJKLMNOP");
     QTRY_COMPARE(list->count(), 2);
     QCOMPARE(list->item(1)->text(), QString("ABCDEFGHIJKLMNOP"));
-    QVERIFY(lastLineIs("new device ABCDEFGHIJKLMNOP"));
+    QTRY_VERIFY(lastLineIs("new device ABCDEFGHIJKLMNOP"));
 
     // The same name again: no new row, the latest address wins.
     moved.announce("R1");
@@ -613,6 +614,32 @@ void TestSettingWindow::receiveBufferHoldsABurst()
     QUdpSocket other;
     QVERIFY(other.bind(QHostAddress(QHostAddress::LocalHost), 0));
     QVERIFY(grow_receive_buffer(&other, 2 * limit) >= 2 * limit);
+}
+
+// More replies at once than one pass reads and than the pane keeps: every
+// reader is listed, the pane holds the newest lines in arrival order, and a
+// known name is still found afterwards.
+void TestSettingWindow::burstOfRepliesKeepsTheNewestLines()
+{
+    FakeReader reader("127.0.0.2");
+    QVERIFY(reader.bound());
+    const int count = Widget::LOG_LINE_LIMIT + 100;
+    const auto name = [](int i) { return QByteArray("N") + QByteArray::number(i).rightJustified(5, '0'); };
+    for (int i = 0; i < count; ++i)
+        reader.announce(name(i));
+    auto *list = child<QListWidget>("listWidget_device");
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), count, 20000);
+    QTRY_VERIFY(lastLineIs("new device " + name(count - 1)));
+    const QStringList lines = log();
+    QCOMPARE(lines.size(), int(Widget::LOG_LINE_LIMIT));
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).endsWith(" new device " + name(count - Widget::LOG_LINE_LIMIT + i)),
+                 qPrintable(lines.at(i)));
+
+    reader.announce(name(7));
+    QTRY_VERIFY(lastLineIs("device " + name(7)));
+    QCOMPARE(list->count(), count);
+    QCOMPARE(w->find_device(name(7)), 7);
 }
 
 QTEST_MAIN(TestSettingWindow)

@@ -1,5 +1,6 @@
 // The test tab of the window, driven through its controls, with readers played
 // by real TCP and UDP sockets on loopback.
+#include "receive_buffer.h"
 #include "reply_head.h"
 #include "widget.h"
 
@@ -74,6 +75,7 @@ private slots:
     void report_over_each_kind();
     void labels_follow_reports();
     void udp_datagrams_waiting_at_once();
+    void burst_of_reports();
     void newer_tcp_client_replaces_older();
     void close_with_client_connected();
     void client_hangs_up();
@@ -293,6 +295,34 @@ void TestTestTab::udp_datagrams_waiting_at_once()
     // In arrival order: the last one is shown (once the burst's labels are).
     QTRY_COMPARE(label("label_id"), QStringLiteral("card2"));
     QVERIFY(!clients[1].hasPendingDatagrams());
+}
+
+// More reports at once than one pass reads: each is answered, and the labels
+// end as the reports left them (the status of the last one that set it).
+void TestTestTab::burst_of_reports()
+{
+    const quint16 port = free_port();
+    open(Udp, QString::number(port));
+    QUdpSocket client;
+    QVERIFY(client.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    // Room for the whole burst on both sides, so that none is lost on the way.
+    const int count = 3000;
+    QVERIFY(grow_receive_buffer(udp_listener(), 8 * 1024 * 1024) > 0);
+    QVERIFY(grow_receive_buffer(&client, 8 * 1024 * 1024) > 0);
+    for (int i = 0; i < count; ++i)
+        client.writeDatagram(report(QString::number(i), i == 0 ? "10" : "101"),
+                             QHostAddress::LocalHost, port);
+    QSet<QByteArray> answered;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            while (client.hasPendingDatagrams())
+                answered.insert(card_of(client.receiveDatagram().data()));
+            return answered.size() == count;
+        },
+        20000));
+    QTRY_COMPARE(label("label_id"), QString::number(count - 1));
+    QCOMPARE(label("label_status"), QStringLiteral("Success"));
+    QCOMPARE(label("label_in_out"), QStringLiteral("Out"));
 }
 
 void TestTestTab::newer_tcp_client_replaces_older()

@@ -181,10 +181,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("readersim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(READERTOOLS_VERSION));
 
     QCommandLineParser p;
     p.setApplicationDescription(QString::fromLatin1(DESCRIPTION));
     p.addHelpOption();
+    p.addVersionOption();
     const QCommandLineOption reader(
         QStringLiteral("reader"),
         QStringLiteral("Emulate a reader (repeatable). Default prefix /24."),

@@ -79,16 +79,14 @@ Location Locate(const std::string &fileName)
     Facts facts;
     const std::string program = programPath();
     facts.programFolder = folderOf(program);
-    if (facts.programFolder.empty() || folderOf(fileName) != facts.programFolder)
-        return Location{fileName, fileName};
     facts.programFolderWritable = access(facts.programFolder.c_str(), W_OK) == 0;
-    if (facts.programFolderWritable)
-        return Location{fileName, fileName};
-    const std::string home = configHome();
-    if (!home.empty())
-        facts.userStore = home + "/" + nameOf(program);
-    facts.inUserStore = !facts.userStore.empty() &&
-                        access((facts.userStore + "/" + nameOf(fileName)).c_str(), F_OK) == 0;
+    if (!facts.programFolderWritable) {
+        const std::string home = configHome();
+        if (!home.empty())
+            facts.userStore = home + "/" + nameOf(program);
+        facts.inUserStore = !facts.userStore.empty() &&
+                            access((facts.userStore + "/" + nameOf(fileName)).c_str(), F_OK) == 0;
+    }
     return Choose(fileName, facts);
 }
 

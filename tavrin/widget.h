@@ -92,7 +92,7 @@ private:
     // is left.
     static constexpr int READ_SLICE_MS = 10;
 
-    // ---- widget_test.cpp
+    // ---- widget_testtab.cpp
     // The labels follow `report` (values as received, status and direction
     // only when the report sets them), together with the reports of its burst.
     void show_report(const Report &report);

@@ -3,7 +3,7 @@
 // language row and the log pane. Its implementation is split by concern:
 //   widget.cpp           construction, destruction, log line
 //   widget_setting.cpp   search, dispatch, reading and writing parameters
-//   widget_test.cpp      the test listener and reader reports
+//   widget_testtab.cpp   the test listener and reader reports
 //   widget_language.cpp  the language switch
 #pragma once
 

@@ -84,9 +84,9 @@ private:
     ExternalForm read_external_form() const;
     void show_form(const SettingForm &form);
     void apply_output_controls(int output_type_index);
-    // Sends a group's requests; false (and the log line naming the field) when
-    // a field stopped them.
-    bool send_group(const GroupRequests &group, uint32_t ip, uint16_t port);
+    // Sends a group's requests to the reader at `ip`, each to its command's
+    // port; false (and the log line naming the field) when a field stopped them.
+    bool send_group(const GroupRequests &group, uint32_t ip);
     QString field_caption(FormField f) const;
 
     Ui::Widget *ui = nullptr;

@@ -92,8 +92,9 @@ std::optional<int> Arguments::parse(const QStringList &arguments, int minPositio
                                     int maxPositional)
 {
     if (!parser_.parse(arguments))
-        return fail(EXIT_USAGE, QStringLiteral("%1 (see readerctl %2 --help)")
-                                    .arg(parser_.errorText(), command_));
+        return fail(
+            EXIT_USAGE,
+            QStringLiteral("%1 (see readerctl %2 --help)").arg(parser_.errorText(), command_));
     if (parser_.isSet(QStringLiteral("help"))) {
         out(help_.trimmed());
         out(QString());
@@ -102,12 +103,12 @@ std::optional<int> Arguments::parse(const QStringList &arguments, int minPositio
     }
     const int n = parser_.positionalArguments().size();
     if (n < minPositional || n > maxPositional)
-        return fail(EXIT_USAGE,
-                    QStringLiteral("%1 takes %2 (see readerctl %1 --help)")
-                        .arg(command_,
-                             minPositional == maxPositional
-                                 ? QStringLiteral("%1 argument(s)").arg(minPositional)
-                                 : QStringLiteral("at least %1 argument(s)").arg(minPositional)));
+        return fail(
+            EXIT_USAGE,
+            QStringLiteral("%1 takes %2 (see readerctl %1 --help)")
+                .arg(command_, minPositional == maxPositional
+                                   ? QStringLiteral("%1 argument(s)").arg(minPositional)
+                                   : QStringLiteral("at least %1 argument(s)").arg(minPositional)));
     if (!readerOptions_)
         return std::nullopt;
     QString error;

@@ -7,9 +7,29 @@
 namespace readerctl
 {
 
+namespace
+{
+
+// Names and texts come from readers: a control character in them is shown as
+// \xNN, so that it cannot move the cursor or recolour the terminal.
+QByteArray terminalSafe(const QString &text)
+{
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F)
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 void out(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = terminalSafe(line);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
 }
@@ -17,7 +37,7 @@ void out(const QString &line)
 void err(const QString &line)
 {
     std::fflush(stdout);
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = terminalSafe(line);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fputc('\n', stderr);
 }

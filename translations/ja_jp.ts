@@ -580,16 +580,44 @@
         <translation>退場</translation>
     </message>
     <message>
-        <source>%1 UDP port 24582 could not be bound: %2</source>
-        <translation>%1 UDPポート24582をバインドできません: %2</translation>
-    </message>
-    <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
         <translation>%1 %2 が無効です。このグループは送信されませんでした!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
         <translation>%1 ポート%2を開けません: %3</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
+        <translation>%1 UDPポート24582をバインドできません：%2。このプログラムのもう一つのコピー、またはこのポートを使っているプログラムを閉じてから、もう一度「デバイス検索」を押してください。</translation>
+    </message>
+    <message>
+        <source>%1 No reader answered the search within 2 s.</source>
+        <translation>%1 2秒以内に検索に応答したデバイスはありません。</translation>
+    </message>
+    <message>
+        <source>%1 %2 did not answer within 2 s.</source>
+        <translation>%1 %2 は2秒以内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>Check the cable, that this computer and the readers are on the same network, that the firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port 24582.</source>
+        <translation>ケーブル、このコンピューターとデバイスが同じネットワークにあること、ファイアウォールがUDPポート24582と24680を通すこと、ほかのプログラムがUDPポート24582を使っていないことを確認してください。</translation>
+    </message>
+    <message>
+        <source>%1 The reader now has the address %2; later requests go there.</source>
+        <translation>%1 デバイスの新しいアドレスは %2 です。以降の要求はこのアドレスに送ります。</translation>
+    </message>
+    <message>
+        <source>port must be a whole number from 1 to %1</source>
+        <translation>ポート番号は1から%1までの整数にしてください。</translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation>ログを保存…</translation>
+    </message>
+    <message>
+        <source>%1 the log could not be saved: %2</source>
+        <translation>%1 ログを保存できません：%2</translation>
     </message>
 </context>
 </TS>

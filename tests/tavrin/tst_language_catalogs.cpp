@@ -91,8 +91,10 @@ QSet<QString> form_texts()
 QSet<QString> code_texts()
 {
     QSet<QString> texts;
+    // A text may be written as adjacent literals, which the compiler joins.
     const QRegularExpression call(
-        R"re(\b(?:tr|QT_TR_NOOP|translate\(\s*"Widget"\s*,)\s*\(?\s*"((?:[^"\\]|\\.)*)")re");
+        R"re(\b(?:tr|QT_TR_NOOP|translate\(\s*"Widget"\s*,)\s*\(?\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     const QDir dir(ROOT + "/tavrin");
     for (const QString &name : dir.entryList({"*.cpp", "*.h"})) {
         QFile f(dir.filePath(name));
@@ -100,7 +102,10 @@ QSet<QString> code_texts()
             continue;
         const QString code = QString::fromUtf8(f.readAll());
         for (auto it = call.globalMatch(code); it.hasNext();) {
-            QString text = it.next().captured(1);
+            QString text;
+            const QString literals = it.next().captured(1);
+            for (auto part = literal.globalMatch(literals); part.hasNext();)
+                text += part.next().captured(1);
             text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace("\\\\", "\\");
             texts << text;
         }
@@ -126,7 +131,17 @@ const QStringList CODE_TEXTS = {
     "Fail",
     "In",
     "Out",
-    "%1 UDP port 24582 could not be bound: %2",
+    "%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the "
+    "program that holds the port, then press Search device again.",
+    "%1 No reader answered the search within 2 s.",
+    "%1 %2 did not answer within 2 s.",
+    "Check the cable, that this computer and the readers are on the same network, that the "
+    "firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port "
+    "24582.",
+    "%1 The reader now has the address %2; later requests go there.",
+    "port must be a whole number from 1 to %1",
+    "Save log…",
+    "%1 the log could not be saved: %2",
     "%1 %2 is not valid, nothing of this group was sent!",
     "%1 port %2 could not be opened: %3",
 };

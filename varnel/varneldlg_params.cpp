@@ -121,6 +121,8 @@ void CVarnelDlg::SendSetCommand(UINT cmdId)
         return;
     }
     SendRequest(cmdId, command.data.data(), int(command.data.size()), command.pauseMs);
+    if (m_deviceList.GetCurSel() != LB_ERR)
+        SetTimer(WRITE_TIMER, ANSWER_WAIT_MS);
 }
 
 void CVarnelDlg::OnSetOutputFormat()
@@ -187,6 +189,9 @@ void CVarnelDlg::OnSetCardAffixes()
 void CVarnelDlg::OnSetNetwork()
 {
     UpdateData(TRUE);
+    // A port out of range has been refused with a message; nothing goes out.
+    if (m_serverPort < 0 || m_serverPort > 65535)
+        return;
     const FormValues form = ReadFormValues();
     m_selectedDevice = DISCOVER_DEV_T();
     const int line = m_deviceList.GetCurSel();
@@ -220,6 +225,8 @@ void CVarnelDlg::OnSetNetwork()
     sent = sendto(m_socket, (const char *)record.data(), record.size(), 0, (const SOCKADDR *)&to,
                   sizeof to);
     m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
+    if (sent != SOCKET_ERROR)
+        SetTimer(WRITE_TIMER, ANSWER_WAIT_MS);
 }
 
 void CVarnelDlg::OnGetParameters()
@@ -231,8 +238,10 @@ void CVarnelDlg::OnGetParameters()
     proto::MspSendCmd_t header;
     BuildHeader(proto::CMD_GET_PARAMETERS, nullptr, 0, header);
     const proto::HeaderBytes headerBytes = proto::encodeHeader(header);
-    if (SendToDevice(headerBytes.data(), int(headerBytes.size())) == 0)
+    if (SendToDevice(headerBytes.data(), int(headerBytes.size())) == 0) {
         m_readRequestAddr = ReceiveAction::recordIp(m_selectedDevice);
+        SetTimer(READ_TIMER, ANSWER_WAIT_MS);
+    }
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(TRUE);
 }
 

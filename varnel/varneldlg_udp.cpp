@@ -16,6 +16,8 @@ namespace
 const int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
 // One datagram is read per notification, into a buffer cleared before each read.
 const int RECEIVE_BUFFER_LEN = 4096;
+// Status text, second part: no answer in time, and what to check.
+const int NO_ANSWER_LINE = 97;
 
 // The address of a record as varnel keeps it, first octet first.
 const BYTE *RecordOctets(const DISCOVER_DEV_T &record)
@@ -112,15 +114,18 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
         m_clientVersion = action.clientVersion;
         break;
     case ReceiveAction::Kind::Discovery: {
+        KillTimer(SEARCH_TIMER);
         __DISCOVER_DEV *record = new __DISCOVER_DEV(action.record);
         m_devices.Add(record);
         m_deviceList.InsertString(0, record->name().c_str());
         break;
     }
     case ReceiveAction::Kind::Success:
+        KillTimer(WRITE_TIMER);
         m_pStatusBar->SetText(m_texts[75], 0, 0);
         break;
     case ReceiveAction::Kind::Parameters:
+        KillTimer(READ_TIMER);
         ShowParameters(action.block.data());
         break;
     case ReceiveAction::Kind::Drop:
@@ -198,7 +203,17 @@ void CVarnelDlg::OnSearchDevice()
     const int sent = int(sendto(m_socket, (const char *)bytes.data(), bytes.size(), 0,
                                 (const SOCKADDR *)&m_broadcastAddr, sizeof m_broadcastAddr));
     m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
+    if (sent != SOCKET_ERROR)
+        SetTimer(SEARCH_TIMER, ANSWER_WAIT_MS);
     UpdateData(FALSE);
+}
+
+void CVarnelDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    // Each wait ends once; the answer, when it comes later, is taken as ever.
+    if (!KillTimer(nIDEvent))
+        return;
+    m_pStatusBar->SetText(m_texts[NO_ANSWER_LINE], 1, 0);
 }
 
 void CVarnelDlg::OnDeviceDblClk()

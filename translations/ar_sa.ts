@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Open</source>
-        <translation>فتح</translation>
+        <translation>تشغيل</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>إغلاق</translation>
+        <translation>إيقاف</translation>
     </message>
     <message>
         <source>type</source>
@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>Set</source>
-        <translation>تعيين</translation>
+        <translation>ضبط</translation>
     </message>
     <message>
         <source>IP address</source>

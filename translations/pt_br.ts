@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Open</source>
-        <translation>Abrir</translation>
+        <translation>Ligar</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Fechar</translation>
+        <translation>Desligar</translation>
     </message>
     <message>
         <source>type</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Time</source>
-        <translation>Hora</translation>
+        <translation>Data/hora</translation>
     </message>
     <message>
         <source>Search device</source>

@@ -585,7 +585,7 @@
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
-        <translation>%1 无法打开端口%2: %3</translation>
+        <translation>%1 无法打开端口%2：%3</translation>
     </message>
     <message>
         <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>

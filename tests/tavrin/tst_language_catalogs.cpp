@@ -190,6 +190,8 @@ private slots:
     void catalog();
     void fixed_translations_data();
     void fixed_translations();
+    void punctuation_and_terms_data();
+    void punctuation_and_terms();
 
 private:
     QSet<QString> texts; // everything the window translates
@@ -293,6 +295,12 @@ void TestLanguageCatalogs::fixed_translations_data()
     QTest::newRow("new device") << "%1 new device %2"
                                 << QStringList{"%1 新设备 %2", "%1 جهاز جديد%2",
                                                "%1 novo dispositivo %2", "%1 新しいデバイス %2"};
+    // "Open" and "Close" are also the fill light's items: words for a lamp
+    // and a listener alike.
+    QTest::newRow("Open") << "Open" << QStringList{"", "تشغيل", "Ligar", "オン"};
+    QTest::newRow("Close") << "Close" << QStringList{"", "إيقاف", "Desligar", "オフ"};
+    QTest::newRow("Time") << "Time" << QStringList{"", "", "Data/hora", "日時"};
+    QTest::newRow("Set") << "Set" << QStringList{"", "ضبط", "", ""};
     const QList<QPair<QString, QString>> chinese = {
         {"%1 Please select device!", "%1 请选择设备!"},
         {"%1 get parameter", "%1 获取参数"},
@@ -325,6 +333,28 @@ void TestLanguageCatalogs::fixed_translations()
         QVERIFY(qm.load(QString::fromLatin1(language_table()[i + 1].catalog)));
         QCOMPARE(qm.translate("Widget", qPrintable(source)), translations[i]);
     }
+}
+
+void TestLanguageCatalogs::punctuation_and_terms_data()
+{
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QStringList>("avoided"); // in no translation
+    QTest::newRow("zh_cn") << "zh_cn" << QStringList{": "};
+    // Sentences end with 。; one word for "format" (形式) and one for "type".
+    QTest::newRow("ja_jp") << "ja_jp" << QStringList{"!", ": ", "フォーマット", "タイプ", "書式"};
+}
+
+void TestLanguageCatalogs::punctuation_and_terms()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QStringList, avoided);
+    const Catalog ts = read_ts(ROOT + "/translations/" + catalog + ".ts");
+    QStringList faults;
+    for (auto it = ts.entries.cbegin(); it != ts.entries.cend(); ++it)
+        for (const QString &a : avoided)
+            if (it.value().translation.contains(a))
+                faults << it.key() + " -> " + it.value().translation;
+    QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
 }
 
 QTEST_MAIN(TestLanguageCatalogs)

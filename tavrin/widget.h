@@ -98,7 +98,6 @@ private:
     // that get no answer within two seconds say so in the log. A late answer
     // is still taken.
     void create_answer_timers();
-    void await_answer(QTimer *timer);
 
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QUdpSocket>
+#include <functional>
 
 using namespace proto;
 
@@ -82,9 +83,14 @@ void Widget::on_udp_setting_ready_read()
 
 void Widget::create_answer_timers()
 {
-    const QString check = tr("Check the cable, that this computer and the readers are on the same "
-                             "network, that the firewall lets UDP ports 24582 and 24680 through, "
-                             "and that no other program uses UDP port 24582.");
+    // The line is put together when the wait ends, in the language shown then.
+    const auto unanswered = [this](const QString &what, const QByteArray &reader) {
+        log_line(what + QLatin1Char(' ') +
+                     tr("Check the cable, that this computer and the readers are on the same "
+                        "network, that the firewall lets UDP ports 24582 and 24680 through, and "
+                        "that no other program uses UDP port 24582."),
+                 QString::fromUtf8(reader));
+    };
     const auto make = [this](const std::function<void()> &expired) {
         auto *timer = new QTimer(this);
         timer->setSingleShot(true);
@@ -92,17 +98,13 @@ void Widget::create_answer_timers()
         connect(timer, &QTimer::timeout, this, expired);
         return timer;
     };
-    search_timer = make([this, check] {
-        log_line(tr("%1 No reader answered the search within 2 s.") + QLatin1Char(' ') + check);
+    search_timer = make([this, unanswered] {
+        unanswered(tr("%1 No reader answered the search within 2 s."), QByteArray());
     });
-    read_timer = make([this, check] {
-        log_line(tr("%1 %2 did not answer within 2 s.") + QLatin1Char(' ') + check,
-                 QString::fromUtf8(read_reader));
-    });
-    write_timer = make([this, check] {
-        log_line(tr("%1 %2 did not answer within 2 s.") + QLatin1Char(' ') + check,
-                 QString::fromUtf8(write_reader));
-    });
+    read_timer = make(
+        [this, unanswered] { unanswered(tr("%1 %2 did not answer within 2 s."), read_reader); });
+    write_timer = make(
+        [this, unanswered] { unanswered(tr("%1 %2 did not answer within 2 s."), write_reader); });
 }
 
 void Widget::on_pushButton_search_device_clicked()

@@ -463,8 +463,8 @@ void TestSettingWindow::selectionShowsThatReadersValues()
     click("pushButton_set_format");
     QTRY_COMPARE(r1.received.size(), 16);
     QCOMPARE(r1.received.mid(6, 2),
-             request(38, hex("80250000 08000000 01000000 02000000 04000000")));
-    QCOMPARE(r1.received.mid(14, 2), request(28, hex("28000000 04000000")));
+             requestDatagrams(38, hex("80250000 08000000 01000000 02000000 04000000")));
+    QCOMPARE(r1.received.mid(14, 2), requestDatagrams(28, hex("28000000 04000000")));
     QVERIFY(r2.received.size() == 2);
 }
 
@@ -667,7 +667,7 @@ void TestSettingWindow::setNetworkFollowsTheNewAddress()
     QVERIFY(log().at(log().size() - 2).endsWith("set network"));
     click("pushButton_get_parameter");
     QTRY_COMPARE(moved.received.size(), 2);
-    QCOMPARE(moved.received, request(0) + request(30));
+    QCOMPARE(moved.received, requestDatagrams(0) + requestDatagrams(30));
     QCOMPARE(reader.received.size(), 4);
 
     // The same address again moves nothing and says nothing more.

@@ -767,16 +767,16 @@ void TestVarnelDlgExchange::unansweredRequestsAreShown()
     QVERIFY(status(*dlg, 1) != QStringLiteral("L97"));
     QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 1), QStringLiteral("L97"), 4000);
     deliver(*dlg, versionReply("ver_client1_1.1"));
-    deliver(*dlg, reply(31, knownBlock()));
+    deliver(*dlg, replyDatagram(31, knownBlock()));
     QTRY_COMPARE(dlg->m_paramsReceived, 1);
 
     // A Set that is not acknowledged, then one acknowledged in time.
     click(*dlg, IDC_SET_CARD_AFFIXES);
     QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 1), QStringLiteral("L97"), 4000);
-    deliver(*dlg, reply(45, {}, 0x00));
+    deliver(*dlg, packetHeader(45, 0, 0x00));
     QTRY_COMPARE(status(*dlg, 0), QStringLiteral("L75"));
     click(*dlg, IDC_SET_CARD_AFFIXES);
-    deliver(*dlg, reply(45, {}, 0x00));
+    deliver(*dlg, packetHeader(45, 0, 0x00));
     QTest::qWait(2300);
     QVERIFY(status(*dlg, 1) != QStringLiteral("L97"));
 

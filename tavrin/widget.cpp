@@ -108,8 +108,8 @@ bool Widget::bind_setting_socket()
 
 void Widget::save_log()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save log…"), QString(), QString(), nullptr, QFileDialog::DontUseNativeDialog);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save log…"), QString(), QString(),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     QSaveFile file(path);

@@ -36,8 +36,7 @@ void disturb(Widget &w)
         w.findChild<QLabel *>(name)->setText("x");
     // A report's status and direction words, shown in the window's language.
     QStringList values;
-    w.parse_report_request("GET /qa/mcardsea?k1=7&k2=1&k3=S&k4=11&k5=1 HTTP/1.1\r\n\r\n",
-                           values);
+    w.parse_report_request("GET /qa/mcardsea?k1=7&k2=1&k3=S&k4=11&k5=1 HTTP/1.1\r\n\r\n", values);
 }
 
 // What a switch must keep: every index, text, check state and enabled state
@@ -123,8 +122,10 @@ void TestLanguageSwitch::switch_through_box()
         QCOMPARE(now.keys(), expected[choice].keys());
         QCOMPARE(user_state(w), before);
         // The report's words follow the language.
-        QCOMPARE(w.findChild<QLabel *>("label_status")->text(), QCoreApplication::translate("Widget", "Success"));
-        QCOMPARE(w.findChild<QLabel *>("label_in_out")->text(), QCoreApplication::translate("Widget", "In"));
+        QCOMPARE(w.findChild<QLabel *>("label_status")->text(),
+                 QCoreApplication::translate("Widget", "Success"));
+        QCOMPARE(w.findChild<QLabel *>("label_in_out")->text(),
+                 QCoreApplication::translate("Widget", "In"));
         QCOMPARE(w.findChild<QLabel *>("label_ver")->text(), QString("V1.6.4"));
     }
 }

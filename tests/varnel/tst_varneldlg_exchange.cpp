@@ -9,9 +9,9 @@
 #include "varnel_traces.h"
 #include "varneldlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>

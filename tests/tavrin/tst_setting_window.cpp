@@ -703,6 +703,9 @@ void TestSettingWindow::searchSeesNetworksJoinedLater()
     QVERIFY(ip({"addr", "add", "10.213.0.1/24", "dev", "uxjoin0"}));
     QVERIFY(ip({"link", "set", "uxjoin0", "up"}));
     QVERIFY(ip({"link", "set", "uxjoinp", "up"}));
+    // The link carries once both ends are up.
+    QTRY_VERIFY(QNetworkInterface::interfaceFromName("uxjoin0").flags().testFlag(
+        QNetworkInterface::IsRunning));
 
     const int lines = log().size();
     click("pushButton_search_device");

@@ -808,6 +808,12 @@ void TestVarnelDlgExchange::unansweredSearchIsShown()
     QVERIFY(ip({"addr", "add", "10.214.0.1/24", "dev", "uxsearch0"}));
     QVERIFY(ip({"link", "set", "uxsearch0", "up"}));
     QVERIFY(ip({"link", "set", "uxsearchp", "up"}));
+    // The link carries once both ends are up.
+    QTRY_VERIFY([] {
+        QProcess link;
+        link.start("ip", {"-o", "link", "show", "uxsearch0"});
+        return link.waitForFinished() && link.readAllStandardOutput().contains("LOWER_UP");
+    }());
     QVERIFY(ip({"route", "add", "default", "dev", "uxsearch0"}));
 
     auto dlg = open();

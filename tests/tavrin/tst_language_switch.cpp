@@ -1,7 +1,7 @@
 // A language chosen in the language box: the whole window in the new language,
 // the form back at its defaults, the direction, and exactly one switch.
-#include "form_texts.h"
-#include "widget.h"
+#include "tavrin/widget.h"
+#include "tests/tavrin/form_texts.h"
 
 #include <QApplication>
 #include <QLocale>

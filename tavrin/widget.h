@@ -26,6 +26,7 @@ class QTcpSocket;
 class QUdpSocket;
 class QTranslator;
 class QHostAddress;
+class QTimer;
 QT_END_NAMESPACE
 
 class Widget : public QWidget
@@ -71,6 +72,11 @@ private:
     // present, becomes `arg`.
     void log_line(const QString &format, const QString &arg = QString());
     void collect_interfaces();
+    // Binds udp_setting to the search port; false (and the log line saying
+    // what to do) when another program holds it.
+    bool bind_setting_socket();
+    // Writes the log pane's text to a file the user picks.
+    void save_log();
 
     // ---- widget_setting.cpp
     void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
@@ -88,6 +94,10 @@ private:
     // port; false (and the log line naming the field) when a field stopped them.
     bool send_group(const GroupRequests &group, uint32_t ip);
     QString field_caption(FormField f) const;
+    // One single-shot timer per request kind: a search, a read and a write
+    // that get no answer within two seconds say so in the log. A late answer
+    // is still taken.
+    void create_answer_timers();
 
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;
@@ -99,4 +109,8 @@ private:
     QTranslator *translator = nullptr;
     QList<InterfaceAddress> interface_list;
     QList<QNetworkInterface> network_interfaces;
+    QTimer *search_timer = nullptr;
+    QTimer *read_timer = nullptr;
+    QTimer *write_timer = nullptr;
+    QByteArray read_reader, write_reader; // names of the readers awaited
 };

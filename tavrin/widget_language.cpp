@@ -1,7 +1,7 @@
 // The window's language switch.
-#include "language.h"
+#include "tavrin/language.h"
+#include "tavrin/widget.h"
 #include "ui_widget.h"
-#include "widget.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 // against this, measured in the same run and the same namespaces.
 #pragma once
 
-#include "commands.h"
-#include "discovery.h"
-#include "packet.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
 
 #include <QElapsedTimer>
 #include <QNetworkInterface>

@@ -1,4 +1,4 @@
-#include "local_time_text.h"
+#include "tavrin/local_time_text.h"
 
 #include <QDateTime>
 

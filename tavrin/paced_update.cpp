@@ -1,4 +1,4 @@
-#include "paced_update.h"
+#include "tavrin/paced_update.h"
 
 PacedUpdate::PacedUpdate(int interval_ms, std::function<void()> apply, QObject *parent)
     : QObject(parent), apply(std::move(apply))

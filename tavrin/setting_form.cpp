@@ -1,9 +1,9 @@
-#include "setting_form.h"
+#include "tavrin/setting_form.h"
 
-#include "commands.h"
-#include "conversions.h"
-#include "default_server.h"
-#include "discovery.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "protocol/discovery.h"
+#include "tavrin/default_server.h"
 
 #include <climits>
 
@@ -143,6 +143,16 @@ SettingForm formFromBlock(const ParameterBlock &b)
     e.scan_code_fill_light = b.slot(field::scan_code_fill_light);
     e.buzzer = b.slot(field::buzzer);
     return s;
+}
+
+SettingForm formFromImage(const ParameterImage &image)
+{
+    // Every byte the form shows is in the image; the extended options, which
+    // the image does not hold, stay zero and are not shown.
+    ParameterBlock block;
+    for (const Field &f : {Field{0, field::extended_options.offset}, field::card_output_group})
+        block.setBytes(f, image.pointer(f.offset), f.width);
+    return formFromBlock(block);
 }
 
 void storeParameterReply(ParameterImage &image, const ParameterBlock &block)

@@ -1,4 +1,4 @@
-#include "steady_label.h"
+#include "tavrin/steady_label.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -7,9 +7,9 @@
 //   widget_language.cpp  the language switch
 #pragma once
 
-#include "device_record.h"
-#include "report.h"
-#include "setting_form.h"
+#include "tavrin/device_record.h"
+#include "tavrin/report.h"
+#include "tavrin/setting_form.h"
 
 #include <QAbstractSocket>
 #include <QHash>
@@ -28,6 +28,7 @@ class QTcpSocket;
 class QUdpSocket;
 class QTranslator;
 class QHostAddress;
+class QTimer;
 QT_END_NAMESPACE
 class PacedUpdate;
 
@@ -83,6 +84,11 @@ private:
     // user's action) or with its burst; the pane keeps the newest LOG_LINE_LIMIT.
     void append_log(const QString &line, bool at_once);
     void collect_interfaces();
+    // Binds udp_setting to the search port; false (and the log line saying
+    // what to do) when another program holds it.
+    bool bind_setting_socket();
+    // Writes the log pane's text to a file the user picks.
+    void save_log();
 
     // Log lines and report labels are shown at most once per this interval
     // while events keep coming.
@@ -114,6 +120,10 @@ private:
     // port; false (and the log line naming the field) when a field stopped them.
     bool send_group(const GroupRequests &group, uint32_t ip);
     QString field_caption(FormField f) const;
+    // One single-shot timer per request kind: a search, a read and a write
+    // that get no answer within two seconds say so in the log. A late answer
+    // is still taken.
+    void create_answer_timers();
 
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;
@@ -133,4 +143,9 @@ private:
     // The labels' values not yet shown, merged over a burst.
     Report pending_report;
     PacedUpdate *label_update = nullptr;
+
+    QTimer *search_timer = nullptr;
+    QTimer *read_timer = nullptr;
+    QTimer *write_timer = nullptr;
+    QByteArray read_reader, write_reader; // names of the readers awaited
 };

@@ -1,11 +1,11 @@
 // The test tab: a stand-in server for reader reports. The user opens a TCP or
 // UDP listener on a port; each report that arrives is shown in the tab's labels
 // and answered the way an access-control server would (report.h).
-#include "widget.h"
+#include "tavrin/widget.h"
 
-#include "local_time_text.h"
-#include "paced_update.h"
-#include "report.h"
+#include "tavrin/local_time_text.h"
+#include "tavrin/paced_update.h"
+#include "tavrin/report.h"
 #include "ui_widget.h"
 
 #include <QDateTime>
@@ -29,11 +29,15 @@ enum ListenerKind { TcpHttp = 0, Tcp = 1, Udp = 2 };
 void Widget::on_pushButton_open_clicked()
 {
     bool ok = false;
-    uint port = ui->lineEdit_port->text().toUInt(&ok, 10);
-    if (!ok)
-        port = 0; // the system picks a free port
-    if (port > highest_port) {
+    const uint port = ui->lineEdit_port->text().toUInt(&ok, 10);
+    if (ok && port > highest_port) {
         append_log(tr("port must less then %1").arg(highest_port), true);
+        return;
+    }
+    // Port 0, or text that is no number, would open a port the system picks
+    // and that no reader knows.
+    if (!ok || port == 0) {
+        append_log(tr("port must be a whole number from 1 to %1").arg(highest_port), true);
         return;
     }
 

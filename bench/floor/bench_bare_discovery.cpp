@@ -3,8 +3,8 @@
 // The tools' discovery benchmarks run the same client in their own runs.
 //
 //   bench_bare_discovery READERS [tavrin|varnel] [RUNS]
-#include "bare_discovery.h"
-#include "commands.h"
+#include "bench/bare_discovery.h"
+#include "protocol/commands.h"
 
 #include <QCoreApplication>
 #include <cstdio>

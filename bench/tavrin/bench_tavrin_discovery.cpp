@@ -7,10 +7,10 @@
 // same with the kernel's default receive buffer instead of the window's.
 //
 //   bench_tavrin_discovery N [runs]     (run by bench/tavrin/run in a namespace)
-#include "bare_discovery.h"
-#include "receive_buffer.h"
-#include "stall_watch.h"
-#include "widget.h"
+#include "bench/bare_discovery.h"
+#include "bench/stall_watch.h"
+#include "tavrin/receive_buffer.h"
+#include "tavrin/widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 // burst (the longest wait of a 1 ms timer).
 //
 //   bench_varnel_discovery READERS [SEARCHES]
-#include "bare_discovery.h"
-#include "stall_watch.h"
-#include "varneldlg.h"
+#include "bench/bare_discovery.h"
+#include "bench/stall_watch.h"
+#include "varnel/varneldlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

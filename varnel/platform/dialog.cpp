@@ -1,8 +1,8 @@
-#include "dialog.h"
+#include "varnel/platform/dialog.h"
 
-#include "afxinternal.h"
-#include "postedmessage.h"
-#include "resources.h"
+#include "varnel/platform/afxinternal.h"
+#include "varnel/platform/postedmessage.h"
+#include "varnel/platform/resources.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -190,6 +190,20 @@ void DDX_Text(CDataExchange *pDX, int nIDC, int &value)
     if (!AfxInModalMessage()) {
         ++g_modalMessages;
         AfxMessageBox("Please enter an integer.", MB_ICONEXCLAMATION);
+        --g_modalMessages;
+    }
+    pDX->Fail();
+}
+
+void DDV_MinMaxInt(CDataExchange *pDX, int value, int minVal, int maxVal)
+{
+    if (!pDX || pDX->Failed() || !pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
+        return;
+    if (!AfxInModalMessage()) {
+        CString text;
+        text.Format("Please enter an integer between %d and %d.", minVal, maxVal);
+        ++g_modalMessages;
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
         --g_modalMessages;
     }
     pDX->Fail();

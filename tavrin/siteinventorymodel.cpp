@@ -15,11 +15,6 @@ QString translated(const char *text)
     return QCoreApplication::translate("SiteTab", text);
 }
 
-QString dotted(uint32_t ip)
-{
-    return QString::fromStdString(ipv4ToText(ip));
-}
-
 ParameterBlock groupOf(const DISCOVER_DEV_T &record)
 {
     return ParameterBlock::fromBytes(record.networkGroup(), NETWORK_GROUP_LEN);
@@ -36,6 +31,11 @@ QByteArray csvCell(const QString &text)
 }
 
 } // namespace
+
+QString SiteInventoryModel::dotted(uint32_t ip)
+{
+    return QString::fromStdString(ipv4ToText(ip));
+}
 
 SiteInventoryModel::SiteInventoryModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -84,7 +84,8 @@ QString SiteInventoryModel::outcomeText(Outcome outcome, const QString &reason)
     case Outcome::Running:
         return QStringLiteral("… ") + reason;
     case Outcome::Verified:
-        return QStringLiteral("✓ ") + translated(QT_TRANSLATE_NOOP("SiteTab", "verified"));
+        return QStringLiteral("✓ ") +
+               (reason.isEmpty() ? translated(QT_TRANSLATE_NOOP("SiteTab", "verified")) : reason);
     case Outcome::Failed:
         return QStringLiteral("✗ ") + reason;
     }
@@ -138,8 +139,8 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
         const QString note = duplicateNote(index.row());
         if (!note.isEmpty())
             return note;
-        if (index.column() == Result && !r.reason.isEmpty())
-            return r.reason;
+        if (index.column() == Result && !r.detail.isEmpty())
+            return r.detail;
         break;
     }
     case SortRole:
@@ -294,24 +295,16 @@ QList<int> SiteInventoryModel::checkedRows() const
     return rows;
 }
 
-void SiteInventoryModel::setOutcome(int row, Outcome outcome, const QString &reason)
+void SiteInventoryModel::setOutcome(int row, Outcome outcome, const QString &reason,
+                                    const QString &detail)
 {
     if (row < 0 || row >= readers_.size())
         return;
     readers_[row].outcome = outcome;
     readers_[row].reason = reason;
+    readers_[row].detail = detail;
     const QModelIndex i = createIndex(row, Result);
     emit dataChanged(i, i);
-}
-
-void SiteInventoryModel::clearOutcomes()
-{
-    for (Reader &r : readers_) {
-        r.outcome = Outcome::None;
-        r.reason.clear();
-    }
-    if (!readers_.isEmpty())
-        emit dataChanged(createIndex(0, Result), createIndex(readers_.size() - 1, Result));
 }
 
 QByteArray SiteInventoryModel::toCsv(const QList<int> &rows) const

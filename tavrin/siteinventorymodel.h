@@ -37,7 +37,8 @@ public:
         bool stale = false;
         bool checked = false;
         Outcome outcome = Outcome::None;
-        QString reason; // why a failed step failed, or what a running step does
+        QString reason; // why a failed step failed, what a running step does
+        QString detail; // the full story, shown as the result's tooltip
 
         QByteArray name() const { return QByteArray::fromStdString(record.name()); }
         uint32_t ip() const { return record.ip(); }
@@ -72,8 +73,10 @@ public:
     void setAllChecked(bool checked);
     QList<int> checkedRows() const;
 
-    void setOutcome(int row, Outcome outcome, const QString &reason = QString());
-    void clearOutcomes();
+    // `reason` is shown after the mark (empty for a verified write: "verified"),
+    // `detail` as the cell's tooltip.
+    void setOutcome(int row, Outcome outcome, const QString &reason = QString(),
+                    const QString &detail = QString());
 
     // The given rows as CSV: a header row of the column titles, then one line
     // per row with the texts the table shows (RFC 4180 quoting).
@@ -83,6 +86,8 @@ public:
     void retranslate();
 
     static QString columnTitle(int column);
+    // "a.b.c.d" of a host-order address.
+    static QString dotted(uint32_t ip);
     static QString outcomeText(Outcome outcome, const QString &reason);
 
 private:

@@ -27,6 +27,7 @@ class QUdpSocket;
 class QTranslator;
 class QHostAddress;
 QT_END_NAMESPACE
+class SiteTab;
 
 class Widget : public QWidget
 {
@@ -71,6 +72,7 @@ private:
     // present, becomes `arg`.
     void log_line(const QString &format, const QString &arg = QString());
     void collect_interfaces();
+    void add_site_tab();
 
     // ---- widget_setting.cpp
     void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
@@ -99,4 +101,6 @@ private:
     QTranslator *translator = nullptr;
     QList<InterfaceAddress> interface_list;
     QList<QNetworkInterface> network_interfaces;
+    // The third tab, a window on the site library (sitetab.h).
+    SiteTab *site_tab = nullptr;
 };

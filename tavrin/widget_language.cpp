@@ -1,5 +1,6 @@
 // The window's language switch.
 #include "language.h"
+#include "sitetab.h"
 #include "ui_widget.h"
 #include "widget.h"
 
@@ -32,6 +33,8 @@ void Widget::on_language_change(int index)
     // default texts and the report's value labels empty.
     ui->retranslateUi(this);
     refill_form_combo_boxes(this, ui->comboBox_language);
+    site_tab->retranslate();
+    ui->tabWidget->setTabText(ui->tabWidget->indexOf(site_tab), SiteTab::title());
     // Runs nested in the box's own index change; the box is in its applied
     // state, so this refilling emits no further switch.
     ui->comboBox_language->clear();

@@ -226,6 +226,9 @@ int main(int argc, char **argv)
                                      QStringLiteral("Fault: send replies with a wrong checksum."));
     const QCommandLineOption twice(QStringLiteral("twice"),
                                    QStringLiteral("Fault: send every reply twice."));
+    const QCommandLineOption ackOnly(
+        QStringLiteral("ack-without-applying"),
+        QStringLiteral("Fault: acknowledge set commands without storing their data."));
     const QCommandLineOption delay(QStringLiteral("delay"),
                                    QStringLiteral("Fault: send replies MS milliseconds late."),
                                    QStringLiteral("MS"));
@@ -294,7 +297,7 @@ int main(int argc, char **argv)
         QStringLiteral("time"), QStringLiteral("Time value in seconds since 1970 (default: now)."),
         QStringLiteral("SECONDS"));
     p.addOptions({reader,      readers,      first,      blockFile,   stateDir, saveDefault,
-                  versionText, oldVersion,   drop,       corrupt,     twice,    delay,
+                  versionText, oldVersion,   drop,       corrupt,     twice,    ackOnly, delay,
                   faultOn,     faultReaders, searchPort, commandPort, quiet,    search,
                   get,         expect,       wait,       report,      udp,      rate,
                   count,       card,         machine,    sn,          status,   time});
@@ -372,6 +375,7 @@ int main(int argc, char **argv)
     faults.dropReplies = p.isSet(drop);
     faults.corruptChecksum = p.isSet(corrupt);
     faults.answerTwice = p.isSet(twice);
+    faults.ackWithoutApplying = p.isSet(ackOnly);
     if (p.isSet(delay)) {
         qulonglong ms;
         if (!parseUInt(p.value(delay), 600000, ms))

@@ -39,6 +39,8 @@ struct Client::Pending {
     QByteArray data;
     ReplyHandler done;
     int attempts = 0;
+    qint64 firstSent = 0; // monotonic ms
+    qint64 lastSent = 0;
     QString sendError;
     std::unique_ptr<QTimer> timer; // set while in flight
 };
@@ -152,6 +154,9 @@ bool Client::sendAttempt(Pending &p)
 {
     ++p.attempts;
     ++stats_.sent;
+    p.lastSent = monotonic().elapsed();
+    if (p.attempts == 1)
+        p.firstSent = p.lastSent;
     if (p.attempts > 1)
         ++stats_.retried;
     const auto framed = proto::frameRequest(
@@ -272,9 +277,13 @@ void Client::handleDatagram(const QByteArray &bytes, quint32 from)
         return;
     }
     Pending &p = *it->front();
-    // Answers to the earlier attempts of this request may follow.
-    if (p.attempts > 1)
-        owed_[key] = Owed{p.attempts - 1, monotonic().elapsed() + options_.timeoutMs};
+    // Answers to the other attempts of this request may follow. If this one
+    // answers the first attempt, the answer to the last one comes as long
+    // after it was sent: wait that long, and a time-out more.
+    if (p.attempts > 1) {
+        const qint64 now = monotonic().elapsed();
+        owed_[key] = Owed{p.attempts - 1, p.lastSent + (now - p.firstSent) + options_.timeoutMs};
+    }
     Reply reply;
     reply.status = Reply::Status::Ok;
     reply.from = from;

@@ -186,6 +186,8 @@ void ReaderDiscovery::onSearchReply(const SearchReply &reply)
     r.repliedFrom.append(reply.from);
     found_.append(r);
     emit readerFound(r);
+    if (options_.expect > 0 && found_.size() >= options_.expect)
+        QMetaObject::invokeMethod(this, &ReaderDiscovery::finish, Qt::QueuedConnection);
 }
 
 QList<ReaderInfo> ReaderDiscovery::readers() const

@@ -53,6 +53,7 @@ struct DiscoveryOptions {
     bool limitedBroadcast = true; // and one to 255.255.255.255
     QList<AddressRange> scan;    // unicast search to every address of these
     QList<quint32> destinations; // further search destinations (addresses or broadcasts)
+    int expect = 0; // finish as soon as this many readers answered (0: at the time-out)
 };
 
 // The directed broadcast addresses of the local IPv4 networks that are up, now

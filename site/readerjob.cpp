@@ -102,7 +102,7 @@ void readName(Client *client, quint32 address, std::function<void(const NameResu
     });
 }
 
-const char *toString(WriteOutcome::Result r)
+const char *outcomeName(WriteOutcome::Result r)
 {
     switch (r) {
     case WriteOutcome::Result::Verified:

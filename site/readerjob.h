@@ -87,7 +87,7 @@ struct WriteOutcome {
     }
 };
 
-const char *toString(WriteOutcome::Result r);
+const char *outcomeName(WriteOutcome::Result r);
 
 class WriteJob : public QObject
 {

@@ -128,6 +128,7 @@ SitePlan parseSitePlan(const QByteArray &csv)
         columns.append(f);
     }
     QSet<QString> readers;
+    QVector<PlanRow> rows;
     for (int l = 1; l < lines.size(); ++l) {
         const Line &line = lines[l];
         PlanRow row;
@@ -169,8 +170,9 @@ SitePlan parseSitePlan(const QByteArray &csv)
                              .arg(QString::fromStdString(why));
             return plan;
         }
-        plan.rows.append(row);
+        rows.append(row);
     }
+    plan.rows = rows;
     plan.ok = true;
     return plan;
 }

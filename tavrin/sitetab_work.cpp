@@ -354,7 +354,7 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         reason = tr("bad value");
         break;
     default:
-        reason = QString::fromLatin1(site::toString(outcome.result));
+        reason = QString::fromLatin1(site::outcomeName(outcome.result));
         break;
     }
     model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, outcome.reason);

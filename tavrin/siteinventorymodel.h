@@ -14,10 +14,10 @@
 #include <QString>
 #include <cstdint>
 
+// No Q_OBJECT: the model adds no signal or slot to its base, and its texts
+// are translated in the Site tab's context.
 class SiteInventoryModel : public QAbstractTableModel
 {
-    Q_OBJECT
-
 public:
     enum Column { Name, Address, Mode, Netmask, Gateway, Server, Port, Firmware, Seen, Result,
                   ColumnCount };

@@ -13,19 +13,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace
 {
-
-const char *const RANGES_KEY = "site/searchRanges";
-
-QSettings toolSettings()
-{
-    return QSettings(QStringLiteral("Orvanta"), QStringLiteral("tavrin"));
-}
 
 QPushButton *button(QWidget *parent, const char *name)
 {
@@ -50,8 +42,7 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent)
     proxy_ = new SiteTableProxy(this);
     proxy_->setSourceModel(model_);
     buildLayout();
-    QString ignored;
-    setSearchRanges(toolSettings().value(QLatin1String(RANGES_KEY)).toStringList(), &ignored);
+    loadSearchRanges();
     retranslate();
     updateButtons();
 }

@@ -114,6 +114,7 @@ private:
     };
 
     void buildLayout();
+    void loadSearchRanges();
     bool ensureClient();
     bool startWork(Work work);
     void finishWork();

@@ -36,7 +36,26 @@ site::NameField nameFieldOf(const proto::DISCOVER_DEV_T &record)
     return name;
 }
 
+// The ranges live in the tool's settings under this key.
+const char *const RANGES_KEY = "site/searchRanges";
+
+QSettings toolSettings()
+{
+    return QSettings(QStringLiteral("Orvanta"), QStringLiteral("tavrin"));
+}
+
 } // namespace
+
+void SiteTab::loadSearchRanges()
+{
+    // Ranges kept by an earlier run; one that no longer parses is dropped.
+    ranges_.clear();
+    for (const QString &range : toolSettings().value(QLatin1String(RANGES_KEY)).toStringList()) {
+        std::string why;
+        if (site::parseCidr(range.toStdString(), why))
+            ranges_ << range;
+    }
+}
 
 bool SiteTab::setSearchRanges(const QStringList &ranges, QString *error)
 {
@@ -55,8 +74,7 @@ bool SiteTab::setSearchRanges(const QStringList &ranges, QString *error)
         kept << range;
     }
     ranges_ = kept;
-    QSettings(QStringLiteral("Orvanta"), QStringLiteral("tavrin"))
-        .setValue(QStringLiteral("site/searchRanges"), ranges_);
+    toolSettings().setValue(QLatin1String(RANGES_KEY), ranges_);
     return true;
 }
 

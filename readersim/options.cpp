@@ -309,6 +309,7 @@ std::optional<QString> parseOptions(const QCoreApplication &app, Options &out)
     a.p.setApplicationDescription(
         QString::fromLatin1(DESCRIPTION).arg(searchPortText(), commandPortText()));
     a.p.addHelpOption();
+    a.p.addVersionOption();
     for (const OptionRow &row : OPTION_ROWS)
         a.p.addOption(optionOf(row));
     a.p.process(app);

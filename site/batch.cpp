@@ -27,7 +27,12 @@ void Batch::start(const QVector<BatchItem> &items, int jobs)
 
 void Batch::cancel()
 {
+    if (cancelled_ || !clock_.isValid())
+        return;
     cancelled_ = true;
+    // With nothing running no job's end would say it.
+    if (running_ == 0 && next_ < items_.size())
+        QMetaObject::invokeMethod(this, &Batch::finished, Qt::QueuedConnection);
 }
 
 void Batch::launchMore()

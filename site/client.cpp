@@ -173,8 +173,8 @@ bool Client::sendAttempt(Pending &p)
         ok = socket_->writeDatagram(reinterpret_cast<const char *>(framed->data.data()),
                                     qint64(framed->data.size()), to,
                                     p.port) == qint64(framed->data.size());
-    if (!ok)
-        p.sendError = socket_->errorString();
+    // Only the last attempt's failure is the request's.
+    p.sendError = ok ? QString() : socket_->errorString();
     return ok;
 }
 

@@ -3,7 +3,7 @@
 // language row and the log pane. Its implementation is split by concern:
 //   widget.cpp           construction, destruction, log line
 //   widget_setting.cpp   search, dispatch, reading and writing parameters
-//   widget_test.cpp      the test listener and reader reports
+//   widget_testtab.cpp   the test listener and reader reports
 //   widget_language.cpp  the language switch
 #pragma once
 
@@ -86,9 +86,9 @@ private:
     ExternalForm read_external_form() const;
     void show_form(const SettingForm &form);
     void apply_output_controls(int output_type_index);
-    // Sends a group's requests; false (and the log line naming the field) when
-    // a field stopped them.
-    bool send_group(const GroupRequests &group, uint32_t ip, uint16_t port);
+    // Sends a group's requests to the reader at `ip`, each to its command's
+    // port; false (and the log line naming the field) when a field stopped them.
+    bool send_group(const GroupRequests &group, uint32_t ip);
     QString field_caption(FormField f) const;
 
     Ui::Widget *ui = nullptr;

@@ -76,7 +76,7 @@ void Widget::on_pushButton_search_device_clicked()
         return;
     }
     for (const InterfaceAddress &a : interface_list)
-        send_cmd(0, CMD_SEARCH, nullptr, 0, ~a.netmask | a.ip, SEARCH_PORT);
+        send_cmd(0, CMD_SEARCH, nullptr, 0, ~a.netmask | a.ip, portOf(CMD_SEARCH));
 }
 
 void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux)
@@ -139,8 +139,8 @@ void Widget::on_pushButton_get_parameter_clicked()
     if (!select_row())
         return;
     const uint32_t ip = device_list.at(selected_row).ip;
-    send_cmd(0, CMD_GET_VERSION, nullptr, 0, ip, COMMAND_PORT);
-    send_cmd(0, CMD_GET_PARAMETERS, nullptr, 0, ip, COMMAND_PORT);
+    send_cmd(0, CMD_GET_VERSION, nullptr, 0, ip, portOf(CMD_GET_VERSION));
+    send_cmd(0, CMD_GET_PARAMETERS, nullptr, 0, ip, portOf(CMD_GET_PARAMETERS));
     log_line(tr("%1 get parameter"));
 }
 
@@ -325,7 +325,7 @@ QString Widget::field_caption(FormField f) const
     return QString();
 }
 
-bool Widget::send_group(const GroupRequests &group, uint32_t ip, uint16_t port)
+bool Widget::send_group(const GroupRequests &group, uint32_t ip)
 {
     if (group.invalid != FormField::None) {
         log_line(tr("%1 %2 is not valid, nothing of this group was sent!"),
@@ -333,7 +333,7 @@ bool Widget::send_group(const GroupRequests &group, uint32_t ip, uint16_t port)
         return false;
     }
     for (const Command &c : group.commands)
-        send_cmd(0, c.cmdId, c.data.data(), c.data.size(), ip, port);
+        send_cmd(0, c.cmdId, c.data.data(), c.data.size(), ip, portOf(c.cmdId));
     return true;
 }
 
@@ -345,7 +345,7 @@ void Widget::on_pushButton_set_network_clicked()
     // The record's own name bytes, exactly as the reader sent them.
     const GroupRequests group =
         setNetworkRequests(record.name, read_network_form(), record.parameters);
-    if (!send_group(group, record.ip, SEARCH_PORT))
+    if (!send_group(group, record.ip))
         return;
     device_list[selected_row] = record;
     log_line(tr("%1 set network"));
@@ -357,7 +357,7 @@ void Widget::on_pushButton_set_format_clicked()
         return;
     DeviceRecord record = device_list.at(selected_row);
     const GroupRequests group = setFormatRequests(read_format_form(), record.parameters);
-    if (!send_group(group, record.ip, COMMAND_PORT))
+    if (!send_group(group, record.ip))
         return;
     device_list[selected_row] = record;
     log_line(tr("%1 set format"));
@@ -369,7 +369,7 @@ void Widget::on_pushButton_set_exteral_clicked()
         return;
     DeviceRecord record = device_list.at(selected_row);
     const GroupRequests group = setExternalRequests(read_external_form(), record.parameters);
-    if (!send_group(group, record.ip, COMMAND_PORT))
+    if (!send_group(group, record.ip))
         return;
     device_list[selected_row] = record;
     log_line(tr("%1 set exteral parameter"));

@@ -1,6 +1,7 @@
 // The dialog under the offscreen platform: the form of template 102, its
 // defaults and enabling, the focus-loss limits, data exchange, the text table
-// with config.ini, and the language menu.
+// with config.ini (kept per user when the program's folder is read-only), and
+// the language menu.
 #include "csvtable.h"
 #include "formattemplate.h"
 #include "varneldlg.h"
@@ -16,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -52,6 +57,40 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Makes a folder read-only for this process while it lives. Root writes
+// regardless of permission bits, so the folder is mounted read-only over
+// itself in a mount namespace of the test's own; where the test may not make
+// one (not root), the permission bits do it.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        const char *p = m_path.constData();
+        if (unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount(p, p, nullptr, MS_BIND, nullptr) == 0) {
+            m_mounted = true;
+            mount(nullptr, p, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        } else {
+            chmod(p, 0555);
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            umount(m_path.constData());
+        else
+            chmod(m_path.constData(), 0700);
+    }
+    // The same check the platform layer makes.
+    bool holds() const { return access(m_path.constData(), W_OK) != 0; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
 
 QWidget *control(CVarnelDlg &dlg, int id)
 {
@@ -91,6 +130,8 @@ private slots:
     void configLanguage3();
     void menuPick();
     void menuPickUnsaved();
+    void readOnlyProgramFolder_data();
+    void readOnlyProgramFolder();
     void textTableLimits();
     void missingTableKeepsEarlierTexts();
     void formatTemplates_data();
@@ -552,6 +593,76 @@ void TestVarnelDlg::menuPickUnsaved()
     QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("E95"));
     rightClick(*dlg);
     QCOMPARE(m_menuChecked.last(), UINT(ID_LANGUAGE_ENGLISH));
+}
+
+void TestVarnelDlg::readOnlyProgramFolder_data()
+{
+    QTest::addColumn<QString>("configHome"); // XDG_CONFIG_HOME; "~" stands for HOME
+    QTest::addColumn<QString>("store");      // where config.ini must go, below HOME
+
+    QTest::newRow("XDG_CONFIG_HOME") << "~/cfg"
+                                     << "cfg/varnel/config.ini";
+    QTest::newRow("unset: ~/.config") << QString() << ".config/varnel/config.ini";
+    QTest::newRow("relative: ~/.config") << "cfg"
+                                         << ".config/varnel/config.ini";
+}
+
+void TestVarnelDlg::readOnlyProgramFolder()
+{
+    QFETCH(QString, configHome);
+    QFETCH(QString, store);
+    // A config.ini shipped beside the program, then the folder made read-only.
+    const QByteArray shipped("[themes]\nlanguage=2\n");
+    writeFile(path("config.ini"), shipped);
+    ReadOnlyFolder readOnly(m_dir->path());
+    if (!readOnly.holds())
+        QSKIP("this test cannot make a read-only folder here");
+
+    QTemporaryDir home, otherHome;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfigHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfigHome);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    if (configHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME",
+                QFile::encodeName(QString(configHome).replace(QLatin1Char('~'), home.path())));
+
+    {
+        // Until the user picks, the shipped file counts.
+        auto dlg = open();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->m_language, 2);
+        m_menuChoice = ID_LANGUAGE_CHINESE;
+        rightClick(*dlg);
+        QCOMPARE(dlg->m_language, 1);
+        QVERIFY(!m_statusTexts.contains(QStringLiteral("0:L95")));
+    }
+    // The pick went to the user's store, starting from the shipped content.
+    QCOMPARE(readFile(home.filePath(store)),
+             QByteArray("[themes]\nlanguage=1\n[Version_Info]\nVersion=20171001\n"));
+    // Folders it made are the user's alone.
+    QCOMPARE(QFileInfo(QFileInfo(home.filePath(store)).path()).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    QCOMPARE(readFile(path("config.ini")), shipped);
+    {
+        auto dlg = open();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->m_language, 1);
+    }
+    // Another user still starts from the shipped file.
+    qputenv("HOME", QFile::encodeName(otherHome.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    auto dlg = open();
+    QVERIFY(dlg);
+    QCOMPARE(dlg->m_language, 2);
 }
 
 void TestVarnelDlg::textTableLimits()

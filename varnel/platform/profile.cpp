@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "profilestore.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -191,7 +193,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     if (!section || !key || !fileName)
         return 0;
     std::string content, value;
-    if (!(readFile(fileName, content) && profile::Lookup(content, section, key, value)))
+    if (!(readFile(profilestore::Locate(fileName).read.c_str(), content) &&
+          profile::Lookup(content, section, key, value)))
         value = trim(defaultValue ? defaultValue : "");
     const size_t n = value.size() < size - 1 ? value.size() : size - 1;
     memcpy(buffer, value.data(), n);
@@ -204,7 +207,8 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
     if (!section || !key || !fileName)
         return UINT(defaultValue);
     std::string content, value;
-    if (!(readFile(fileName, content) && profile::Lookup(content, section, key, value)))
+    if (!(readFile(profilestore::Locate(fileName).read.c_str(), content) &&
+          profile::Lookup(content, section, key, value)))
         return UINT(defaultValue);
     return UINT(profile::LeadingInteger(value));
 }
@@ -221,10 +225,14 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // A program folder that cannot be written keeps its files in the user's store.
+    const profilestore::Location where = profilestore::Locate(fileName);
+    if (where.write != fileName)
+        profilestore::MakeParentFolders(where.write);
     std::string content;
-    readFile(fileName, content);
+    readFile(where.read.c_str(), content);
     const std::string updated = profile::Update(content, section, key, value);
-    FILE *f = fopen(fileName, "wb");
+    FILE *f = fopen(where.write.c_str(), "wb");
     if (!f) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

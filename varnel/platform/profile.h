@@ -1,5 +1,7 @@
 // Profile strings: reading and writing keys of INI files. Section and key
 // names match without regard to case; writing creates the file when needed.
+// A file beside a program whose folder cannot be written is read and written
+// in the user's store instead (profilestore.h).
 #pragma once
 
 #include "wintypes.h"

@@ -352,7 +352,8 @@ QString SiteInventoryModel::duplicateNote(int row) const
         if (other != row)
             others << dotted(readers_.at(other).ip());
     if (!others.isEmpty())
-        notes << translated(QT_TRANSLATE_NOOP("SiteTab", "Name %1 is also used by the reader at %2"))
+        notes << translated(
+                     QT_TRANSLATE_NOOP("SiteTab", "Name %1 is also used by the reader at %2"))
                      .arg(QString::fromUtf8(r.name()), others.join(QStringLiteral(", ")));
     return notes.join('\n');
 }

@@ -19,8 +19,19 @@
 class SiteInventoryModel : public QAbstractTableModel
 {
 public:
-    enum Column { Name, Address, Mode, Netmask, Gateway, Server, Port, Firmware, Seen, Result,
-                  ColumnCount };
+    enum Column {
+        Name,
+        Address,
+        Mode,
+        Netmask,
+        Gateway,
+        Server,
+        Port,
+        Firmware,
+        Seen,
+        Result,
+        ColumnCount
+    };
     enum Role {
         SortRole = Qt::UserRole + 1, // numbers for addresses and ports, the time for "Seen"
         StaleRole,                   // bool: not heard in the last finished refresh

@@ -65,7 +65,7 @@ void SiteTab::buildLayout()
 {
     auto *top = new QHBoxLayout;
     refresh_ = button(this, "pushButton_site_refresh");
-    ranges_button_ = button(this, "pushButton_site_ranges");
+    rangesButton_ = button(this, "pushButton_site_ranges");
     checkAll_ = button(this, "pushButton_site_check_all");
     checkNone_ = button(this, "pushButton_site_check_none");
     filterLabel_ = new QLabel(this);
@@ -77,7 +77,7 @@ void SiteTab::buildLayout()
     filterLabel_->setBuddy(filter_);
     export_ = button(this, "pushButton_site_export");
     top->addWidget(refresh_);
-    top->addWidget(ranges_button_);
+    top->addWidget(rangesButton_);
     top->addWidget(checkAll_);
     top->addWidget(checkNone_);
     top->addSpacing(12);
@@ -142,7 +142,7 @@ void SiteTab::buildLayout()
     layout->addLayout(bottom);
 
     connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
-    connect(ranges_button_, &QPushButton::clicked, this, &SiteTab::onRangesClicked);
+    connect(rangesButton_, &QPushButton::clicked, this, &SiteTab::onRangesClicked);
     connect(checkAll_, &QPushButton::clicked, this, [this] { model_->setAllChecked(true); });
     connect(checkNone_, &QPushButton::clicked, this, [this] { model_->setAllChecked(false); });
     connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
@@ -158,7 +158,7 @@ void SiteTab::buildLayout()
 void SiteTab::retranslate()
 {
     refresh_->setText(tr("Refresh"));
-    ranges_button_->setText(tr("Also search range…"));
+    rangesButton_->setText(tr("Also search range…"));
     checkAll_->setText(tr("Check all"));
     checkNone_->setText(tr("Check none"));
     filterLabel_->setText(tr("Filter:"));
@@ -239,7 +239,7 @@ bool SiteTab::isBusy() const
 void SiteTab::updateButtons()
 {
     const bool idle = !isBusy();
-    for (QWidget *w : std::initializer_list<QWidget *>{refresh_, ranges_button_, apply_, assign_,
+    for (QWidget *w : std::initializer_list<QWidget *>{refresh_, rangesButton_, apply_, assign_,
                                                        backup_, restore_, load_})
         w->setEnabled(idle);
     stop_->setEnabled(!idle && !stopping_);

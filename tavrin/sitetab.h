@@ -82,7 +82,6 @@ public:
     bool isBusy() const;
     SiteInventoryModel *model() const { return model_; }
     QTableView *view() const { return view_; }
-    QLineEdit *filterEdit() const { return filter_; }
     // Model rows in the order the table shows them.
     QList<int> shownRows() const;
     // Time-out of a refresh, in milliseconds.
@@ -164,13 +163,13 @@ private:
     QList<int> backupQueue_;
     QString backupFolder_;
     int backupInFlight_ = 0;
-    int total_ = 0, done_ = 0, failed_ = 0, failedDone_ = 0;
+    int total_ = 0, done_ = 0, failed_ = 0, verified_ = 0;
     bool stopping_ = false;
-    QList<int> batchRows_;   // model row of each item of the run
-    QSet<int> started_;      // items the batch has started
+    QList<int> batchRows_; // model row of each item of the run
+    QSet<int> started_;    // items the batch has started
 
     QPushButton *refresh_ = nullptr;
-    QPushButton *ranges_button_ = nullptr;
+    QPushButton *rangesButton_ = nullptr;
     QPushButton *checkAll_ = nullptr;
     QPushButton *checkNone_ = nullptr;
     QLabel *filterLabel_ = nullptr;

@@ -104,13 +104,15 @@ void SiteTab::onAssignClicked()
     for (int i = 0; i < plan.rows.size(); ++i) {
         const SiteInventoryModel::Reader &r = model_->reader(plan.rows[i]);
         lines << QStringLiteral("%1\t%2 → %3")
-                     .arg(QString::fromUtf8(r.name()), SiteInventoryModel::dotted(r.ip()), SiteInventoryModel::dotted(plan.addresses[i]));
+                     .arg(QString::fromUtf8(r.name()), SiteInventoryModel::dotted(r.ip()),
+                          SiteInventoryModel::dotted(plan.addresses[i]));
     }
     QDialog confirm(this);
     auto *content = new QVBoxLayout;
     content->addWidget(new QLabel(tr("Netmask %1, gateway %2. Each reader is verified at its new "
                                      "address.")
-                                      .arg(SiteInventoryModel::dotted(plan.netmask), SiteInventoryModel::dotted(plan.gateway)),
+                                      .arg(SiteInventoryModel::dotted(plan.netmask),
+                                           SiteInventoryModel::dotted(plan.gateway)),
                                   &confirm));
     auto *list = new QPlainTextEdit(lines.join('\n'), &confirm);
     list->setReadOnly(true);
@@ -143,8 +145,8 @@ void SiteTab::onRestoreClicked()
     QDialog dialog(this);
     auto *content = new QVBoxLayout;
     content->addWidget(new QLabel(tr("Restore %1 onto %2 (%3)?")
-                                      .arg(QFileInfo(file).fileName(),
-                                           QString::fromUtf8(r.name()), SiteInventoryModel::dotted(r.ip())),
+                                      .arg(QFileInfo(file).fileName(), QString::fromUtf8(r.name()),
+                                           SiteInventoryModel::dotted(r.ip())),
                                   &dialog));
     auto *withNetwork = new QCheckBox(
         tr("Also restore the network group (address, netmask, gateway, DNS, server)"), &dialog);

@@ -77,14 +77,14 @@ QList<uint32_t> planAddresses(uint32_t start, uint32_t netmask, int count,
 std::vector<site::Assignment> addressAssignments(uint32_t ip, uint32_t netmask, uint32_t gateway)
 {
     return {assignment("dhcp", "0"), assignment("ip", ipv4ToText(ip)),
-            assignment("netmask", ipv4ToText(netmask)),
-            assignment("gateway", ipv4ToText(gateway))};
+            assignment("netmask", ipv4ToText(netmask)), assignment("gateway", ipv4ToText(gateway))};
 }
 
 QString backupFileName(const QByteArray &name, uint32_t ip)
 {
     QString safe;
     for (const QChar c : QString::fromUtf8(name))
-        safe += (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '_' ? c : QChar('_');
+        safe +=
+            (c.isLetterOrNumber() && c.unicode() < 128) || c == '-' || c == '_' ? c : QChar('_');
     return safe + '_' + QString::fromStdString(ipv4ToText(ip)) + QStringLiteral(".block");
 }

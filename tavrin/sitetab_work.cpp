@@ -4,12 +4,12 @@
 #include "sitetab.h"
 
 #include "conversions.h"
-#include "sitetableproxy.h"
 #include "site/batch.h"
 #include "site/blockfiles.h"
 #include "site/client.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
+#include "sitetableproxy.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -105,7 +105,7 @@ bool SiteTab::startWork(Work work)
         return false;
     work_ = work;
     stopping_ = false;
-    total_ = done_ = failed_ = 0;
+    total_ = done_ = failed_ = verified_ = 0;
     updateButtons();
     return true;
 }
@@ -255,7 +255,8 @@ bool SiteTab::applyToChecked(GroupChoice groups)
     QList<int> rows;
     if (!checkedRowsOrSay(rows))
         return false;
-    const FormAssignments values = formAssignments(formValues_ ? formValues_() : FormGroups(), groups);
+    const FormAssignments values =
+        formAssignments(formValues_ ? formValues_() : FormGroups(), groups);
     if (values.invalid != FormField::None) {
         setStatus(QT_TR_NOOP("%1 is not valid in the setting form; nothing was sent."),
                   {fieldCaption_ ? fieldCaption_(values.invalid) : QString()});
@@ -323,8 +324,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     batch_ = new site::Batch(client_, this);
     connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
         started_.insert(i);
-        model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Running,
-                           tr("writing"));
+        model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Running, tr("writing"));
     });
     connect(batch_, &site::Batch::itemFinished, this,
             [this](int i, const site::WriteOutcome &o) { onWriteFinished(batchRows_.at(i), o); });
@@ -337,12 +337,10 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
                 ++failed_;
             }
         setStatus(QT_TR_NOOP("%1 of %2 readers verified, %3 failed."),
-                  {QString::number(done_ - failedDone_), QString::number(total_),
-                   QString::number(failed_)});
+                  {QString::number(verified_), QString::number(total_), QString::number(failed_)});
         batch_->deleteLater();
         finishWork();
     });
-    failedDone_ = 0;
     batch_->start(batchItems, PARALLEL_WRITES);
     return true;
 }
@@ -356,10 +354,10 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         if (outcome.plan.sends(proto::CMD_SET_NETWORK))
             model_->setNetworkGroup(row, outcome.plan.after.data());
         model_->setOutcome(row, SiteInventoryModel::Outcome::Verified);
+        ++verified_;
         return;
     }
     ++failed_;
-    ++failedDone_;
     QString reason;
     switch (outcome.result) {
     case R::NotVerified:

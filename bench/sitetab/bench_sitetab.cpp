@@ -86,8 +86,8 @@ int main(int argc, char *argv[])
                 "%d read, done after %lld ms (search time-out 3000 ms); longest event gap %lld "
                 "ms\n",
                 tab->model()->rowCount(), expected, expected - tab->model()->rowCount(),
-                static_cast<long long>(lastRow), withFirmware,
-                static_cast<long long>(refreshMs), static_cast<long long>(gaps.longest()));
+                static_cast<long long>(lastRow), withFirmware, static_cast<long long>(refreshMs),
+                static_cast<long long>(gaps.longest()));
 
     // Apply the format group to every reader, each verified by reading back.
     tab->model()->setAllChecked(true);

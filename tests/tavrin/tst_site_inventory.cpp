@@ -94,9 +94,9 @@ void TestSiteInventory::merge()
 
     QCOMPARE(m.rowCount(), 2);
     QCOMPARE(again, 0);
-    const QStringList row0 = {"R1",          "192.0.2.11", "Static", "255.255.255.0",
-                              "192.0.2.1",   "srv.example", "8080",  "ver_client1_1.1",
-                              "08:00:05",    ""};
+    const QStringList row0 = {
+        "R1",          "192.0.2.11", "Static",          "255.255.255.0", "192.0.2.1",
+        "srv.example", "8080",       "ver_client1_1.1", "08:00:05",      ""};
     for (int c = 0; c < SiteInventoryModel::ColumnCount; ++c)
         QCOMPARE(cell(m, 0, c), row0[c]);
     QCOMPARE(m.find("R2", ip("192.0.2.12")), 1);
@@ -111,16 +111,15 @@ void TestSiteInventory::duplicates_data()
     QTest::newRow("distinct") << QList<Heard>{{"R1", "192.0.2.11", 80, ""},
                                               {"R2", "192.0.2.12", 80, ""}}
                               << QStringList{"", ""};
-    QTest::newRow("same address")
-        << QList<Heard>{{"R1", "192.0.2.11", 80, ""},
-                        {"R2", "192.0.2.11", 80, ""},
-                        {"R3", "192.0.2.13", 80, ""}}
-        << QStringList{"Address 192.0.2.11 is also held by R2",
-                       "Address 192.0.2.11 is also held by R1", ""};
-    QTest::newRow("same name")
-        << QList<Heard>{{"R1", "192.0.2.11", 80, ""}, {"R1", "192.0.2.12", 80, ""}}
-        << QStringList{"Name R1 is also used by the reader at 192.0.2.12",
-                       "Name R1 is also used by the reader at 192.0.2.11"};
+    QTest::newRow("same address") << QList<Heard>{{"R1", "192.0.2.11", 80, ""},
+                                                  {"R2", "192.0.2.11", 80, ""},
+                                                  {"R3", "192.0.2.13", 80, ""}}
+                                  << QStringList{"Address 192.0.2.11 is also held by R2",
+                                                 "Address 192.0.2.11 is also held by R1", ""};
+    QTest::newRow("same name") << QList<Heard>{{"R1", "192.0.2.11", 80, ""},
+                                               {"R1", "192.0.2.12", 80, ""}}
+                               << QStringList{"Name R1 is also used by the reader at 192.0.2.12",
+                                              "Name R1 is also used by the reader at 192.0.2.11"};
     QTest::newRow("both, three rows")
         << QList<Heard>{{"R1", "192.0.2.11", 80, ""},
                         {"R1", "192.0.2.12", 80, ""},
@@ -207,9 +206,8 @@ void TestSiteInventory::sortKeys_data()
         << int(SiteInventoryModel::Port) << QStringList{"80", "443", "8080", "65535"};
     QTest::newRow("name as text") << int(SiteInventoryModel::Name)
                                   << QStringList{"Door 10", "Door 9", "Gate", "lobby"};
-    QTest::newRow("seen as a time")
-        << int(SiteInventoryModel::Seen)
-        << QStringList{"08:00:00", "08:01:00", "08:02:00", "08:03:00"};
+    QTest::newRow("seen as a time") << int(SiteInventoryModel::Seen)
+                                    << QStringList{"08:00:00", "08:01:00", "08:02:00", "08:03:00"};
 }
 
 void TestSiteInventory::sortKeys()

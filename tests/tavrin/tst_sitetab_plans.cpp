@@ -83,31 +83,44 @@ private slots:
 void TestSiteTabPlans::groupsFromForm_data()
 {
     QTest::addColumn<GroupChoice>("choice");
-    QTest::addColumn<QStringList>("fields"); // every field set, sorted
+    QTest::addColumn<QStringList>("fields");  // every field set, sorted
     QTest::addColumn<QStringList>("samples"); // "field=value" among them
 
     QTest::newRow("network without address")
         << GroupChoice{true, false, false}
-        << QStringList{"dhcp", "dns1", "dns2", "gateway", "http_language", "netmask",
-                       "server_addr", "server_port"}
+        << QStringList{"dhcp",          "dns1",    "dns2",        "gateway",
+                       "http_language", "netmask", "server_addr", "server_port"}
         << QStringList{"netmask=255.255.0.0", "dns2=0.0.0.0", "server_addr=srv.example",
                        "server_port=8080", "http_language=2"};
-    QTest::newRow("format")
-        << GroupChoice{false, true, false}
-        << QStringList{"card_input_format",  "card_prefix",          "card_prefix_suffix_type",
-                       "card_suffix",        "output_type",          "tavrin_prefix",
-                       "tavrin_prefix_type", "tavrin_suffix",        "tavrin_suffix_type",
-                       "uart_baudrate",      "uart_card_format",     "uart_databits",
-                       "uart_parity",        "uart_stopbits",        "uart_tavrin_format",
-                       "usbhid_last_add_enter", "usbhid_last_add_newline", "wg_high_pulse",
-                       "wg_low_pulse"}
-        << QStringList{"output_type=6", "card_input_format=3", "tavrin_prefix=0d0a",
-                       "card_prefix=ID:", "uart_baudrate=9600", "wg_low_pulse=4",
-                       "wg_high_pulse=20", "usbhid_last_add_enter=1"};
-    QTest::newRow("external")
-        << GroupChoice{false, false, true}
-        << QStringList{"buzzer", "restart_interval", "scan_code_fill_light", "work_mode"}
-        << QStringList{"restart_interval=1", "work_mode=2", "scan_code_fill_light=1", "buzzer=0"};
+    QTest::newRow("format") << GroupChoice{false, true, false}
+                            << QStringList{"card_input_format",
+                                           "card_prefix",
+                                           "card_prefix_suffix_type",
+                                           "card_suffix",
+                                           "output_type",
+                                           "tavrin_prefix",
+                                           "tavrin_prefix_type",
+                                           "tavrin_suffix",
+                                           "tavrin_suffix_type",
+                                           "uart_baudrate",
+                                           "uart_card_format",
+                                           "uart_databits",
+                                           "uart_parity",
+                                           "uart_stopbits",
+                                           "uart_tavrin_format",
+                                           "usbhid_last_add_enter",
+                                           "usbhid_last_add_newline",
+                                           "wg_high_pulse",
+                                           "wg_low_pulse"}
+                            << QStringList{"output_type=6",      "card_input_format=3",
+                                           "tavrin_prefix=0d0a", "card_prefix=ID:",
+                                           "uart_baudrate=9600", "wg_low_pulse=4",
+                                           "wg_high_pulse=20",   "usbhid_last_add_enter=1"};
+    QTest::newRow("external") << GroupChoice{false, false, true}
+                              << QStringList{"buzzer", "restart_interval", "scan_code_fill_light",
+                                             "work_mode"}
+                              << QStringList{"restart_interval=1", "work_mode=2",
+                                             "scan_code_fill_light=1", "buzzer=0"};
     QTest::newRow("none") << GroupChoice{} << QStringList{} << QStringList{};
 }
 
@@ -134,11 +147,15 @@ void TestSiteTabPlans::invalidFormSendsNothing_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<FormField>("invalid");
 
-    QTest::newRow("netmask") << "netmask" << "255.255.0" << FormField::Netmask;
-    QTest::newRow("port") << "server_port" << "70000" << FormField::ServerPort;
-    QTest::newRow("pulse") << "wg_low_pulse" << "x" << FormField::LowPulse;
+    QTest::newRow("netmask") << "netmask"
+                             << "255.255.0" << FormField::Netmask;
+    QTest::newRow("port") << "server_port"
+                          << "70000" << FormField::ServerPort;
+    QTest::newRow("pulse") << "wg_low_pulse"
+                           << "x" << FormField::LowPulse;
     // The form's own address is not used, so it need not be valid.
-    QTest::newRow("address not needed") << "ip" << "" << FormField::None;
+    QTest::newRow("address not needed") << "ip"
+                                        << "" << FormField::None;
 }
 
 void TestSiteTabPlans::invalidFormSendsNothing()
@@ -171,7 +188,8 @@ void TestSiteTabPlans::readerKeepsItsOwnAddressAndBytes()
     reader.setBytes(field::output_type, slot, 4);
     const FormAssignments a = formAssignments(sampleForm(), GroupChoice{true, true, false});
     std::string error;
-    const std::optional<ParameterBlock> after = site::applyAssignments(reader, a.assignments, error);
+    const std::optional<ParameterBlock> after =
+        site::applyAssignments(reader, a.assignments, error);
     QVERIFY2(after, error.c_str());
     QCOMPARE(after->u32(field::ip), ip("192.0.2.11"));
     QCOMPARE(after->u32(field::netmask), ip("255.255.0.0"));
@@ -187,18 +205,21 @@ void TestSiteTabPlans::addresses_data()
     QTest::addColumn<QStringList>("taken");
     QTest::addColumn<QStringList>("planned");
 
-    QTest::newRow("consecutive") << "192.0.2.50" << "255.255.255.0" << 3 << QStringList{}
+    QTest::newRow("consecutive") << "192.0.2.50"
+                                 << "255.255.255.0" << 3 << QStringList{}
                                  << QStringList{"192.0.2.50", "192.0.2.51", "192.0.2.52"};
     QTest::newRow("taken skipped")
-        << "192.0.2.50" << "255.255.255.0" << 3 << QStringList{"192.0.2.50", "192.0.2.52"}
+        << "192.0.2.50"
+        << "255.255.255.0" << 3 << QStringList{"192.0.2.50", "192.0.2.52"}
         << QStringList{"192.0.2.51", "192.0.2.53", "192.0.2.54"};
     QTest::newRow("never the broadcast address")
-        << "192.0.2.253" << "255.255.255.0" << 3 << QStringList{"192.0.2.254"}
-        << QStringList{"192.0.2.253"};
-    QTest::newRow("across an octet") << "10.0.0.254" << "255.255.0.0" << 3 << QStringList{}
+        << "192.0.2.253"
+        << "255.255.255.0" << 3 << QStringList{"192.0.2.254"} << QStringList{"192.0.2.253"};
+    QTest::newRow("across an octet") << "10.0.0.254"
+                                     << "255.255.0.0" << 3 << QStringList{}
                                      << QStringList{"10.0.0.254", "10.0.0.255", "10.0.1.0"};
-    QTest::newRow("none asked") << "192.0.2.50" << "255.255.255.0" << 0 << QStringList{}
-                                << QStringList{};
+    QTest::newRow("none asked") << "192.0.2.50"
+                                << "255.255.255.0" << 0 << QStringList{} << QStringList{};
 }
 
 void TestSiteTabPlans::addresses()

@@ -187,7 +187,9 @@ void SiteTab::onDiscoveryFinished()
 {
     if (work_ != Work::Refresh || discovery_->isRunning())
         return;
-    model_->endRefresh();
+    // A stopped search heard only part of the site: nobody is greyed for it.
+    if (!stopping_)
+        model_->endRefresh();
     proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(),
                  view_->horizontalHeader()->sortIndicatorOrder());
     if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())

@@ -32,8 +32,8 @@ FieldInfo integer(const char *name, Field range, Storage storage, uint32_t min, 
     return f;
 }
 
-FieldInfo choice(const char *name, Field range, Storage storage,
-                 std::vector<FieldValueName> values, const char *description)
+FieldInfo choice(const char *name, Field range, Storage storage, std::vector<FieldValueName> values,
+                 const char *description)
 {
     FieldInfo f = base(name, range, storage, FieldKind::Choice, description);
     f.values = std::move(values);
@@ -128,10 +128,24 @@ std::vector<FieldInfo> buildTable()
         integer("wg_low_pulse", wg_low_pulse, Storage::U32, 0, U32_MAX,
                 "Wiegand low pulse width, in units of 100 microseconds"),
         choice("uart_baudrate", uart_baudrate, Storage::U32,
-               {{110, ""},   {134, ""},    {150, ""},    {300, ""},    {600, ""},
-                {1200, ""},  {1800, ""},   {2400, ""},   {4800, ""},   {7200, ""},
-                {9600, ""},  {14400, ""},  {19200, ""},  {38400, ""},  {57600, ""},
-                {115200, ""}, {128000, ""}, {256000, ""}},
+               {{110, ""},
+                {134, ""},
+                {150, ""},
+                {300, ""},
+                {600, ""},
+                {1200, ""},
+                {1800, ""},
+                {2400, ""},
+                {4800, ""},
+                {7200, ""},
+                {9600, ""},
+                {14400, ""},
+                {19200, ""},
+                {38400, ""},
+                {57600, ""},
+                {115200, ""},
+                {128000, ""},
+                {256000, ""}},
                "serial bit rate in bit/s"),
         choice("uart_databits", uart_databits, Storage::U32, {{5, ""}, {6, ""}, {7, ""}, {8, ""}},
                "serial data bits"),
@@ -139,16 +153,12 @@ std::vector<FieldInfo> buildTable()
                "serial stop bits"),
         choice("uart_parity", uart_parity, Storage::U32,
                {{0, "Even"}, {1, "Odd"}, {2, "None"}, {3, "Space"}, {4, "Mark"}}, "serial parity"),
-        choice("uart_tavrin_format", uart_tavrin_format, Storage::U32,
-               {{0, "Decimal"},
-                {1, "HEX"},
-                {2, "Decimal Reverse"},
-                {3, "HEX Reverse"},
-                {4, "ASCII"}},
-               "how a scanned code is written to the serial line"),
+        choice(
+            "uart_tavrin_format", uart_tavrin_format, Storage::U32,
+            {{0, "Decimal"}, {1, "HEX"}, {2, "Decimal Reverse"}, {3, "HEX Reverse"}, {4, "ASCII"}},
+            "how a scanned code is written to the serial line"),
         choice("restart_interval", restart_interval, Storage::U32,
-               {{0, "never"}, {1, "every 12 hours"}, {2, "every 24 hours"}},
-               "automatic restart"),
+               {{0, "never"}, {1, "every 12 hours"}, {2, "every 24 hours"}}, "automatic restart"),
         choice("net_protocol", net_protocol, Storage::Byte, {{0, "HTTP"}, {1, "TCP"}, {2, "UDP"}},
                "report protocol"),
         integer("card_number_format", card_number_format, Storage::Byte, 0, 255,
@@ -191,11 +201,10 @@ const FieldInfo *findField(const std::string &name)
 
 uint32_t writingCommand(const FieldInfo &f)
 {
-    if (f.range.end() <= field::network_group.end())
-        return CMD_SET_NETWORK;
-    for (const Slice &s : setCommandSlices())
-        if (f.range.offset >= s.range.offset && f.range.end() <= s.range.end())
-            return s.cmdId;
+    for (const CommandInfo &c : COMMANDS)
+        if (c.data != Payload::None && f.range.offset >= c.slice.offset &&
+            f.range.end() <= c.slice.end())
+            return c.id;
     return 0;
 }
 

@@ -24,12 +24,12 @@ enum class Storage {
 };
 
 enum class FieldKind {
-    Integer,     // a number within [min, max]
-    Choice,      // one of `values` (named, or plain numbers when the names are empty)
-    Flag,        // 0 off, 1 on
-    Ipv4,        // dotted address, 0.0.0.0 for none
-    Text,        // NUL-terminated text of at most width - 1 bytes
-    Affix,       // prefix or suffix bytes, shown and entered by the type in `affixType`
+    Integer, // a number within [min, max]
+    Choice,  // one of `values` (named, or plain numbers when the names are empty)
+    Flag,    // 0 off, 1 on
+    Ipv4,    // dotted address, 0.0.0.0 for none
+    Text,    // NUL-terminated text of at most width - 1 bytes
+    Affix,   // prefix or suffix bytes, shown and entered by the type in `affixType`
 };
 
 struct FieldValueName {
@@ -55,9 +55,9 @@ const std::vector<FieldInfo> &parameterFields();
 // nullptr when no field has this name.
 const FieldInfo *findField(const std::string &name);
 
-// The set command whose slice holds the field: the network group is written by
-// set network, every other field by the command of the slice around it.
-// 0 when no command writes it.
+// The set command whose data holds the field (from the command table): the
+// network group is written by set network, every other field by the command of
+// the slice around it. 0 when no command writes it.
 uint32_t writingCommand(const FieldInfo &f);
 
 // The name of a value of a Choice or Flag field; empty when it has none.

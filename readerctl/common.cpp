@@ -7,9 +7,29 @@
 namespace readerctl
 {
 
+namespace
+{
+
+// Names and texts come from readers: a control character in them is shown as
+// \xNN, so that it cannot move the cursor or recolour the terminal.
+QByteArray terminalSafe(const QString &text)
+{
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F)
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 void out(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = terminalSafe(line);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);
 }
@@ -17,7 +37,7 @@ void out(const QString &line)
 void err(const QString &line)
 {
     std::fflush(stdout);
-    const QByteArray bytes = line.toUtf8();
+    const QByteArray bytes = terminalSafe(line);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fputc('\n', stderr);
 }
@@ -92,8 +112,9 @@ std::optional<int> Arguments::parse(const QStringList &arguments, int minPositio
                                     int maxPositional)
 {
     if (!parser_.parse(arguments))
-        return fail(EXIT_USAGE, QStringLiteral("%1 (see readerctl %2 --help)")
-                                    .arg(parser_.errorText(), command_));
+        return fail(
+            EXIT_USAGE,
+            QStringLiteral("%1 (see readerctl %2 --help)").arg(parser_.errorText(), command_));
     if (parser_.isSet(QStringLiteral("help"))) {
         out(help_.trimmed());
         out(QString());
@@ -102,12 +123,12 @@ std::optional<int> Arguments::parse(const QStringList &arguments, int minPositio
     }
     const int n = parser_.positionalArguments().size();
     if (n < minPositional || n > maxPositional)
-        return fail(EXIT_USAGE,
-                    QStringLiteral("%1 takes %2 (see readerctl %1 --help)")
-                        .arg(command_,
-                             minPositional == maxPositional
-                                 ? QStringLiteral("%1 argument(s)").arg(minPositional)
-                                 : QStringLiteral("at least %1 argument(s)").arg(minPositional)));
+        return fail(
+            EXIT_USAGE,
+            QStringLiteral("%1 takes %2 (see readerctl %1 --help)")
+                .arg(command_, minPositional == maxPositional
+                                   ? QStringLiteral("%1 argument(s)").arg(minPositional)
+                                   : QStringLiteral("at least %1 argument(s)").arg(minPositional)));
     if (!readerOptions_)
         return std::nullopt;
     QString error;

@@ -89,13 +89,13 @@ int main(int argc, char **argv)
         int (*run)(const QStringList &);
     };
     static const Command commands[] = {
-        {"discover", runDiscover}, {"fields", runFields},   {"get", runGet},
-        {"set", runSet},           {"backup", runBackup},   {"restore", runRestore},
-        {"diff", runDiff},         {"apply", runApply},
+        {"discover", runDiscover}, {"fields", runFields},   {"get", runGet},   {"set", runSet},
+        {"backup", runBackup},     {"restore", runRestore}, {"diff", runDiff}, {"apply", runApply},
     };
     for (const Command &c : commands)
         if (command == QLatin1String(c.name))
             return c.run(args);
-    return fail(EXIT_USAGE,
-                QStringLiteral("unknown command \"%1\" (readerctl --help lists them)").arg(command));
+    return fail(
+        EXIT_USAGE,
+        QStringLiteral("unknown command \"%1\" (readerctl --help lists them)").arg(command));
 }

@@ -34,9 +34,9 @@ std::optional<proto::ParameterBlock> readReaderBlock(site::Client &client, quint
     wait.run();
     if (result.ok)
         return result.block;
-    exitCode = fail(EXIT_READER, result.error +
-                                     QStringLiteral(": check that the reader is on and reachable "
-                                                    "(readerctl discover lists what answers)"));
+    exitCode = fail(EXIT_READER,
+                    result.error + QStringLiteral(": check that the reader is on and reachable "
+                                                  "(readerctl discover lists what answers)"));
     return std::nullopt;
 }
 
@@ -304,8 +304,7 @@ Examples:
         }
         const QString value = text(site::valueText(f, *block));
         out(QStringLiteral("  %1: %2%3")
-                .arg(jsonString(text(f.name)),
-                     site::isNumeric(f) ? value : jsonString(value),
+                .arg(jsonString(text(f.name)), site::isNumeric(f) ? value : jsonString(value),
                      i + 1 < fields.size() ? QStringLiteral(",") : QString()));
     }
     if (json)

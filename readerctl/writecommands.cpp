@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "common.h"
 
+#include "protocol/commands.h"
 #include "protocol/conversions.h"
 #include "site/batch.h"
 #include "site/blockfiles.h"
@@ -43,8 +44,9 @@ void printPlan(const site::WritePlan &plan, bool withCommands)
     if (!withCommands)
         return;
     for (const site::PlannedCommand &c : plan.commands)
-        out(QStringLiteral("command %1 to port %2, %3 bytes: %4")
+        out(QStringLiteral("command %1 (%2) to port %3, %4 bytes: %5")
                 .arg(c.cmdId)
+                .arg(QString::fromLatin1(proto::findCommand(c.cmdId)->name))
                 .arg(c.port)
                 .arg(c.data.size())
                 .arg(hexBytes(c.data)));
@@ -341,16 +343,15 @@ Examples:
     site::Batch batch(&client);
     const bool terminal = ::isatty(STDERR_FILENO);
     const bool dryRun = args.isSet(QStringLiteral("dry-run"));
-    QObject::connect(&batch, &site::Batch::itemFinished,
-                     [&](int index, const site::WriteOutcome &o) {
-                         if (dryRun) {
-                             out(QStringLiteral("== %1 (%2)")
-                                     .arg(items[index].label, ipText(o.addressBefore)));
-                             printPlan(o.plan, true);
-                         }
-                         if (!terminal)
-                             err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
-                     });
+    QObject::connect(
+        &batch, &site::Batch::itemFinished, [&](int index, const site::WriteOutcome &o) {
+            if (dryRun) {
+                out(QStringLiteral("== %1 (%2)").arg(items[index].label, ipText(o.addressBefore)));
+                printPlan(o.plan, true);
+            }
+            if (!terminal)
+                err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
+        });
     if (terminal)
         QObject::connect(&batch, &site::Batch::progress, [&](int done, int total, int failed) {
             drawProgress(done, total, failed, batch.elapsedMs());

@@ -17,9 +17,6 @@ namespace site
 namespace
 {
 
-// Room for the search replies of a thousand readers arriving at once.
-constexpr int RECEIVE_BUFFER = 4 * 1024 * 1024;
-
 QElapsedTimer &monotonic()
 {
     static QElapsedTimer clock = [] {
@@ -54,8 +51,8 @@ bool Client::open(const ClientOptions &options, QString *error)
     options_ = options;
     delete socket_;
     socket_ = new QUdpSocket(this);
-    const QHostAddress local =
-        options.localAddress ? QHostAddress(options.localAddress) : QHostAddress(QHostAddress::AnyIPv4);
+    const QHostAddress local = options.localAddress ? QHostAddress(options.localAddress)
+                                                    : QHostAddress(QHostAddress::AnyIPv4);
     if (!socket_->bind(local, 0)) {
         if (error)
             *error = socket_->errorString();
@@ -63,12 +60,13 @@ bool Client::open(const ClientOptions &options, QString *error)
         socket_ = nullptr;
         return false;
     }
-    socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, RECEIVE_BUFFER);
+    socket_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
+                             proto::RECEIVE_BUFFER_BYTES);
     if (socket_->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() <
-        RECEIVE_BUFFER) {
+        proto::RECEIVE_BUFFER_BYTES) {
         // Past the system's cap, when this process may.
         const int fd = int(socket_->socketDescriptor());
-        const int bytes = RECEIVE_BUFFER;
+        const int bytes = proto::RECEIVE_BUFFER_BYTES;
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes);
     }
     connect(socket_, &QUdpSocket::readyRead, this, &Client::readPending);
@@ -99,10 +97,10 @@ void Client::request(quint32 address, quint16 port, quint32 cmdId, const QByteAr
     auto p = std::make_shared<Pending>();
     p->address = address;
     p->cmdId = cmdId;
+    const proto::CommandInfo *info = proto::findCommand(cmdId);
     p->port = port ? port
-                   : (cmdId == proto::CMD_SEARCH || cmdId == proto::CMD_SET_NETWORK
-                          ? options_.searchPort
-                          : options_.commandPort);
+                   : (info && info->port == proto::SEARCH_PORT ? options_.searchPort
+                                                               : options_.commandPort);
     p->data = data;
     p->done = std::move(done);
     ++stats_.requests;
@@ -118,7 +116,8 @@ void Client::scheduleStart(Key key)
     // Started from the event loop, never from inside a reply's handler: a
     // duplicate of that reply still waiting in the socket is then read while no
     // request waits for it, and dropped.
-    QMetaObject::invokeMethod(this, [this, key] { startNext(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key] { startNext(key); }, Qt::QueuedConnection);
 }
 
 void Client::startNext(Key key)
@@ -167,8 +166,8 @@ bool Client::sendAttempt(Pending &p)
     }
     const QHostAddress to(p.address);
     bool ok = socket_->writeDatagram(reinterpret_cast<const char *>(framed->header.data()),
-                                     qint64(framed->header.size()), to, p.port) ==
-              qint64(framed->header.size());
+                                     qint64(framed->header.size()), to,
+                                     p.port) == qint64(framed->header.size());
     if (ok && !framed->data.empty())
         ok = socket_->writeDatagram(reinterpret_cast<const char *>(framed->data.data()),
                                     qint64(framed->data.size()), to,
@@ -224,10 +223,12 @@ bool Client::sendSearch(quint32 destination, QString *error)
             *error = QStringLiteral("the client is not open");
         return false;
     }
-    const proto::HeaderBytes h = proto::encodeHeader(proto::buildHeader(proto::CMD_SEARCH, nullptr, 0));
+    const proto::HeaderBytes h =
+        proto::encodeHeader(proto::buildHeader(proto::CMD_SEARCH, nullptr, 0));
     ++stats_.sent;
     if (socket_->writeDatagram(reinterpret_cast<const char *>(h.data()), qint64(h.size()),
-                               QHostAddress(destination), options_.searchPort) != qint64(h.size())) {
+                               QHostAddress(destination),
+                               options_.searchPort) != qint64(h.size())) {
         if (error)
             *error = socket_->errorString();
         return false;

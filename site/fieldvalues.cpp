@@ -84,8 +84,9 @@ ValueCheck checkAffix(const FieldInfo &f, const std::string &text, std::optional
     const size_t width = f.range.width;
     const bool couldBeText = text.size() <= width && !hasControl(text);
     if (!type)
-        return couldBeText ? accepted(f, 0) : refused("longer than " + std::to_string(width) +
-                                                      " bytes or holds a control character");
+        return couldBeText ? accepted(f, 0)
+                           : refused("longer than " + std::to_string(width) +
+                                     " bytes or holds a control character");
     std::vector<uint8_t> bytes(width, 0);
     if (*type != proto::AFFIX_HEX) {
         if (text.size() > width)
@@ -114,7 +115,8 @@ ValueCheck checkAffix(const FieldInfo &f, const std::string &text, std::optional
 
 } // namespace
 
-ValueCheck checkValue(const FieldInfo &f, const std::string &text, std::optional<uint32_t> affixType)
+ValueCheck checkValue(const FieldInfo &f, const std::string &text,
+                      std::optional<uint32_t> affixType)
 {
     switch (f.kind) {
     case FieldKind::Integer: {
@@ -291,8 +293,7 @@ uint32_t numberOf(const FieldInfo &f, const ParameterBlock &block)
 
 bool isNumeric(const FieldInfo &f)
 {
-    return f.kind == FieldKind::Integer || f.kind == FieldKind::Choice ||
-           f.kind == FieldKind::Flag;
+    return f.kind == FieldKind::Integer || f.kind == FieldKind::Choice || f.kind == FieldKind::Flag;
 }
 
 std::string valueText(const FieldInfo &f, const ParameterBlock &block)

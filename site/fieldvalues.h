@@ -52,9 +52,9 @@ bool checkAssignments(const std::vector<Assignment> &assignments, std::string &e
 // Applies assignments to a copy of `current`. Affixes are read by their type as
 // it will be after the write (the type given with them, else the block's).
 // nullopt with "field: reason" when a value does not fit.
-std::optional<proto::ParameterBlock>
-applyAssignments(const proto::ParameterBlock &current, const std::vector<Assignment> &assignments,
-                 std::string &error);
+std::optional<proto::ParameterBlock> applyAssignments(const proto::ParameterBlock &current,
+                                                      const std::vector<Assignment> &assignments,
+                                                      std::string &error);
 
 void storeValue(proto::ParameterBlock &block, const FieldValue &value);
 

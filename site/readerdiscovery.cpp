@@ -77,8 +77,7 @@ QList<quint32> localBroadcastAddresses()
     return out;
 }
 
-const ReaderInfo *findByName(const QList<ReaderInfo> &readers, const QString &name,
-                             QString *error)
+const ReaderInfo *findByName(const QList<ReaderInfo> &readers, const QString &name, QString *error)
 {
     const QByteArray wanted = name.toUtf8();
     const ReaderInfo *hit = nullptr;
@@ -99,8 +98,7 @@ const ReaderInfo *findByName(const QList<ReaderInfo> &readers, const QString &na
     return nullptr;
 }
 
-ReaderDiscovery::ReaderDiscovery(Client *client, QObject *parent)
-    : QObject(parent), client_(client)
+ReaderDiscovery::ReaderDiscovery(Client *client, QObject *parent) : QObject(parent), client_(client)
 {
     sendTimer_.setInterval(SEND_TICK_MS);
     endTimer_.setSingleShot(true);

@@ -48,11 +48,11 @@ struct ReaderInfo {
 };
 
 struct DiscoveryOptions {
-    int timeoutMs = 1000;        // how long replies are collected
-    bool localNetworks = true;   // directed broadcast on every local IPv4 network
+    int timeoutMs = 1000;         // how long replies are collected
+    bool localNetworks = true;    // directed broadcast on every local IPv4 network
     bool limitedBroadcast = true; // and one to 255.255.255.255
-    QList<AddressRange> scan;    // unicast search to every address of these
-    QList<quint32> destinations; // further search destinations (addresses or broadcasts)
+    QList<AddressRange> scan;     // unicast search to every address of these
+    QList<quint32> destinations;  // further search destinations (addresses or broadcasts)
     int expect = 0; // finish as soon as this many readers answered (0: at the time-out)
 };
 
@@ -62,8 +62,7 @@ QList<quint32> localBroadcastAddresses();
 
 // Finds the one reader named exactly `name` (byte for byte). nullptr with a
 // message when none or several are.
-const ReaderInfo *findByName(const QList<ReaderInfo> &readers, const QString &name,
-                             QString *error);
+const ReaderInfo *findByName(const QList<ReaderInfo> &readers, const QString &name, QString *error);
 
 class ReaderDiscovery : public QObject
 {

@@ -168,8 +168,7 @@ void WriteJob::plan(const NameField &name)
     // Set network carries the reader's name as the reader gave it: ask for it
     // when no discovery did.
     if (p.sends(proto::CMD_SET_NETWORK) && !target_.nameField) {
-        readName(client_, target_.address,
-                 guarded<NameResult>(this, [this](const NameResult &n) {
+        readName(client_, target_.address, guarded<NameResult>(this, [this](const NameResult &n) {
                      if (!n.ok) {
                          finish(WriteOutcome::Result::NoReply, n.error);
                          return;
@@ -201,9 +200,8 @@ void WriteJob::sendNext(size_t i)
         return;
     }
     const PlannedCommand &c = commands[i];
-    const quint16 port =
-        c.cmdId == proto::CMD_SET_NETWORK ? client_->options().searchPort : client_->options().commandPort;
-    client_->request(target_.address, port, c.cmdId,
+    // Port 0: the client sends each command to the reader port it goes to.
+    client_->request(target_.address, 0, c.cmdId,
                      QByteArray(reinterpret_cast<const char *>(c.data.data()), int(c.data.size())),
                      guarded<Reply>(this, [this, i, id = c.cmdId](const Reply &r) {
                          if (!r.ok()) {
@@ -219,22 +217,23 @@ void WriteJob::sendNext(size_t i)
 
 void WriteJob::readBack()
 {
-    readBlock(client_, outcome_.addressAfter, guarded<BlockResult>(this, [this](const BlockResult &r) {
-        if (!r.ok) {
-            finish(WriteOutcome::Result::NoReply,
-                   QStringLiteral("written, but the read-back failed: %1").arg(r.error));
-            return;
-        }
-        outcome_.verification = verifyWrite(outcome_.plan, r.block);
-        if (outcome_.verification.verified) {
-            finish(WriteOutcome::Result::Verified);
-            return;
-        }
-        QStringList why;
-        for (const std::string &f : outcome_.verification.failures)
-            why << QString::fromStdString(f);
-        finish(WriteOutcome::Result::NotVerified, why.join(QStringLiteral("; ")));
-    }));
+    readBlock(client_, outcome_.addressAfter,
+              guarded<BlockResult>(this, [this](const BlockResult &r) {
+                  if (!r.ok) {
+                      finish(WriteOutcome::Result::NoReply,
+                             QStringLiteral("written, but the read-back failed: %1").arg(r.error));
+                      return;
+                  }
+                  outcome_.verification = verifyWrite(outcome_.plan, r.block);
+                  if (outcome_.verification.verified) {
+                      finish(WriteOutcome::Result::Verified);
+                      return;
+                  }
+                  QStringList why;
+                  for (const std::string &f : outcome_.verification.failures)
+                      why << QString::fromStdString(f);
+                  finish(WriteOutcome::Result::NotVerified, why.join(QStringLiteral("; ")));
+              }));
 }
 
 void WriteJob::finish(WriteOutcome::Result result, const QString &reason)

@@ -82,8 +82,7 @@ struct WriteOutcome {
 
     bool success() const
     {
-        return result == Result::Verified || result == Result::Written ||
-               result == Result::Planned;
+        return result == Result::Verified || result == Result::Written || result == Result::Planned;
     }
 };
 
@@ -101,8 +100,8 @@ public:
     const WriteOutcome &outcome() const { return outcome_; }
 
 signals:
-    void planned(const site::WritePlan &plan);    // after the block was read
-    void commandAcknowledged(quint32 cmdId);      // each set command
+    void planned(const site::WritePlan &plan); // after the block was read
+    void commandAcknowledged(quint32 cmdId);   // each set command
     void finished(const site::WriteOutcome &outcome);
 
 private:

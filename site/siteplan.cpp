@@ -106,16 +106,15 @@ SitePlan parseSitePlan(const QByteArray &csv)
     }
     const Line &head = lines.front();
     if (cellText(head.cells.front()) != QLatin1String("reader")) {
-        plan.error = QStringLiteral("line %1, column 1: the first column is \"reader\"")
-                         .arg(head.number);
+        plan.error =
+            QStringLiteral("line %1, column 1: the first column is \"reader\"").arg(head.number);
         return plan;
     }
     QVector<const proto::FieldInfo *> columns;
     for (int i = 1; i < head.cells.size(); ++i) {
         const QString name = cellText(head.cells[i]);
         const proto::FieldInfo *f = proto::findField(name.toStdString());
-        const QString where =
-            QStringLiteral("line %1, column %2").arg(head.number).arg(i + 1);
+        const QString where = QStringLiteral("line %1, column %2").arg(head.number).arg(i + 1);
         if (!f) {
             plan.error = QStringLiteral("%1: \"%2\" is no field (readerctl fields lists them)")
                              .arg(where, name);
@@ -146,9 +145,10 @@ SitePlan parseSitePlan(const QByteArray &csv)
         }
         readers.insert(row.reader);
         if (line.cells.size() > columns.size() + 1) {
-            plan.error = QStringLiteral("line %1, column %2: more cells than the header has columns")
-                             .arg(line.number)
-                             .arg(columns.size() + 2);
+            plan.error =
+                QStringLiteral("line %1, column %2: more cells than the header has columns")
+                    .arg(line.number)
+                    .arg(columns.size() + 2);
             return plan;
         }
         for (int i = 1; i < line.cells.size(); ++i) {

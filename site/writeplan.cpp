@@ -28,7 +28,8 @@ bool inside(const Field &inner, const Field &outer)
 
 uint16_t portOf(uint32_t cmdId)
 {
-    return cmdId == proto::CMD_SET_NETWORK ? proto::SEARCH_PORT : proto::COMMAND_PORT;
+    const proto::CommandInfo *c = proto::findCommand(cmdId);
+    return c ? c->port : proto::COMMAND_PORT;
 }
 
 } // namespace
@@ -48,10 +49,14 @@ const std::vector<uint32_t> &writeOrder()
 {
     using namespace proto;
     static const std::vector<uint32_t> order = {
-        CMD_SET_OUTPUT_TYPE, CMD_SET_CARD_INPUT_FORMAT, CMD_SET_KEYBOARD,   CMD_SET_UART,
-        CMD_SET_CODE_PREFIX, CMD_SET_CODE_SUFFIX,       CMD_SET_CARD_OUTPUT, CMD_SET_WG_PULSE,
-        CMD_SET_RESTART,     CMD_SET_WORK_MODE,         CMD_SET_FILL_LIGHT, CMD_SET_BUZZER,
-        CMD_SET_HIDDEN_OPTION, CMD_SET_CLOUD,           CMD_SET_CODE_OPTIONS, CMD_SET_NETWORK,
+        CMD_SET_OUTPUT_TYPE,   CMD_SET_CARD_INPUT_FORMAT,
+        CMD_SET_KEYBOARD,      CMD_SET_UART,
+        CMD_SET_CODE_PREFIX,   CMD_SET_CODE_SUFFIX,
+        CMD_SET_CARD_OUTPUT,   CMD_SET_WG_PULSE,
+        CMD_SET_RESTART,       CMD_SET_WORK_MODE,
+        CMD_SET_FILL_LIGHT,    CMD_SET_BUZZER,
+        CMD_SET_HIDDEN_OPTION, CMD_SET_CLOUD,
+        CMD_SET_CODE_OPTIONS,  CMD_SET_NETWORK,
     };
     return order;
 }

@@ -26,6 +26,7 @@ class QTcpSocket;
 class QUdpSocket;
 class QTranslator;
 class QHostAddress;
+class QTimer;
 QT_END_NAMESPACE
 class SiteTab;
 
@@ -73,6 +74,11 @@ private:
     void log_line(const QString &format, const QString &arg = QString());
     void collect_interfaces();
     void add_site_tab();
+    // Binds udp_setting to the search port; false (and the log line saying
+    // what to do) when another program holds it.
+    bool bind_setting_socket();
+    // Writes the log pane's text to a file the user picks.
+    void save_log();
 
     // ---- widget_setting.cpp
     void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
@@ -90,6 +96,10 @@ private:
     // port; false (and the log line naming the field) when a field stopped them.
     bool send_group(const GroupRequests &group, uint32_t ip);
     QString field_caption(FormField f) const;
+    // One single-shot timer per request kind: a search, a read and a write
+    // that get no answer within two seconds say so in the log. A late answer
+    // is still taken.
+    void create_answer_timers();
 
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;
@@ -103,4 +113,8 @@ private:
     QList<QNetworkInterface> network_interfaces;
     // The third tab, a window on the site library (sitetab.h).
     SiteTab *site_tab = nullptr;
+    QTimer *search_timer = nullptr;
+    QTimer *read_timer = nullptr;
+    QTimer *write_timer = nullptr;
+    QByteArray read_reader, write_reader; // names of the readers awaited
 };

@@ -580,16 +580,44 @@
         <translation>出</translation>
     </message>
     <message>
-        <source>%1 UDP port 24582 could not be bound: %2</source>
-        <translation>%1 无法绑定UDP端口24582: %2</translation>
-    </message>
-    <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
         <translation>%1 %2 无效，本组参数未发送!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
-        <translation>%1 无法打开端口%2: %3</translation>
+        <translation>%1 无法打开端口%2：%3</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
+        <translation>%1 无法绑定UDP端口24582：%2。请关闭本程序的另一个副本或占用该端口的程序，然后再次点击“搜索设备”。</translation>
+    </message>
+    <message>
+        <source>%1 No reader answered the search within 2 s.</source>
+        <translation>%1 2秒内没有设备响应搜索。</translation>
+    </message>
+    <message>
+        <source>%1 %2 did not answer within 2 s.</source>
+        <translation>%1 %2 在2秒内没有响应。</translation>
+    </message>
+    <message>
+        <source>Check the cable, that this computer and the readers are on the same network, that the firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port 24582.</source>
+        <translation>请检查网线、本机与设备是否在同一网络、防火墙是否放行UDP端口24582和24680，以及是否有其他程序占用UDP端口24582。</translation>
+    </message>
+    <message>
+        <source>%1 The reader now has the address %2; later requests go there.</source>
+        <translation>%1 设备的新地址为 %2，之后的请求将发往该地址。</translation>
+    </message>
+    <message>
+        <source>port must be a whole number from 1 to %1</source>
+        <translation>端口必须是1到%1之间的整数</translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation>保存日志…</translation>
+    </message>
+    <message>
+        <source>%1 the log could not be saved: %2</source>
+        <translation>%1 无法保存日志：%2</translation>
     </message>
 </context>
 <context>
@@ -738,7 +766,7 @@
     </message>
     <message>
         <source>Search ranges: %1</source>
-        <translation>搜索范围: %1</translation>
+        <translation>搜索范围：%1</translation>
     </message>
     <message>
         <source>Start address:</source>
@@ -814,7 +842,7 @@
     </message>
     <message>
         <source>%1 cannot be written: %2</source>
-        <translation>无法写入 %1: %2</translation>
+        <translation>无法写入 %1：%2</translation>
     </message>
     <message>
         <source>The table is saved in %1.</source>
@@ -822,11 +850,11 @@
     </message>
     <message>
         <source>The search range %1 is not valid: %2</source>
-        <translation>搜索范围 %1 无效: %2</translation>
+        <translation>搜索范围 %1 无效：%2</translation>
     </message>
     <message>
         <source>The socket for the readers could not be opened: %1</source>
-        <translation>无法打开与设备通信的套接字: %1</translation>
+        <translation>无法打开与设备通信的套接字：%1</translation>
     </message>
     <message>
         <source>Another run is going on; wait for it or press Stop.</source>
@@ -834,7 +862,7 @@
     </message>
     <message>
         <source>The search could not start: %1</source>
-        <translation>无法开始搜索: %1</translation>
+        <translation>无法开始搜索：%1</translation>
     </message>
     <message>
         <source>Searching for readers…</source>
@@ -862,7 +890,7 @@
     </message>
     <message>
         <source>The setting form holds a value no reader takes: %1</source>
-        <translation>设置表单中有设备不接受的值: %1</translation>
+        <translation>设置表单中有设备不接受的值：%1</translation>
     </message>
     <message>
         <source>waiting</source>
@@ -922,7 +950,7 @@
     </message>
     <message>
         <source>%1 cannot be read: %2</source>
-        <translation>无法读取 %1: %2</translation>
+        <translation>无法读取 %1：%2</translation>
     </message>
     <message>
         <source>%1 is in the setting form.</source>
@@ -934,7 +962,7 @@
     </message>
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>从 %1 起网络中的空闲地址不足: %2 台设备,%3 个地址。</translation>
+        <translation>从 %1 起网络中的空闲地址不足：%2 台设备,%3 个地址。</translation>
     </message>
 </context>
 </TS>

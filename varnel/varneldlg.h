@@ -27,6 +27,10 @@ public:
     enum { TEXT_LINES = 512, TEXT_SIZE = 256 };
     // The ports of the exchange: replies come to ours, searches go to the readers'.
     enum { LOCAL_PORT = proto::COMMAND_PORT, SEARCH_PORT = proto::SEARCH_PORT };
+    // One single-shot timer per kind of request: a search, a parameter read
+    // and a Set that get no answer within ANSWER_WAIT_MS say so in the status
+    // bar. A late answer is still taken.
+    enum { SEARCH_TIMER = 1, READ_TIMER = 2, WRITE_TIMER = 3, ANSWER_WAIT_MS = 2000 };
 
     // Texts and languages.
     void LoadTexts();
@@ -153,6 +157,7 @@ protected:
     afx_msg void OnSetCodePrefix();
     afx_msg void OnSetCodeSuffix();
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLanguageChinese();
     afx_msg void OnLanguageEnglish();
     afx_msg void OnDeviceDblClk();

@@ -14,6 +14,8 @@ namespace
 
 // One datagram is read per notification, into a buffer cleared before each read.
 const int RECEIVE_BUFFER_LEN = 4096;
+// Status text, second part: no answer in time, and what to check.
+const int NO_ANSWER_LINE = 97;
 
 // The address of a record as varnel keeps it, first octet first.
 const BYTE *RecordOctets(const DISCOVER_DEV_T &record)
@@ -110,15 +112,18 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
         m_clientVersion = action.clientVersion;
         break;
     case ReceiveAction::Kind::Discovery: {
+        KillTimer(SEARCH_TIMER);
         __DISCOVER_DEV *record = new __DISCOVER_DEV(action.record);
         m_devices.Add(record);
         m_deviceList.InsertString(0, record->name().c_str());
         break;
     }
     case ReceiveAction::Kind::Success:
+        KillTimer(WRITE_TIMER);
         m_pStatusBar->SetText(m_texts[75], 0, 0);
         break;
     case ReceiveAction::Kind::Parameters:
+        KillTimer(READ_TIMER);
         ShowParameters(action.block.data());
         break;
     case ReceiveAction::Kind::Drop:
@@ -212,8 +217,17 @@ void CVarnelDlg::OnSearchDevice()
         delete m_devices[i];
     m_devices.RemoveAll();
 
-    SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders);
+    if (SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders) == 0)
+        SetTimer(SEARCH_TIMER, ANSWER_WAIT_MS);
     UpdateData(FALSE);
+}
+
+void CVarnelDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    // Each wait ends once; the answer, when it comes later, is taken as ever.
+    if (!KillTimer(nIDEvent))
+        return;
+    m_pStatusBar->SetText(m_texts[NO_ANSWER_LINE], 1, 0);
 }
 
 void CVarnelDlg::OnDeviceDblClk()

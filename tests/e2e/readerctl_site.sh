@@ -26,13 +26,14 @@ e2e_default_route pc lan
 
 state="$E2E_TMP/state"
 mkdir -p "$state"
-for r in R1@192.0.2.11 R2@192.0.2.12 R3@198.51.100.21 R4@203.0.113.41; do
+for r in R1@192.0.2.11 R2@192.0.2.12 R3@198.51.100.21; do
     "$READERSIM" --save-default "$state/${r%@*}.block" --reader "$r/24" >/dev/null
 done
 e2e_sim r1 --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24 --state-dir "$state"
 # R3 acknowledges set commands without storing them; R4 never answers a read.
 e2e_sim r3 --reader R3@198.51.100.21/24 --state-dir "$state" --ack-without-applying
-e2e_sim r4 --reader R4@203.0.113.41/24 --state-dir "$state" --drop --fault-on 30
+# R4's name holds a terminal escape, which readerctl must not pass to a terminal.
+e2e_sim r4 --reader $'R4\e[31m@203.0.113.41/24' --state-dir "$state" --drop --fault-on 30
 LOG_R1="$(ls "$E2E_TMP"/*-r1-readersim.log)"
 
 rc() { e2e_run pc "$READERCTL" "$@"; }
@@ -77,8 +78,12 @@ R3,198.51.100.21,static,255.255.255.0,198.51.100.1,192.168.1.10,80" "discover"
 [ "$(echo "$out" | wc -l)" -eq 4 ] || e2e_fail "discover lists more than three readers: $out"
 # ... and the reader behind the router with --scan.
 out="$(rc discover --scan 203.0.113.32/27 --json)"
-e2e_expect "$out" '{"name": "R4", "address": "203.0.113.41", "mode": "static"' "discover --scan"
+e2e_expect "$out" '{"name": "R4\u001b[31m", "address": "203.0.113.41", "mode": "static"' \
+    "discover --scan"
 [ "$(echo "$out" | grep -c '"name"')" -eq 4 ] || e2e_fail "discover --scan: $out"
+out="$(rc discover --scan 203.0.113.41/32)"
+e2e_expect "$out" 'R4\x1b[31m  203.0.113.41' "discover --scan"
+e2e_expect_not "$out" $'\e' "discover --scan"
 
 # -- get, by name and by address as JSON
 out="$(rc get R1)"

@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const proto::ParameterBlock empty;
     site::diffBlocks(block, empty);
     const proto::ParameterBlock target = site::restoreTarget(empty, block, true);
-    const site::WritePlan p = site::planWrite(empty, target, site::NameField{},
-                                              site::fieldsWrittenBy({}));
+    const site::WritePlan p =
+        site::planWrite(empty, target, site::NameField{}, site::fieldsWrittenBy({}));
     site::verifyWrite(p, block);
     return 0;
 }

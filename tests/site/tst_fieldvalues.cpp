@@ -40,8 +40,8 @@ void tst_FieldValues::table_data()
     QTest::newRow("cloud_text6") << "cloud_text6" << 376 << 32 << "text" << 24u;
     QTest::newRow("output_type") << "output_type" << 408 << 4 << "choice" << 6u;
     QTest::newRow("card_input_format") << "card_input_format" << 412 << 4 << "choice" << 8u;
-    QTest::newRow("usbhid_last_add_newline") << "usbhid_last_add_newline" << 417 << 1 << "flag"
-                                             << 10u;
+    QTest::newRow("usbhid_last_add_newline")
+        << "usbhid_last_add_newline" << 417 << 1 << "flag" << 10u;
     QTest::newRow("tavrin_prefix") << "tavrin_prefix" << 424 << 32 << "affix" << 12u;
     QTest::newRow("tavrin_suffix_type") << "tavrin_suffix_type" << 456 << 4 << "choice" << 14u;
     QTest::newRow("scan_code_fill_light") << "scan_code_fill_light" << 492 << 4 << "flag" << 16u;
@@ -94,59 +94,79 @@ void tst_FieldValues::check_data()
     QTest::addColumn<QString>("expected");
 
     // integer
-    QTest::newRow("integer") << "server_port" << "8080" << -1 << true << "8080";
-    QTest::newRow("integer, highest") << "server_port" << "65535" << -1 << true << "65535";
-    QTest::newRow("integer, above range") << "server_port" << "65536" << -1 << false << "outside";
-    QTest::newRow("integer, below range") << "server_port" << "-1" << -1 << false << "whole";
-    QTest::newRow("integer, not a number") << "server_port" << "80a" << -1 << false << "whole";
-    QTest::newRow("integer, empty") << "server_port" << "" << -1 << false << "whole";
-    QTest::newRow("integer, past 32 bits") << "wg_high_pulse" << "4294967296" << -1 << false
-                                           << "whole";
-    QTest::newRow("integer, slot, above 255") << "hidden_option" << "256" << -1 << false
-                                              << "outside";
+    QTest::newRow("integer") << "server_port"
+                             << "8080" << -1 << true << "8080";
+    QTest::newRow("integer, highest") << "server_port"
+                                      << "65535" << -1 << true << "65535";
+    QTest::newRow("integer, above range") << "server_port"
+                                          << "65536" << -1 << false << "outside";
+    QTest::newRow("integer, below range") << "server_port"
+                                          << "-1" << -1 << false << "whole";
+    QTest::newRow("integer, not a number") << "server_port"
+                                           << "80a" << -1 << false << "whole";
+    QTest::newRow("integer, empty") << "server_port"
+                                    << "" << -1 << false << "whole";
+    QTest::newRow("integer, past 32 bits") << "wg_high_pulse"
+                                           << "4294967296" << -1 << false << "whole";
+    QTest::newRow("integer, slot, above 255") << "hidden_option"
+                                              << "256" << -1 << false << "outside";
     // choice
-    QTest::newRow("choice by number") << "output_type" << "6" << -1 << true << "6 (WG26)";
-    QTest::newRow("choice by name") << "output_type" << "wg26" << -1 << true << "6 (WG26)";
+    QTest::newRow("choice by number") << "output_type"
+                                      << "6" << -1 << true << "6 (WG26)";
+    QTest::newRow("choice by name") << "output_type"
+                                    << "wg26" << -1 << true << "6 (WG26)";
     QTest::newRow("choice by name with blanks")
-        << "output_type" << "usb_virtual_keyboard" << -1 << true << "1 (USB virtual keyboard)";
-    QTest::newRow("choice of plain numbers") << "uart_baudrate" << "128000" << -1 << true
-                                             << "128000";
-    QTest::newRow("choice, number not offered") << "uart_baudrate" << "12345" << -1 << false
-                                                << "not one of";
-    QTest::newRow("choice, 0 not offered") << "output_type" << "0" << -1 << false << "not one of";
-    QTest::newRow("choice, unknown name") << "uart_parity" << "weird" << -1 << false
-                                          << "not one of";
+        << "output_type"
+        << "usb_virtual_keyboard" << -1 << true << "1 (USB virtual keyboard)";
+    QTest::newRow("choice of plain numbers") << "uart_baudrate"
+                                             << "128000" << -1 << true << "128000";
+    QTest::newRow("choice, number not offered") << "uart_baudrate"
+                                                << "12345" << -1 << false << "not one of";
+    QTest::newRow("choice, 0 not offered") << "output_type"
+                                           << "0" << -1 << false << "not one of";
+    QTest::newRow("choice, unknown name") << "uart_parity"
+                                          << "weird" << -1 << false << "not one of";
     // flag
-    QTest::newRow("flag on") << "buzzer" << "on" << -1 << true << "1 (on)";
-    QTest::newRow("flag 0") << "usbhid_last_add_enter" << "0" << -1 << true << "0 (off)";
-    QTest::newRow("flag 2") << "buzzer" << "2" << -1 << false << "not one of";
+    QTest::newRow("flag on") << "buzzer"
+                             << "on" << -1 << true << "1 (on)";
+    QTest::newRow("flag 0") << "usbhid_last_add_enter"
+                            << "0" << -1 << true << "0 (off)";
+    QTest::newRow("flag 2") << "buzzer"
+                            << "2" << -1 << false << "not one of";
     // ipv4
-    QTest::newRow("ipv4") << "gateway" << "10.0.0.1" << -1 << true << "10.0.0.1";
-    QTest::newRow("ipv4, octet above 255") << "ip" << "192.168.1.300" << -1 << false << "IPv4";
-    QTest::newRow("ipv4, three parts") << "ip" << "192.168.1" << -1 << false << "IPv4";
-    QTest::newRow("ipv4, a name") << "dns1" << "dns.example" << -1 << false << "IPv4";
+    QTest::newRow("ipv4") << "gateway"
+                          << "10.0.0.1" << -1 << true << "10.0.0.1";
+    QTest::newRow("ipv4, octet above 255") << "ip"
+                                           << "192.168.1.300" << -1 << false << "IPv4";
+    QTest::newRow("ipv4, three parts") << "ip"
+                                       << "192.168.1" << -1 << false << "IPv4";
+    QTest::newRow("ipv4, a name") << "dns1"
+                                  << "dns.example" << -1 << false << "IPv4";
     // text
-    QTest::newRow("text") << "server_addr" << "reports.example" << -1 << true
-                          << "reports.example";
-    QTest::newRow("text, 47 bytes") << "server_addr" << QString(47, 'a') << -1 << true
-                                    << QString(47, 'a');
-    QTest::newRow("text, 48 bytes") << "server_addr" << QString(48, 'a') << -1 << false
-                                    << "longer";
-    QTest::newRow("text, control character") << "ntp_addr" << "a\tb" << -1 << false << "control";
+    QTest::newRow("text") << "server_addr"
+                          << "reports.example" << -1 << true << "reports.example";
+    QTest::newRow("text, 47 bytes")
+        << "server_addr" << QString(47, 'a') << -1 << true << QString(47, 'a');
+    QTest::newRow("text, 48 bytes") << "server_addr" << QString(48, 'a') << -1 << false << "longer";
+    QTest::newRow("text, control character") << "ntp_addr"
+                                             << "a\tb" << -1 << false << "control";
     // affix
-    QTest::newRow("affix hex") << "tavrin_prefix" << "0d0A" << 0 << true << "0d0a";
-    QTest::newRow("affix text") << "card_suffix" << "END" << 1 << true << "END";
-    QTest::newRow("affix text, 32 bytes") << "card_prefix" << QString(32, 'x') << 1 << true
-                                          << QString(32, 'x');
-    QTest::newRow("affix text, 33 bytes") << "card_prefix" << QString(33, 'x') << 1 << false
-                                          << "longer";
-    QTest::newRow("affix hex, odd digits") << "tavrin_prefix" << "0d0" << 0 << false << "odd";
-    QTest::newRow("affix hex, not hex") << "tavrin_prefix" << "0g" << 0 << false
-                                        << "not hexadecimal";
-    QTest::newRow("affix hex, 33 bytes") << "tavrin_prefix" << QString(66, 'a') << 0 << false
-                                         << "more than 32";
-    QTest::newRow("affix hex, a 00 byte inside") << "tavrin_prefix" << "0d000a" << 0 << false
-                                                 << "00";
+    QTest::newRow("affix hex") << "tavrin_prefix"
+                               << "0d0A" << 0 << true << "0d0a";
+    QTest::newRow("affix text") << "card_suffix"
+                                << "END" << 1 << true << "END";
+    QTest::newRow("affix text, 32 bytes")
+        << "card_prefix" << QString(32, 'x') << 1 << true << QString(32, 'x');
+    QTest::newRow("affix text, 33 bytes")
+        << "card_prefix" << QString(33, 'x') << 1 << false << "longer";
+    QTest::newRow("affix hex, odd digits") << "tavrin_prefix"
+                                           << "0d0" << 0 << false << "odd";
+    QTest::newRow("affix hex, not hex") << "tavrin_prefix"
+                                        << "0g" << 0 << false << "not hexadecimal";
+    QTest::newRow("affix hex, 33 bytes")
+        << "tavrin_prefix" << QString(66, 'a') << 0 << false << "more than 32";
+    QTest::newRow("affix hex, a 00 byte inside") << "tavrin_prefix"
+                                                 << "0d000a" << 0 << false << "00";
     QTest::newRow("affix, type not known, too long")
         << "tavrin_suffix" << QString(33, 'x') << -1 << false << "longer";
 }
@@ -160,9 +180,9 @@ void tst_FieldValues::check()
     QFETCH(QString, expected);
     const proto::FieldInfo *f = proto::findField(field.toStdString());
     QVERIFY(f);
-    const ValueCheck c = checkValue(*f, value.toStdString(),
-                                    affixType < 0 ? std::nullopt
-                                                  : std::optional<uint32_t>(uint32_t(affixType)));
+    const ValueCheck c =
+        checkValue(*f, value.toStdString(),
+                   affixType < 0 ? std::nullopt : std::optional<uint32_t>(uint32_t(affixType)));
     QCOMPARE(c.ok, ok);
     if (!ok) {
         QVERIFY2(QString::fromStdString(c.reason).contains(expected), c.reason.c_str());
@@ -191,8 +211,7 @@ void tst_FieldValues::assignments_data()
     QTest::newRow("unknown field") << QStringList{"colour=red"} << "colour: no such field";
     QTest::newRow("no =") << QStringList{"buzzer"} << "not FIELD=VALUE";
     QTest::newRow("no name") << QStringList{"=1"} << "not FIELD=VALUE";
-    QTest::newRow("given twice") << QStringList{"buzzer=on", "buzzer=off"}
-                                 << "buzzer: given twice";
+    QTest::newRow("given twice") << QStringList{"buzzer=on", "buzzer=off"} << "buzzer: given twice";
     QTest::newRow("affix checked by the type given with it")
         << QStringList{"tavrin_prefix_type=hex", "tavrin_prefix=zz"} << "tavrin_prefix:";
 }

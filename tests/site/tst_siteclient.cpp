@@ -25,7 +25,6 @@ constexpr quint32 R2 = 0x7F00000C;
 constexpr quint32 R3 = 0x7F00000D;
 constexpr quint32 NOBODY = 0x7F000063; // 127.0.0.99
 
-
 } // namespace
 
 class tst_SiteClient : public QObject
@@ -60,8 +59,8 @@ void tst_SiteClient::init()
 {
     sim = std::make_unique<readersim::Simulator>();
     // Added out of address order.
-    for (const auto &r : {qMakePair(QString("R3"), R3), qMakePair(QString("R1"), R1),
-                          qMakePair(QString("R2"), R2)})
+    for (const auto &r :
+         {qMakePair(QString("R3"), R3), qMakePair(QString("R1"), R1), qMakePair(QString("R2"), R2)})
         QVERIFY(sim->addReader(readersim::ReaderModel(
             r.first.toStdString(),
             readersim::ReaderModel::factoryBlock(r.second, readersim::netmaskOf(8)))));
@@ -203,7 +202,10 @@ void tst_SiteClient::discoveryMergesAndSorts()
     const QList<ReaderInfo> found = discovery.readers();
     QStringList names;
     for (const ReaderInfo &r : found)
-        names << QStringLiteral("%1@%2x%3").arg(r.name).arg(r.address, 0, 16).arg(r.repliedFrom.size());
+        names << QStringLiteral("%1@%2x%3")
+                     .arg(r.name)
+                     .arg(r.address, 0, 16)
+                     .arg(r.repliedFrom.size());
     QCOMPARE(names, (QStringList{"R1@7f00000bx1", "R2@7f00000cx1", "R3@7f00000dx1"}));
     QString why;
     QVERIFY(findByName(found, "R2", &why));

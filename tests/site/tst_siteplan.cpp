@@ -44,13 +44,12 @@ void tst_SitePlan::refused_data()
     QTest::newRow("empty") << QByteArray("") << "the plan is empty";
     QTest::newRow("no reader column") << QByteArray("ip,buzzer\n1.2.3.4,on\n")
                                       << "line 1, column 1: the first column is \"reader\"";
-    QTest::newRow("unknown field") << QByteArray("reader,buzzer,colour\n")
-                                   << "line 1, column 3: \"colour\" is no field";
+    QTest::newRow("unknown field")
+        << QByteArray("reader,buzzer,colour\n") << "line 1, column 3: \"colour\" is no field";
     QTest::newRow("column twice") << QByteArray("reader,buzzer,buzzer\n")
                                   << "line 1, column 3: the column buzzer is there twice";
-    QTest::newRow("bad value")
-        << QByteArray("reader,buzzer,server_port\nR1,on,80\nR2,off,99999\n")
-        << "line 3, column 3: server_port: 99999 is outside 0 to 65535";
+    QTest::newRow("bad value") << QByteArray("reader,buzzer,server_port\nR1,on,80\nR2,off,99999\n")
+                               << "line 3, column 3: server_port: 99999 is outside 0 to 65535";
     QTest::newRow("reader twice") << QByteArray("reader,buzzer\nR1,on\nR2,on\nR1,off\n")
                                   << "line 4, column 1: reader R1 has a row already";
     QTest::newRow("no reader") << QByteArray("reader,buzzer\n,on\n")

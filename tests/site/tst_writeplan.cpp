@@ -36,7 +36,6 @@ NameField nameOf(const QByteArray &bytes)
     return n;
 }
 
-
 WritePlan planSet(const proto::ParameterBlock &current, const QStringList &list,
                   const NameField &name = NameField{})
 {
@@ -92,14 +91,14 @@ void tst_WritePlan::commands_data()
     // tavrin's order within the format group, the external group after it,
     // set network last.
     QTest::newRow("across groups")
-        << QStringList{"server_port=8080", "buzzer=off", "wg_high_pulse=20", "output_type=WG34",
-                       "uart_parity=odd", "card_prefix=ff"}
+        << QStringList{"server_port=8080", "buzzer=off",      "wg_high_pulse=20",
+                       "output_type=WG34", "uart_parity=odd", "card_prefix=ff"}
         << QList<uint>{6, 38, 44, 28, 22, 32};
-    QTest::newRow("values the reader holds already") << QStringList{"output_type=1", "buzzer=on"}
-                                                     << QList<uint>{};
-    QTest::newRow("varnel's groups") << QStringList{"hidden_option=3", "cloud_text2=x",
-                                                    "ntp_addr=ntp.example"}
-                                     << QList<uint>{20, 24, 42};
+    QTest::newRow("values the reader holds already")
+        << QStringList{"output_type=1", "buzzer=on"} << QList<uint>{};
+    QTest::newRow("varnel's groups")
+        << QStringList{"hidden_option=3", "cloud_text2=x", "ntp_addr=ntp.example"}
+        << QList<uint>{20, 24, 42};
 }
 
 void tst_WritePlan::commands()
@@ -120,8 +119,11 @@ void tst_WritePlan::dataIsTheBlockWithTheNewValues()
     QCOMPARE(p.commands.size(), size_t(2));
     // The slot's upper bytes go back as the reader gave them.
     QCOMPARE(hex(p.commands[0].data), QByteArray("06112233"));
-    QCOMPARE(hex(p.commands[1].data),
-             QByteArray("80250000" "00000000" "00000000" "01000000" "00000000"));
+    QCOMPARE(hex(p.commands[1].data), QByteArray("80250000"
+                                                 "00000000"
+                                                 "00000000"
+                                                 "01000000"
+                                                 "00000000"));
 }
 
 void tst_WritePlan::setNetworkCarriesTheNameAsSent()
@@ -133,7 +135,9 @@ void tst_WritePlan::setNetworkCarriesTheNameAsSent()
     const std::vector<uint8_t> &d = p.commands[0].data;
     QCOMPARE(d.size(), size_t(96));
     QCOMPARE(hex(std::vector<uint8_t>(d.begin(), d.begin() + 24)),
-             QByteArray("5231006a756e6b000000000000000000" "00000000" "320200c0"));
+             QByteArray("5231006a756e6b000000000000000000"
+                        "00000000"
+                        "320200c0"));
     QCOMPARE(p.addressAfter(0xC000020B), 0xC0000232u);
 }
 

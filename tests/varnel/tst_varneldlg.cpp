@@ -9,11 +9,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -137,6 +140,8 @@ private slots:
     void formatTemplates_data();
     void formatTemplates();
     void shippedTable();
+    void shippedTextsFit_data();
+    void shippedTextsFit();
 
 private:
     // Creates the dialog with its files in m_dir; `show` makes it the active window.
@@ -772,7 +777,7 @@ void TestVarnelDlg::shippedTable()
     CsvTable table;
     QVERIFY(table.Load(path("language.csv").toStdString()));
     const QSet<int> unused = {1, 18, 20, 73, 74, 86};
-    for (int n = 2; n <= 95; ++n) {
+    for (int n = 2; n <= 97; ++n) {
         if (unused.contains(n))
             continue;
         for (int column : {1, 2})
@@ -795,6 +800,81 @@ void TestVarnelDlg::shippedTable()
     QCOMPARE(QString::fromUtf8(table.Cell(2, 1)->c_str()), QStringLiteral("搜索设备"));
     QCOMPARE(QString::fromUtf8(table.Cell(17, 1)->c_str()),
              QStringLiteral("HID格式参数\u3000回车"));
+}
+
+void TestVarnelDlg::shippedTextsFit_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("Chinese") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestVarnelDlg::shippedTextsFit()
+{
+    // Every text of the shipped table, and every fixed item, within its
+    // control at the dialog's size with the font it is drawn in; the status
+    // texts within their part of the status bar.
+    QFETCH(int, column);
+    if (column == 1 && QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
+        QSKIP("no font with Chinese glyphs here (scripts/install-deps installs one)");
+    QFile::remove(path("language.csv"));
+    QVERIFY(QFile::copy(QStringLiteral(VARNEL_LANGUAGE_CSV), path("language.csv")));
+    writeFile(path("config.ini"), "[themes]\r\nlanguage=" + QByteArray::number(column) + "\r\n");
+    auto dlg = open(true);
+    QVERIFY(dlg);
+    QWidget *bar = dlg->m_pStatusBar->m_hWnd;
+
+    QStringList faults;
+    const auto check = [&faults](QWidget *w, const QString &text, int room) {
+        const int need = w->fontMetrics().horizontalAdvance(text);
+        if (need > room)
+            faults << QStringLiteral("%1 \"%2\": %3 px, room for %4")
+                          .arg(w->objectName(), text)
+                          .arg(need)
+                          .arg(room);
+    };
+    for (QWidget *w : dlg->m_hWnd->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(dlg->m_hWnd) || w->parentWidget() == bar)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            check(label, label->text(), label->contentsRect().width() - qMax(0, label->indent()));
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            check(button, button->text(), room.width());
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            check(group, group->title(), group->width() - 16);
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, combo);
+            for (int i = 0; i < combo->count(); ++i)
+                // A fixed name of the readers' card number format, not a
+                // text of the table: it does not fit the narrow box.
+                if (!(combo == control(*dlg, 1055) && combo->itemText(i) == "2H3D+4H5D"))
+                    check(combo, combo->itemText(i), room.width());
+        }
+    }
+
+    const QList<QLabel *> parts = bar->findChildren<QLabel *>();
+    QCOMPARE(parts.size(), 2);
+    const auto checkStatus = [&](int part, const CString &text) {
+        dlg->m_pStatusBar->SetText(text, part, 0);
+        QLabel *label = parts.at(part);
+        label->setObjectName(QStringLiteral("status part %1").arg(part));
+        check(label, label->text(), label->contentsRect().width() - 2 * qMax(0, label->indent()));
+    };
+    for (int line : {75, 76, 77, 79, 80, 81, 82, 83, 84, 85, 87, 95, 96})
+        checkStatus(0, dlg->m_texts[line]);
+    checkStatus(0, dlg->FormatSentText(255, 255, 255, 255));
+    checkStatus(0, dlg->FormatSelectedText("R01", 255, 255, 255, 255));
+    checkStatus(1, dlg->FormatPortsText(24680, 24582));
+    checkStatus(1, dlg->m_texts[97]);
+
+    QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
 }
 
 QTEST_MAIN(TestVarnelDlg)

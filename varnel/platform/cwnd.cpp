@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <memory>
@@ -323,6 +324,44 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+namespace
+{
+
+// A window's timer is a child of its widget, named by its id.
+QTimer *findTimer(HWND hWnd, UINT_PTR id)
+{
+    return hWnd ? hWnd->findChild<QTimer *>(QStringLiteral("afx_timer_%1").arg(id),
+                                            Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+} // namespace
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
+{
+    if (!m_hWnd || nIDEvent == 0)
+        return 0;
+    QTimer *timer = findTimer(m_hWnd, nIDEvent);
+    if (!timer) {
+        timer = new QTimer(m_hWnd);
+        timer->setObjectName(QStringLiteral("afx_timer_%1").arg(nIDEvent));
+        HWND hWnd = m_hWnd;
+        QObject::connect(timer, &QTimer::timeout, timer,
+                         [hWnd, nIDEvent] { ::PostMessage(hWnd, WM_TIMER, nIDEvent, 0); });
+    }
+    timer->start(int(nElapse));
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    QTimer *timer = findTimer(m_hWnd, nIDEvent);
+    if (!timer)
+        return FALSE;
+    delete timer;
+    return TRUE;
 }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR, UINT type)

@@ -87,6 +87,11 @@ public:
 
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
 
+    // Timers: every `nElapse` milliseconds the window gets WM_TIMER with the
+    // timer's id until KillTimer. Setting an id again restarts its timer.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
     // Routes one message through the message map, then to the default.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -98,6 +103,7 @@ protected:
 
     void OnPaint() { Default(); }
     void OnRButtonDown(UINT, CPoint) { Default(); }
+    void OnTimer(UINT_PTR) { Default(); }
     HCURSOR OnQueryDragIcon() { return nullptr; }
 
 private:
@@ -184,6 +190,11 @@ protected:                                                                      
 #define ON_WM_QUERYDRAGICON()                                                                      \
     {                                                                                              \
         WM_QUERYDRAGICON, 0, 0, AFX_MSG_CALL(return (LRESULT)self->OnQueryDragIcon();)             \
+    }                                                                                              \
+    ,
+#define ON_WM_TIMER()                                                                              \
+    {                                                                                              \
+        WM_TIMER, 0, 0, AFX_MSG_CALL(self->OnTimer(UINT_PTR(wParam)); return 0;)                   \
     }                                                                                              \
     ,
 #define ON_WM_RBUTTONDOWN()                                                                        \

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "protocol/commands.h"
 
 namespace proto
 {

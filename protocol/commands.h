@@ -6,8 +6,8 @@
 // every one of these facts from here.
 #pragma once
 
-#include "discovery.h"
-#include "parameters.h"
+#include "protocol/discovery.h"
+#include "protocol/parameters.h"
 
 #include <cstddef>
 #include <cstdint>

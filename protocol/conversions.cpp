@@ -1,6 +1,6 @@
-#include "conversions.h"
+#include "protocol/conversions.h"
 
-#include "parameters.h"
+#include "protocol/parameters.h"
 
 namespace proto
 {

@@ -1,6 +1,6 @@
-#include "discovery.h"
+#include "protocol/discovery.h"
 
-#include "bytes.h"
+#include "protocol/bytes.h"
 
 #include <algorithm>
 

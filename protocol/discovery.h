@@ -2,7 +2,7 @@
 // 16-byte reader name followed by the 80-byte network group of the block.
 #pragma once
 
-#include "parameters.h"
+#include "protocol/parameters.h"
 
 #include <array>
 #include <cstddef>

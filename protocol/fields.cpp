@@ -1,7 +1,7 @@
-#include "fields.h"
+#include "protocol/fields.h"
 
-#include "commands.h"
-#include "conversions.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
 
 namespace proto
 {

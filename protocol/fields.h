@@ -6,7 +6,7 @@
 // from this one table.
 #pragma once
 
-#include "parameters.h"
+#include "protocol/parameters.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "packet.h"
+#include "protocol/packet.h"
 
-#include "bytes.h"
+#include "protocol/bytes.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "parameters.h"
+#include "protocol/parameters.h"
 
-#include "commands.h"
+#include "protocol/commands.h"
 
 #include <cstring>
 

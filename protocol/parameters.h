@@ -3,7 +3,7 @@
 // its extended-options group). The slice each command carries is in commands.h.
 #pragma once
 
-#include "bytes.h"
+#include "protocol/bytes.h"
 
 #include <array>
 #include <cstddef>

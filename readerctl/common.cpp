@@ -1,4 +1,4 @@
-#include "common.h"
+#include "readerctl/common.h"
 
 #include "protocol/conversions.h"
 

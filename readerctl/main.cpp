@@ -1,8 +1,8 @@
 // readerctl: configures a whole site of readers from the command line. This
 // file picks the command; the commands parse their arguments and print, the
 // work itself is the site library's.
-#include "commands.h"
-#include "common.h"
+#include "readerctl/commands.h"
+#include "readerctl/common.h"
 
 #include <QCoreApplication>
 

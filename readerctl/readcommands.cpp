@@ -1,6 +1,6 @@
 // The commands that only read: discover, fields, get, diff, backup.
-#include "commands.h"
-#include "common.h"
+#include "readerctl/commands.h"
+#include "readerctl/common.h"
 
 #include "protocol/commands.h"
 #include "site/blockfiles.h"

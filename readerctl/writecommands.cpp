@@ -1,6 +1,6 @@
 // The commands that write: set, restore, apply.
-#include "commands.h"
-#include "common.h"
+#include "readerctl/commands.h"
+#include "readerctl/common.h"
 
 #include "protocol/commands.h"
 #include "protocol/conversions.h"

@@ -1,4 +1,4 @@
-#include "blockfile.h"
+#include "readersim/blockfile.h"
 
 #include <cerrno>
 #include <cstdio>

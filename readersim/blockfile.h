@@ -2,7 +2,7 @@
 // reader holds them, so that a file can be inspected with any hex viewer.
 #pragma once
 
-#include "parameters.h"
+#include "protocol/parameters.h"
 
 #include <string>
 

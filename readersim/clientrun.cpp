@@ -1,10 +1,10 @@
-#include "clientrun.h"
+#include "readersim/clientrun.h"
 
-#include "commands.h"
-#include "console.h"
-#include "discovery.h"
-#include "packet.h"
-#include "probeclient.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "readersim/console.h"
+#include "readersim/probeclient.h"
 
 namespace readersim
 {

@@ -1,6 +1,6 @@
-#include "commandnames.h"
+#include "readersim/commandnames.h"
 
-#include "commands.h"
+#include "protocol/commands.h"
 
 namespace readersim
 {

@@ -1,6 +1,6 @@
-#include "console.h"
+#include "readersim/console.h"
 
-#include "conversions.h"
+#include "protocol/conversions.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "faults.h"
+#include "readersim/faults.h"
 
-#include "packet.h"
+#include "protocol/packet.h"
 
 namespace readersim
 {

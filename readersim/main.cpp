@@ -1,11 +1,11 @@
 // readersim: emulates network access-control readers on this host, for tests
 // and for people without hardware; also a tiny client (--search, --get) and a
 // card-report sender (--report). `readersim --help` tells it all.
-#include "clientrun.h"
-#include "console.h"
-#include "options.h"
-#include "reportrun.h"
-#include "simulatorrun.h"
+#include "readersim/clientrun.h"
+#include "readersim/console.h"
+#include "readersim/options.h"
+#include "readersim/reportrun.h"
+#include "readersim/simulatorrun.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

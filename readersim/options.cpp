@@ -1,9 +1,9 @@
-#include "options.h"
+#include "readersim/options.h"
 
-#include "blockfile.h"
-#include "commands.h"
-#include "conversions.h"
-#include "readermodel.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "readersim/blockfile.h"
+#include "readersim/readermodel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

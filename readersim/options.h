@@ -2,10 +2,10 @@
 // into plain values and checked, before anything is bound or sent.
 #pragma once
 
-#include "faults.h"
-#include "parameters.h"
-#include "readerspec.h"
-#include "reportsender.h"
+#include "protocol/parameters.h"
+#include "readersim/faults.h"
+#include "readersim/readerspec.h"
+#include "readersim/reportsender.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "probeclient.h"
+#include "readersim/probeclient.h"
 
-#include "packet.h"
+#include "protocol/packet.h"
 
 #include <cerrno>
 #include <poll.h>

@@ -4,7 +4,7 @@
 // not share an event loop with an in-process simulator, since it blocks.
 #pragma once
 
-#include "udpendpoint.h"
+#include "readersim/udpendpoint.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "readermodel.h"
+#include "readersim/readermodel.h"
 
-#include "commands.h"
-#include "discovery.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
 
 namespace readersim
 {

@@ -3,8 +3,8 @@
 // feeds requests in and sends the replies out.
 #pragma once
 
-#include "parameters.h"
-#include "requestassembler.h"
+#include "protocol/parameters.h"
+#include "readersim/requestassembler.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "readerspec.h"
+#include "readersim/readerspec.h"
 
-#include "conversions.h"
-#include "discovery.h"
+#include "protocol/conversions.h"
+#include "protocol/discovery.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "reportrequest.h"
+#include "readersim/reportrequest.h"
 
 namespace readersim
 {

@@ -1,6 +1,6 @@
-#include "reportrun.h"
+#include "readersim/reportrun.h"
 
-#include "console.h"
+#include "readersim/console.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // plan them, each step printed unless --quiet.
 #pragma once
 
-#include "reportsender.h"
+#include "readersim/reportsender.h"
 
 namespace readersim
 {

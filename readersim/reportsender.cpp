@@ -1,4 +1,4 @@
-#include "reportsender.h"
+#include "readersim/reportsender.h"
 
 #include <QDateTime>
 #include <QNetworkDatagram>

@@ -3,7 +3,7 @@
 // rate until a given count is reached. Replies are collected and counted.
 #pragma once
 
-#include "reportrequest.h"
+#include "readersim/reportrequest.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

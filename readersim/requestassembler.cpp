@@ -1,4 +1,4 @@
-#include "requestassembler.h"
+#include "readersim/requestassembler.h"
 
 namespace readersim
 {

@@ -3,7 +3,7 @@
 // data) the data as a second datagram; a reader has to put the two together.
 #pragma once
 
-#include "packet.h"
+#include "protocol/packet.h"
 
 #include <cstddef>
 #include <cstdint>

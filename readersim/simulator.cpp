@@ -1,9 +1,9 @@
-#include "simulator.h"
+#include "readersim/simulator.h"
 
-#include "blockfile.h"
-#include "commandnames.h"
-#include "commands.h"
-#include "conversions.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "readersim/blockfile.h"
+#include "readersim/commandnames.h"
 
 #include <QDir>
 #include <QSocketNotifier>

@@ -6,10 +6,10 @@
 // 127.x.y.z is; others need `ip addr add`).
 #pragma once
 
-#include "faults.h"
-#include "readermodel.h"
-#include "requestassembler.h"
-#include "udpendpoint.h"
+#include "readersim/faults.h"
+#include "readersim/readermodel.h"
+#include "readersim/requestassembler.h"
+#include "readersim/udpendpoint.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "simulatorrun.h"
+#include "readersim/simulatorrun.h"
 
-#include "blockfile.h"
-#include "console.h"
-#include "readermodel.h"
+#include "readersim/blockfile.h"
+#include "readersim/console.h"
+#include "readersim/readermodel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // block and version text, put into a Simulator; and --save-default.
 #pragma once
 
-#include "options.h"
-#include "simulator.h"
+#include "readersim/options.h"
+#include "readersim/simulator.h"
 
 namespace readersim
 {

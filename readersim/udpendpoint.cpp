@@ -1,4 +1,4 @@
-#include "udpendpoint.h"
+#include "readersim/udpendpoint.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "site/blockfiles.h"
 
-#include "blockfile.h"
+#include "readersim/blockfile.h"
 
 namespace site
 {

@@ -2,7 +2,7 @@
 // used for the search broadcast.
 #pragma once
 
-#include "parameters.h"
+#include "protocol/parameters.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "language.h"
+#include "tavrin/language.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "widget.h"
+#include "tavrin/widget.h"
 
 #include <QApplication>
 #include <cstdio>

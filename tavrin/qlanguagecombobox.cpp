@@ -1,4 +1,4 @@
-#include "qlanguagecombobox.h"
+#include "tavrin/qlanguagecombobox.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "receive_buffer.h"
+#include "tavrin/receive_buffer.h"
 
 #include <QAbstractSocket>
 

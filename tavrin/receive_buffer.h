@@ -2,7 +2,7 @@
 // reader of a network answering one search at once) is not dropped.
 #pragma once
 
-#include "commands.h"
+#include "protocol/commands.h"
 
 #include <QtGlobal>
 

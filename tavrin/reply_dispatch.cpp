@@ -1,9 +1,9 @@
-#include "reply_dispatch.h"
+#include "tavrin/reply_dispatch.h"
 
-#include "commands.h"
-#include "discovery.h"
-#include "parameters.h"
-#include "setting_form.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/parameters.h"
+#include "tavrin/setting_form.h"
 
 using namespace proto;
 

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "tavrin/report.h"
 
 #include <QDateTime>
 

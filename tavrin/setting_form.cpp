@@ -1,9 +1,9 @@
-#include "setting_form.h"
+#include "tavrin/setting_form.h"
 
-#include "commands.h"
-#include "conversions.h"
-#include "default_server.h"
-#include "discovery.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "protocol/discovery.h"
+#include "tavrin/default_server.h"
 
 #include <climits>
 

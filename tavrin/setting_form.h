@@ -4,8 +4,8 @@
 // widget is involved; the window only copies values in and out.
 #pragma once
 
-#include "commands.h"
-#include "parameters.h"
+#include "protocol/commands.h"
+#include "protocol/parameters.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "siteinventorymodel.h"
+#include "tavrin/siteinventorymodel.h"
 
-#include "conversions.h"
+#include "protocol/conversions.h"
 
 #include <QCoreApplication>
 

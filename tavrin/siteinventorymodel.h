@@ -4,7 +4,7 @@
 // Qt Core: the window puts a sorting and filtering proxy and the colours on top.
 #pragma once
 
-#include "discovery.h"
+#include "protocol/discovery.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // The Site tab's widgets, its texts and the state of the run in progress.
 // The runs themselves (refresh, writes, backups) are in sitetab_work.cpp, the
 // dialogs in sitetab_dialogs.cpp.
-#include "sitetab.h"
+#include "tavrin/sitetab.h"
 
-#include "sitetableproxy.h"
+#include "tavrin/sitetableproxy.h"
 
 #include <QCheckBox>
 #include <QEvent>

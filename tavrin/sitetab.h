@@ -6,8 +6,8 @@
 // runs on the event loop and the table stays live while it goes on.
 #pragma once
 
-#include "siteinventorymodel.h"
-#include "sitetab_plans.h"
+#include "tavrin/siteinventorymodel.h"
+#include "tavrin/sitetab_plans.h"
 
 #include <QPointer>
 #include <QSet>

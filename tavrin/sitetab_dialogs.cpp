@@ -1,8 +1,8 @@
 // The Site tab's buttons that ask something first: the dialogs, then the
 // action behind them.
-#include "sitetab.h"
+#include "tavrin/sitetab.h"
 
-#include "conversions.h"
+#include "protocol/conversions.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "sitetab_plans.h"
+#include "tavrin/sitetab_plans.h"
 
-#include "commands.h"
-#include "conversions.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
 #include "protocol/fields.h"
 
 using namespace proto;

@@ -3,7 +3,7 @@
 // addresses an assignment hands out, and the file a backup goes to.
 #pragma once
 
-#include "setting_form.h"
+#include "tavrin/setting_form.h"
 #include "site/fieldvalues.h"
 
 #include <QByteArray>

@@ -1,15 +1,15 @@
 // The Site tab's runs: a refresh (discovery, then each new reader's version),
 // batches of verified writes, and backups. One run at a time; each ends with
 // workFinished().
-#include "sitetab.h"
+#include "tavrin/sitetab.h"
 
-#include "conversions.h"
+#include "protocol/conversions.h"
 #include "site/batch.h"
 #include "site/blockfiles.h"
 #include "site/client.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
-#include "sitetableproxy.h"
+#include "tavrin/sitetableproxy.h"
 
 #include <QDateTime>
 #include <QDir>

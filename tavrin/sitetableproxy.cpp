@@ -1,6 +1,6 @@
-#include "sitetableproxy.h"
+#include "tavrin/sitetableproxy.h"
 
-#include "siteinventorymodel.h"
+#include "tavrin/siteinventorymodel.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,11 +1,11 @@
 // Construction and destruction of the main window, the interface list and the
 // log line.
-#include "widget.h"
+#include "tavrin/widget.h"
 
-#include "commands.h"
-#include "language.h"
-#include "receive_buffer.h"
-#include "sitetab.h"
+#include "protocol/commands.h"
+#include "tavrin/language.h"
+#include "tavrin/receive_buffer.h"
+#include "tavrin/sitetab.h"
 #include "ui_widget.h"
 
 #include <QDateTime>

@@ -7,8 +7,8 @@
 //   widget_language.cpp  the language switch
 #pragma once
 
-#include "device_record.h"
-#include "setting_form.h"
+#include "tavrin/device_record.h"
+#include "tavrin/setting_form.h"
 
 #include <QAbstractSocket>
 #include <QList>

@@ -1,8 +1,8 @@
 // The window's language switch.
-#include "language.h"
-#include "sitetab.h"
+#include "tavrin/language.h"
+#include "tavrin/sitetab.h"
+#include "tavrin/widget.h"
 #include "ui_widget.h"
-#include "widget.h"
 
 #include <QLabel>
 #include <QLineEdit>

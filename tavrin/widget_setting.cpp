@@ -1,12 +1,12 @@
 // The setting tab: finding readers, reading and writing their parameters. The
 // slots only move values between the widgets and the plain functions of
 // setting_form.h and reply_dispatch.h, and put the results on the wire.
-#include "widget.h"
+#include "tavrin/widget.h"
 
-#include "commands.h"
-#include "discovery.h"
-#include "packet.h"
-#include "reply_dispatch.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "tavrin/reply_dispatch.h"
 #include "ui_widget.h"
 
 #include <QHostAddress>

@@ -1,9 +1,9 @@
 // The test tab: a stand-in server for reader reports. The user opens a TCP or
 // UDP listener on a port; each report that arrives is shown in the tab's labels
 // and answered the way an access-control server would (report.h).
-#include "widget.h"
+#include "tavrin/widget.h"
 
-#include "report.h"
+#include "tavrin/report.h"
 #include "ui_widget.h"
 
 #include <QDateTime>

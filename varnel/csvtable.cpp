@@ -1,4 +1,4 @@
-#include "csvtable.h"
+#include "varnel/csvtable.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "formattemplate.h"
+#include "varnel/formattemplate.h"
 
 #include <cstdio>
 #include <string>

@@ -1,5 +1,5 @@
 // varnel: the one application object and the program's entry.
-#include "varnelapp.h"
+#include "varnel/varnelapp.h"
 
 #include <cstdio>
 #include <cstring>

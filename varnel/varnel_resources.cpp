@@ -1,9 +1,9 @@
 // The program's resources: template 102, icon 128 (drawn here: a reader with
 // a code window and radio waves) and the string table.
-#include "resource.h"
-#include "varnel_template.h"
+#include "varnel/resource.h"
+#include "varnel/varnel_template.h"
 
-#include "platform/resources.h"
+#include "varnel/platform/resources.h"
 
 #include <QPainter>
 #include <QPainterPath>

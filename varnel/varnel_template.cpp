@@ -1,8 +1,8 @@
 // Dialog template 102: the one form of varnel, in dialog units. Labels and
 // group boxes carry the Chinese texts the form shows before the text table is
 // applied; the controls along the bottom edge are hidden.
-#include "resource.h"
-#include "varnel_template.h"
+#include "varnel/varnel_template.h"
+#include "varnel/resource.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Dialog template 102, the form of varnel, as data.
 #pragma once
 
-#include "platform/dlgtemplate.h"
+#include "varnel/platform/dlgtemplate.h"
 
 extern const DialogTemplate g_varnelDialogTemplate;

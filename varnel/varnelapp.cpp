@@ -1,7 +1,7 @@
-#include "varnelapp.h"
+#include "varnel/varnelapp.h"
 
-#include "resource.h"
-#include "varneldlg.h"
+#include "varnel/resource.h"
+#include "varnel/varneldlg.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // CVarnelApp: the application object; it runs the dialog modally and ends.
 #pragma once
 
-#include "platform/platform.h"
+#include "varnel/platform/platform.h"
 
 class CVarnelApp : public CWinApp
 {

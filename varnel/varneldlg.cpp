@@ -1,6 +1,6 @@
 // CVarnelDlg: construction, data exchange, the message map, initialisation,
 // painting, the default values of the form and the focus-loss limits.
-#include "varneldlg.h"
+#include "varnel/varneldlg.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -4,13 +4,13 @@
 // parameter commands (varneldlg_params.cpp).
 #pragma once
 
-#include "resource.h"
+#include "varnel/resource.h"
 
-#include "commands.h"
-#include "discovery.h"
-#include "formvalues.h"
-#include "packet.h"
-#include "platform/platform.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "varnel/exchange/formvalues.h"
+#include "varnel/platform/platform.h"
 
 #define WM_UDP_NOTIFY (WM_USER + 101)
 

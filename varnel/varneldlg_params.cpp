@@ -1,11 +1,11 @@
 // CVarnelDlg: what the Set buttons and the read button send, and how a
 // reader's parameter block fills the form.
-#include "varneldlg.h"
+#include "varnel/varneldlg.h"
 
-#include "commands.h"
-#include "receiveaction.h"
-#include "setcommand.h"
-#include "shownparameters.h"
+#include "protocol/commands.h"
+#include "varnel/exchange/receiveaction.h"
+#include "varnel/exchange/setcommand.h"
+#include "varnel/exchange/shownparameters.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // CVarnelDlg: the text table from language.csv, its assignment to the form,
 // the language kept in config.ini and the right-click language menu.
-#include "varneldlg.h"
+#include "varnel/varneldlg.h"
 
-#include "csvtable.h"
-#include "formattemplate.h"
+#include "varnel/csvtable.h"
+#include "varnel/formattemplate.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // CVarnelDlg: the UDP socket, the search, the device list, sending to the
 // selected reader and the receive path.
-#include "varneldlg.h"
+#include "varnel/varneldlg.h"
 
-#include "commands.h"
-#include "receiveaction.h"
+#include "protocol/commands.h"
+#include "varnel/exchange/receiveaction.h"
 
 #include <cstdio>
 #include <cstring>

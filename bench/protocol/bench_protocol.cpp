@@ -2,10 +2,10 @@
 // the wire) and on framing every set command, against a plain 737-byte memcpy
 // measured in the same run. Absolute times drift on shared machines; the
 // ratios are the figures to quote.
-#include "commands.h"
-#include "discovery.h"
-#include "packet.h"
-#include "parameters.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "protocol/parameters.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,10 +5,10 @@
 //
 //   bench_readersim [READERS] [ROUNDS]      (defaults 1000 and 20)
 //   bench/readersim/namespace.sh BUILD_DIR  (the same through veth and a bridge)
-#include "commands.h"
-#include "conversions.h"
-#include "packet.h"
-#include "probeclient.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "protocol/packet.h"
+#include "readersim/probeclient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

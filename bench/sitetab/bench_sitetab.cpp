@@ -6,8 +6,8 @@
 // 10 ms timer keeps an event always due, so a gap is time the loop was held).
 //
 //   bench_sitetab N     (run by bench/sitetab/run in a namespace)
-#include "sitetab.h"
-#include "widget.h"
+#include "tavrin/sitetab.h"
+#include "tavrin/widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

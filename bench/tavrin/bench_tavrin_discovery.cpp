@@ -4,7 +4,7 @@
 // buffer the window asks for, then with the kernel's default buffer.
 //
 //   bench_tavrin_discovery N [runs]     (run by bench/tavrin/run in a namespace)
-#include "widget.h"
+#include "tavrin/widget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

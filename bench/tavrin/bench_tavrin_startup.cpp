@@ -4,8 +4,8 @@
 //
 //   bench_tavrin_startup [runs]          parent: runs the children, prints figures
 //   bench_tavrin_startup --child empty|tavrin
-#include "startup_compare.h"
-#include "widget.h"
+#include "bench/startup_compare.h"
+#include "tavrin/widget.h"
 
 #include <QApplication>
 #include <QTimer>

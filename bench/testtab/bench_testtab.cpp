@@ -11,9 +11,9 @@
 //   bench_testtab [--reports N] [--memory-reports N] [--udp-window N]
 //
 // --udp-window is the number of UDP reports in flight at once (default 8).
-#include "report.h"
-#include "startup_compare.h"
-#include "widget.h"
+#include "bench/startup_compare.h"
+#include "tavrin/report.h"
+#include "tavrin/widget.h"
 
 #include <QApplication>
 #include <QComboBox>

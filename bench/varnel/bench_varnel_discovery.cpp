@@ -4,7 +4,7 @@
 // from the click to the last line.
 //
 //   bench_varnel_discovery READERS [SEARCHES]
-#include "varneldlg.h"
+#include "varnel/varneldlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

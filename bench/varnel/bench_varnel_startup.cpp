@@ -6,8 +6,8 @@
 //
 //   bench_varnel_startup [runs]          parent: runs the children, prints figures
 //   bench_varnel_startup --child empty|varnel
-#include "startup_compare.h"
-#include "varnelapp.h"
+#include "bench/startup_compare.h"
+#include "varnel/varnelapp.h"
 
 #include <QApplication>
 #include <QWidget>

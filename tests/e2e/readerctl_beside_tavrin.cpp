@@ -4,7 +4,7 @@
 //
 // Environment: READERCTL the program, E2E_READERS "NAME@ADDRESS,..." (the
 // readers that answer on the window's networks).
-#include "widget.h"
+#include "tavrin/widget.h"
 
 #include <QComboBox>
 #include <QListWidget>

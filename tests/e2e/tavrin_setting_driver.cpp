@@ -8,7 +8,7 @@
 //
 // Environment: E2E_READERS "NAME@ADDRESS,..." (the readers that must answer),
 // E2E_STATE the simulator's state directory (NAME.block files).
-#include "widget.h"
+#include "tavrin/widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

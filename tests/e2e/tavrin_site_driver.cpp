@@ -10,8 +10,8 @@
 // Environment: E2E_READERS "NAME@ADDRESS@FIRMWARE,..." (every reader that must
 // answer), E2E_STATE the simulator's state directory (NAME.block files),
 // E2E_SILENT the reader that acknowledges without storing.
-#include "sitetab.h"
-#include "widget.h"
+#include "tavrin/sitetab.h"
+#include "tavrin/widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

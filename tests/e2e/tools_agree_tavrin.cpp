@@ -2,7 +2,7 @@
 // the three Set buttons of the setting tab, waiting for each acknowledgement:
 //   tools_agree_tavrin echo    writes back what the form shows, unchanged
 //   tools_agree_tavrin write   first puts other values into every group
-#include "widget.h"
+#include "tavrin/widget.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // Received datagrams under both tools' rules, and the decoding of what they
 // carry: the discovery record, the parameter block and its image, and the
 // affix and IPv4 text conversions fed from the same bytes.
-#include "commands.h"
-#include "conversions.h"
-#include "discovery.h"
-#include "packet.h"
-#include "parameters.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "protocol/parameters.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,11 +6,11 @@
 // Input: records of [sender byte][length low][length high][bytes...]; the
 // sender byte picks one of four senders (bits 0-1), the port (bit 2), and
 // advances the clock (bits 3-7, in 200 ms steps, so pending headers expire).
-#include "commands.h"
-#include "faults.h"
-#include "packet.h"
-#include "readermodel.h"
-#include "requestassembler.h"
+#include "protocol/commands.h"
+#include "protocol/packet.h"
+#include "readersim/faults.h"
+#include "readersim/readermodel.h"
+#include "readersim/requestassembler.h"
 
 #include <cstdlib>
 

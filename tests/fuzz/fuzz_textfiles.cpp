@@ -1,8 +1,8 @@
 // The two text files varnel reads from its directory, language.csv and
 // config.ini, and the format lines of the text table, fed with arbitrary bytes.
-#include "csvtable.h"
-#include "formattemplate.h"
-#include "platform/profile.h"
+#include "varnel/csvtable.h"
+#include "varnel/formattemplate.h"
+#include "varnel/platform/profile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any datagram through varnel's receive decision, and any block through the
 // parameter view: no read past the bytes given, no undefined behaviour.
-#include "receiveaction.h"
-#include "shownparameters.h"
+#include "varnel/exchange/receiveaction.h"
+#include "varnel/exchange/shownparameters.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "commands.h"
-#include "parameters.h"
+#include "protocol/commands.h"
+#include "protocol/parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "conversions.h"
-#include "hex.h"
-#include "parameters.h"
+#include "protocol/conversions.h"
+#include "protocol/parameters.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "discovery.h"
-#include "hex.h"
+#include "protocol/discovery.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 

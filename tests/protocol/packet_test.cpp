@@ -1,6 +1,6 @@
-#include "commands.h"
-#include "hex.h"
-#include "packet.h"
+#include "protocol/commands.h"
+#include "protocol/packet.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "commands.h"
-#include "hex.h"
-#include "parameters.h"
+#include "protocol/commands.h"
+#include "protocol/parameters.h"
+#include "tests/support/hex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The simulator over loopback: readers at 127.0.0.x answer a real UDP client
 // on the real reader ports (each test binary runs in a namespace of its own).
-#include "blockfile.h"
-#include "commands.h"
-#include "discovery.h"
-#include "packet.h"
-#include "packets.h"
-#include "readerspec.h"
-#include "reportrequest.h"
-#include "reportsender.h"
-#include "simulator.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "readersim/blockfile.h"
+#include "readersim/readerspec.h"
+#include "readersim/reportrequest.h"
+#include "readersim/reportsender.h"
+#include "readersim/simulator.h"
+#include "tests/support/packets.h"
 
 #include <QNetworkDatagram>
 #include <QProcess>

@@ -1,14 +1,14 @@
 // The client, discovery, write jobs and batches against simulated readers in
 // this process, on loopback (each test binary runs in a namespace of its own).
-#include "assignments.h"
 #include "protocol/commands.h"
-#include "readermodel.h"
-#include "readerspec.h"
-#include "simulator.h"
+#include "readersim/readermodel.h"
+#include "readersim/readerspec.h"
+#include "readersim/simulator.h"
 #include "site/batch.h"
 #include "site/client.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
+#include "tests/site/assignments.h"
 
 #include <QSignalSpy>
 #include <QtTest>

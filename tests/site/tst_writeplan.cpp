@@ -1,10 +1,10 @@
 // Planning writes from named values: which commands go, in which order, with
 // which bytes; verifying the block read back; restore targets and diffs.
-#include "assignments.h"
 #include "protocol/commands.h"
 #include "protocol/fields.h"
 #include "site/fieldvalues.h"
 #include "site/writeplan.h"
+#include "tests/site/assignments.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "known_block.h"
+#include "tests/support/known_block.h"
 
-#include "hex.h"
-#include "packets.h"
+#include "tests/support/hex.h"
+#include "tests/support/packets.h"
 
 QByteArray knownBlock()
 {

@@ -1,4 +1,4 @@
-#include "packets.h"
+#include "tests/support/packets.h"
 
 quint8 dataChecksum(const QByteArray &data)
 {

@@ -3,11 +3,11 @@
 // read with its block when asked to, and sends search replies to the window.
 #pragma once
 
-#include "commands.h"
-#include "discovery.h"
-#include "packet.h"
-#include "packets.h"
-#include "parameters.h"
+#include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "protocol/parameters.h"
+#include "tests/support/packets.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>

@@ -3,7 +3,7 @@
 // of the language box.
 #pragma once
 
-#include "qlanguagecombobox.h"
+#include "tavrin/qlanguagecombobox.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The arming rule of the language box: only a choice made in its open list
 // emits a language change; wheel and arrow keys on the closed box do not.
-#include "form_texts.h"
-#include "language.h"
+#include "tavrin/language.h"
+#include "tests/tavrin/form_texts.h"
 
 #include <QApplication>
 #include <QLineEdit>

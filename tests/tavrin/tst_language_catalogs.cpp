@@ -1,7 +1,7 @@
 // The five catalogs: each loads from the resources, and every text that the
 // form and the code translate has a finished translation in the four
 // translated catalogs, except the texts that stay as they are.
-#include "language.h"
+#include "tavrin/language.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The window starts in the language of the system locale, with its direction.
-#include "form_texts.h"
-#include "widget.h"
+#include "tavrin/widget.h"
+#include "tests/tavrin/form_texts.h"
 
 #include <QApplication>
 #include <QLocale>

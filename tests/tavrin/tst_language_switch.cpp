@@ -1,8 +1,8 @@
 // A language chosen in the language box: the whole window in the new language,
 // every value the user typed, chose or received kept, the direction, and
 // exactly one switch.
-#include "form_texts.h"
-#include "widget.h"
+#include "tavrin/widget.h"
+#include "tests/tavrin/form_texts.h"
 
 #include <QApplication>
 #include <QCheckBox>

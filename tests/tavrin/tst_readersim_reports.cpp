@@ -1,7 +1,7 @@
 // End to end: the simulator sends card reports, as a reader does, to the open
 // test tab over TCP (a connection per report) and over UDP, and every report
 // is shown and answered.
-#include "widget.h"
+#include "tavrin/widget.h"
 
 #include <QComboBox>
 #include <QLabel>

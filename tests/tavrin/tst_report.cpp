@@ -1,6 +1,6 @@
 // The report parser and the reply builder, without a window.
-#include "reply_head.h"
-#include "report.h"
+#include "tavrin/report.h"
+#include "tests/tavrin/reply_head.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // The setting tab's plain mappings, without a window: reply dispatch, a
 // parameter block to form values, the image kept from a reply, the output-type
 // enabling table, and the exact bytes of every "Set" group.
-#include "commands.h"
-#include "default_server.h"
-#include "hex.h"
-#include "reply_dispatch.h"
-#include "setting_form.h"
+#include "protocol/commands.h"
+#include "tavrin/default_server.h"
+#include "tavrin/reply_dispatch.h"
+#include "tavrin/setting_form.h"
+#include "tests/support/hex.h"
 
 #include <QtTest>
 

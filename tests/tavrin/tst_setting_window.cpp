@@ -2,13 +2,13 @@
 // loopback addresses: start-up state, finding readers, reading a reader's
 // parameters into the form, the datagrams of the "Set" buttons, and the
 // faults the window guards against.
-#include "default_server.h"
-#include "fake_reader.h"
-#include "hex.h"
-#include "loopback_capture.h"
-#include "packets.h"
-#include "receive_buffer.h"
-#include "widget.h"
+#include "tavrin/default_server.h"
+#include "tavrin/receive_buffer.h"
+#include "tavrin/widget.h"
+#include "tests/support/hex.h"
+#include "tests/support/packets.h"
+#include "tests/tavrin/fake_reader.h"
+#include "tests/tavrin/loopback_capture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The Site tab's inventory as plain data: replies merged into one row per
 // reader, rows sharing a name or an address marked, readers not heard greyed,
 // the sort keys, the filter over every column and the CSV export.
-#include "siteinventorymodel.h"
-#include "sitetableproxy.h"
+#include "tavrin/siteinventorymodel.h"
+#include "tavrin/sitetableproxy.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // What the Site tab decides before sending: the field values a batch takes
 // from the setting form (never a reader's own address or name), the addresses
 // an assignment hands out, and where a backup is saved.
-#include "sitetab_plans.h"
+#include "tavrin/sitetab_plans.h"
 
-#include "conversions.h"
+#include "protocol/conversions.h"
 #include "protocol/fields.h"
 #include "site/fieldvalues.h"
 

@@ -1,7 +1,7 @@
 // The test tab of the window, driven through its controls, with readers played
 // by real TCP and UDP sockets on loopback.
-#include "reply_head.h"
-#include "widget.h"
+#include "tavrin/widget.h"
+#include "tests/tavrin/reply_head.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The translation table file as a table: how lines and cells are cut.
-#include "csvtable.h"
+#include "varnel/csvtable.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

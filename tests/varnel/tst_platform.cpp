@@ -1,8 +1,8 @@
 // The platform layer on its own: profile strings and the user's store for
 // them, code pages, integer data exchange, the message map with sent and posted messages, socket
 // notifications, the program's path and the debugger output.
-#include "platform/platform.h"
-#include "platform/profilestore.h"
+#include "varnel/platform/platform.h"
+#include "varnel/platform/profilestore.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // The receive decision: which datagrams are dropped (with their debugger line),
 // and what each valid reply makes the dialog do.
-#include "hex.h"
-#include "packets.h"
-#include "receiveaction.h"
+#include "tests/support/hex.h"
+#include "tests/support/packets.h"
+#include "varnel/exchange/receiveaction.h"
 
 #include <QtTest>
 

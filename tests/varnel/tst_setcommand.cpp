@@ -1,8 +1,8 @@
 // The data of every Set command built from form values, and its header, as the
 // literal bytes a reader receives.
-#include "hex.h"
-#include "packet.h"
-#include "setcommand.h"
+#include "protocol/packet.h"
+#include "tests/support/hex.h"
+#include "varnel/exchange/setcommand.h"
 
 #include <QtTest>
 

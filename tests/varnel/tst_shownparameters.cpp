@@ -1,9 +1,9 @@
 // How a reader's parameter block fills the form: every control from a known
 // block, the output-type mapping, the serial prefix search and the two reader
 // variants.
-#include "hex.h"
-#include "known_block.h"
-#include "shownparameters.h"
+#include "tests/support/hex.h"
+#include "tests/support/known_block.h"
+#include "varnel/exchange/shownparameters.h"
 
 #include <QtTest>
 

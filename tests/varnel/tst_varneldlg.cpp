@@ -2,9 +2,9 @@
 // defaults and enabling, the focus-loss limits, data exchange, the text table
 // with config.ini (kept per user when the program's folder is read-only), and
 // the language menu.
-#include "csvtable.h"
-#include "formattemplate.h"
-#include "varneldlg.h"
+#include "varnel/csvtable.h"
+#include "varnel/formattemplate.h"
+#include "varnel/varneldlg.h"
 
 #include <QComboBox>
 #include <QDialog>

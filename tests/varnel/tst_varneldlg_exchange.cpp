@@ -3,11 +3,11 @@
 // wire, and how a parameter block fills the form. A fake reader sends from
 // loopback addresses other than 127.0.0.1; what the dialog sends is taken from
 // its own debugger lines ("senddata(...)"), as every send writes one.
-#include "hex.h"
-#include "known_block.h"
-#include "packets.h"
-#include "varnel_traces.h"
-#include "varneldlg.h"
+#include "tests/support/hex.h"
+#include "tests/support/known_block.h"
+#include "tests/support/packets.h"
+#include "tests/support/varnel_traces.h"
+#include "varnel/varneldlg.h"
 
 #include <QApplication>
 #include <QComboBox>

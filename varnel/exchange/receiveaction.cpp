@@ -1,8 +1,8 @@
-#include "receiveaction.h"
+#include "varnel/exchange/receiveaction.h"
 
-#include "bytes.h"
-#include "commands.h"
-#include "setcommand.h"
+#include "protocol/bytes.h"
+#include "protocol/commands.h"
+#include "varnel/exchange/setcommand.h"
 
 #include <cstdarg>
 #include <cstdio>

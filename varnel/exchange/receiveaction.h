@@ -3,9 +3,9 @@
 // the acknowledgements are compared with. The dialog applies the result.
 #pragma once
 
-#include "discovery.h"
-#include "packet.h"
-#include "parameters.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
+#include "protocol/parameters.h"
 
 #include <cstddef>
 #include <cstdint>

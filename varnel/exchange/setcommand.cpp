@@ -1,9 +1,9 @@
-#include "setcommand.h"
+#include "varnel/exchange/setcommand.h"
 
-#include "commands.h"
-#include "conversions.h"
-#include "discovery.h"
-#include "parameters.h"
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "protocol/discovery.h"
+#include "protocol/parameters.h"
 
 #include <algorithm>
 #include <cctype>

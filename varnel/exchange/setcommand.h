@@ -4,7 +4,7 @@
 // data datagram) and sends it to the selected reader.
 #pragma once
 
-#include "formvalues.h"
+#include "varnel/exchange/formvalues.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "shownparameters.h"
+#include "varnel/exchange/shownparameters.h"
 
-#include "conversions.h"
+#include "protocol/conversions.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 // (the code options of an older reader; a serial value no list item begins with).
 #pragma once
 
-#include "parameters.h"
+#include "protocol/parameters.h"
 
 #include <array>
 #include <cstdint>

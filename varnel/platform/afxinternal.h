@@ -2,8 +2,8 @@
 // code never uses.
 #pragma once
 
-#include "dlgtemplate.h"
-#include "wintypes.h"
+#include "varnel/platform/dlgtemplate.h"
+#include "varnel/platform/wintypes.h"
 
 #include <QRect>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "codepage.h"
+#include "varnel/platform/codepage.h"
 
 #include <QString>
 #include <QTextCodec>

@@ -2,7 +2,7 @@
 // code page is UTF-8 on this platform, so CP_ACP and CP_UTF8 convert alike.
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #define CP_ACP 0
 #define CP_UTF8 65001

@@ -1,7 +1,7 @@
-#include "controls.h"
+#include "varnel/platform/controls.h"
 
-#include "afxinternal.h"
-#include "postedmessage.h"
+#include "varnel/platform/afxinternal.h"
+#include "varnel/platform/postedmessage.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -2,7 +2,7 @@
 // fields and the status bar, each a window known by its control id.
 #pragma once
 
-#include "cwnd.h"
+#include "varnel/platform/cwnd.h"
 
 #include <functional>
 #include <vector>

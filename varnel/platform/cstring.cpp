@@ -1,4 +1,4 @@
-#include "cstring.h"
+#include "varnel/platform/cstring.h"
 
 #include <cstdio>
 #include <vector>

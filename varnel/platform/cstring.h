@@ -2,7 +2,7 @@
 // ANSI code page (UTF-8 on this platform), as window texts and files hold them.
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #include <cstdarg>
 #include <string>

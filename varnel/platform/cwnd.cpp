@@ -1,7 +1,7 @@
-#include "cwnd.h"
+#include "varnel/platform/cwnd.h"
 
-#include "gdi.h"
-#include "postedmessage.h"
+#include "varnel/platform/gdi.h"
+#include "varnel/platform/postedmessage.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,8 +2,8 @@
 // sending and posting messages, and the message box.
 #pragma once
 
-#include "cstring.h"
-#include "wintypes.h"
+#include "varnel/platform/cstring.h"
+#include "varnel/platform/wintypes.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "debugout.h"
+#include "varnel/platform/debugout.h"
 
 #include <cstring>
 

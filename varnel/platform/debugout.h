@@ -3,7 +3,7 @@
 // QT_LOGGING_RULES="varnel.debugoutput.debug=true".
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #include <QLoggingCategory>
 

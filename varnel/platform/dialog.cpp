@@ -1,8 +1,8 @@
-#include "dialog.h"
+#include "varnel/platform/dialog.h"
 
-#include "afxinternal.h"
-#include "postedmessage.h"
-#include "resources.h"
+#include "varnel/platform/afxinternal.h"
+#include "varnel/platform/postedmessage.h"
+#include "varnel/platform/resources.h"
 
 #include <QApplication>
 #include <QCloseEvent>

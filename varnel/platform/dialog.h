@@ -2,8 +2,8 @@
 // modeless, and dialog data exchange (DDX) between controls and members.
 #pragma once
 
-#include "cwnd.h"
-#include "dlgtemplate.h"
+#include "varnel/platform/cwnd.h"
+#include "varnel/platform/dlgtemplate.h"
 
 class CDataExchange
 {

@@ -3,7 +3,7 @@
 // window styles.
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "gdi.h"
+#include "varnel/platform/gdi.h"
 
-#include "cwnd.h"
+#include "varnel/platform/cwnd.h"
 
 #include <QFont>
 #include <QPainter>

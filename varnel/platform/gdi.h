@@ -2,7 +2,7 @@
 // metrics the dialog's painting asks for.
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #include <QIcon>
 #include <memory>

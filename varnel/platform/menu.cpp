@@ -1,4 +1,4 @@
-#include "menu.h"
+#include "varnel/platform/menu.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,7 +2,7 @@
 // screen point; the chosen command is posted to the owner as WM_COMMAND.
 #pragma once
 
-#include "cwnd.h"
+#include "varnel/platform/cwnd.h"
 
 #include <functional>
 #include <vector>

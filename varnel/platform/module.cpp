@@ -1,4 +1,4 @@
-#include "module.h"
+#include "varnel/platform/module.h"
 
 #include <QCoreApplication>
 #include <climits>

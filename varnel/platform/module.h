@@ -1,7 +1,7 @@
 // The running program's own file: its full path as the system reports it.
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 // Copies the program's path into `buffer` (cut to size − 1 characters and
 // NUL-terminated) and returns its length; when cut, returns `size` and sets

@@ -2,7 +2,7 @@
 // it to the widget that stands for the window, which hands it to WindowProc.
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #include <QEvent>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "profile.h"
+#include "varnel/platform/profile.h"
 
-#include "profilestore.h"
+#include "varnel/platform/profilestore.h"
 
 #include <cctype>
 #include <climits>

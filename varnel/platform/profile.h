@@ -4,7 +4,7 @@
 // in the user's store instead (profilestore.h).
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "profilestore.h"
+#include "varnel/platform/profilestore.h"
 
-#include "module.h"
+#include "varnel/platform/module.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "resources.h"
+#include "varnel/platform/resources.h"
 
-#include "gdi.h"
+#include "varnel/platform/gdi.h"
 
 #include <map>
 #include <memory>

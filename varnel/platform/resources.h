@@ -2,9 +2,9 @@
 // linked in as data and made known to the layer before use.
 #pragma once
 
-#include "cstring.h"
-#include "dlgtemplate.h"
-#include "wintypes.h"
+#include "varnel/platform/cstring.h"
+#include "varnel/platform/dlgtemplate.h"
+#include "varnel/platform/wintypes.h"
 
 #include <QIcon>
 

@@ -1,6 +1,6 @@
-#include "sockets.h"
+#include "varnel/platform/sockets.h"
 
-#include "postedmessage.h"
+#include "varnel/platform/postedmessage.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // sendto, recvfrom, htons and htonl are the system's own.
 #pragma once
 
-#include "wintypes.h"
+#include "varnel/platform/wintypes.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "winapp.h"
+#include "varnel/platform/winapp.h"
 
-#include "resources.h"
+#include "varnel/platform/resources.h"
 
 #include <QApplication>
 

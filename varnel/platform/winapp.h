@@ -2,7 +2,7 @@
 // controls, the control container, and the entry that runs InitInstance.
 #pragma once
 
-#include "cwnd.h"
+#include "varnel/platform/cwnd.h"
 
 #define AFX_RESTART_MANAGER_SUPPORT_RESTART 0x01
 #define ID_HELP 0xE146

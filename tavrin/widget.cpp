@@ -7,6 +7,7 @@
 #include "tavrin/local_time_text.h"
 #include "tavrin/paced_update.h"
 #include "tavrin/receive_buffer.h"
+#include "tavrin/sitetab.h"
 #include "tavrin/steady_label.h"
 #include "ui_widget.h"
 
@@ -95,6 +96,24 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     ui->comboBox_http_language->setVisible(true);
 
     selected_row = -1;
+
+    add_site_tab();
+}
+
+void Widget::add_site_tab()
+{
+    site_tab = new SiteTab(this);
+    ui->tabWidget->addTab(site_tab, SiteTab::title());
+    // A batch takes the form's groups as they are when it starts.
+    site_tab->setFormSource(
+        [this] {
+            return FormGroups{read_network_form(), read_format_form(), read_external_form()};
+        },
+        [this](FormField f) { return field_caption(f); });
+    connect(site_tab, &SiteTab::formLoaded, this, [this](const proto::ParameterBlock &block) {
+        show_form(formFromBlock(block));
+        ui->tabWidget->setCurrentWidget(ui->setting);
+    });
 }
 
 Widget::~Widget()

@@ -31,6 +31,7 @@ class QHostAddress;
 class QTimer;
 QT_END_NAMESPACE
 class PacedUpdate;
+class SiteTab;
 
 class Widget : public QWidget
 {
@@ -84,6 +85,7 @@ private:
     // user's action) or with its burst; the pane keeps the newest LOG_LINE_LIMIT.
     void append_log(const QString &line, bool at_once);
     void collect_interfaces();
+    void add_site_tab();
     // Binds udp_setting to the search port; false (and the log line saying
     // what to do) when another program holds it.
     bool bind_setting_socket();
@@ -144,6 +146,8 @@ private:
     Report pending_report;
     PacedUpdate *label_update = nullptr;
 
+    // The third tab, a window on the site library (sitetab.h).
+    SiteTab *site_tab = nullptr;
     QTimer *search_timer = nullptr;
     QTimer *read_timer = nullptr;
     QTimer *write_timer = nullptr;

@@ -1,6 +1,7 @@
 // The window's language switch.
 #include "tavrin/language.h"
 #include "tavrin/paced_update.h"
+#include "tavrin/sitetab.h"
 #include "tavrin/widget.h"
 #include "ui_widget.h"
 
@@ -58,6 +59,8 @@ void Widget::on_language_change(int index)
     for (const auto &w : kept.words)
         w.first->setText(tr(w.second));
 
+    site_tab->retranslate();
+    ui->tabWidget->setTabText(ui->tabWidget->indexOf(site_tab), SiteTab::title());
     // Runs nested in the box's own index change; the box is in its applied
     // state, so this refilling emits no further switch.
     ui->comboBox_language->clear();

@@ -24,7 +24,7 @@ struct Entry {
 };
 
 struct Catalog {
-    QMap<QString, Entry> entries; // by source text
+    QMap<QString, QMap<QString, Entry>> entries; // by context, then by source text
     QStringList contexts;
     QStringList duplicates;
 };
@@ -37,6 +37,7 @@ Catalog read_ts(const QString &path)
         return c;
     QXmlStreamReader xml(&f);
     QString source;
+    QString context;
     Entry entry;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -44,7 +45,8 @@ Catalog read_ts(const QString &path)
             const auto name = xml.name();
             if (name == QLatin1String("context")) {
                 xml.readNextStartElement();
-                c.contexts << xml.readElementText();
+                context = xml.readElementText();
+                c.contexts << context;
             } else if (name == QLatin1String("message")) {
                 entry = Entry();
                 entry.numerus = xml.attributes().value("numerus") == QLatin1String("yes");
@@ -57,9 +59,9 @@ Catalog read_ts(const QString &path)
                 entry.translation = xml.readElementText();
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
-            if (c.entries.contains(source))
+            if (c.entries[context].contains(source))
                 c.duplicates << source;
-            c.entries.insert(source, entry);
+            c.entries[context].insert(source, entry);
         }
     }
     if (xml.hasError())
@@ -87,13 +89,22 @@ QSet<QString> form_texts()
     return texts;
 }
 
-// Every literal the window's code hands to tr() (or marks for it).
-QSet<QString> code_texts()
+// The Site tab has a context of its own; its code lives in the files named
+// after it (sitetab*, siteinventorymodel*, sitetableproxy*).
+const QString SITE_CONTEXT = "SiteTab";
+
+QString context_of_file(const QString &name)
 {
-    QSet<QString> texts;
-    // A text may be written as adjacent literals, which the compiler joins.
+    return name.startsWith("site") ? SITE_CONTEXT : QStringLiteral("Widget");
+}
+
+// Every literal the window's code hands to tr() (or marks for it), by context.
+QMap<QString, QSet<QString>> code_texts()
+{
+    QMap<QString, QSet<QString>> texts;
+    // A text may be written as adjacent literals; they are one text.
     const QRegularExpression call(
-        R"re(\b(?:tr|QT_TR_NOOP|translate\(\s*"Widget"\s*,)\s*\(?\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+        R"re(\b(?:tr|QT_TR_NOOP|(?:translate|QT_TRANSLATE_NOOP)\(\s*"(\w+)"\s*,)\s*\(?\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
     const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     const QDir dir(ROOT + "/tavrin");
     for (const QString &name : dir.entryList({"*.cpp", "*.h"})) {
@@ -102,12 +113,13 @@ QSet<QString> code_texts()
             continue;
         const QString code = QString::fromUtf8(f.readAll());
         for (auto it = call.globalMatch(code); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
             QString text;
-            const QString literals = it.next().captured(1);
-            for (auto part = literal.globalMatch(literals); part.hasNext();)
+            for (auto part = literal.globalMatch(m.captured(2)); part.hasNext();)
                 text += part.next().captured(1);
+            text.replace(QLatin1String("\\n"), QLatin1String("\n"));
             text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace("\\\\", "\\");
-            texts << text;
+            texts[m.captured(1).isEmpty() ? context_of_file(name) : m.captured(1)] << text;
         }
     }
     return texts;
@@ -194,7 +206,7 @@ private slots:
     void punctuation_and_terms();
 
 private:
-    QSet<QString> texts; // everything the window translates
+    QMap<QString, QSet<QString>> texts; // everything the window translates, by context
 };
 
 void TestLanguageCatalogs::initTestCase()
@@ -203,10 +215,12 @@ void TestLanguageCatalogs::initTestCase()
     const QSet<QString> form = form_texts();
     QVERIFY2(form.size() > 100, "the form's texts were not found");
     QVERIFY(form.contains("Orvanta Tavrin") && form.contains("Scan code fill light"));
-    texts = form + code_texts();
+    texts = code_texts();
+    texts["Widget"] += form;
     for (const QString &t : CODE_TEXTS)
-        texts << t;
-    texts.remove(NO_CARD);
+        texts["Widget"] << t;
+    texts["Widget"].remove(NO_CARD);
+    QVERIFY2(texts.value(SITE_CONTEXT).size() > 20, "the Site tab's texts were not found");
 }
 
 void TestLanguageCatalogs::catalog_data()
@@ -225,50 +239,58 @@ void TestLanguageCatalogs::catalog()
     QTranslator qm;
     QVERIFY2(qm.load(QString::fromLatin1(language_table()[index].catalog)), "does not load");
     const Catalog ts = read_ts(ROOT + "/translations/" + name + ".ts");
-    QCOMPARE(ts.contexts, QStringList{"Widget"});
+    // The Site tab's block follows the window's, so each grows on its own.
+    QCOMPARE(ts.contexts, (QStringList{"Widget", SITE_CONTEXT}));
     QVERIFY2(ts.duplicates.isEmpty(), qPrintable(ts.duplicates.join(", ")));
 
     QStringList faults;
-    for (const QString &text : texts) {
-        if (!ts.entries.contains(text)) {
-            faults << "missing: " + text;
-            continue;
+    for (auto ctx = texts.cbegin(); ctx != texts.cend(); ++ctx) {
+        const QString &context = ctx.key();
+        const QMap<QString, Entry> entries = ts.entries.value(context);
+        for (const QString &text : ctx.value()) {
+            if (!entries.contains(text)) {
+                faults << "missing: " + context + ": " + text;
+                continue;
+            }
+            const Entry &e = entries[text];
+            if (!e.type.isEmpty())
+                faults << e.type + ": " + text;
+            if (e.has_comment || e.numerus)
+                faults << "disambiguation or plural: " + text;
+            const QString compiled = qm.translate(qPrintable(context), qPrintable(text));
+            if (english) {
+                // English shows the source: the catalog translates nothing.
+                if (!e.translation.isEmpty() || !compiled.isEmpty())
+                    faults << "English translates: " + text;
+                continue;
+            }
+            if (e.translation.isEmpty())
+                faults << "empty: " + text;
+            else if (stays_as_is(text, name) && e.translation != text)
+                faults << "must stay as is: " + text + " -> " + e.translation;
+            else if (!stays_as_is(text, name) && name != "pt_br" && e.translation == text)
+                faults << "untranslated: " + text;
+            if (compiled != e.translation)
+                faults << "compiled catalog differs: " + text;
         }
-        const Entry &e = ts.entries[text];
-        if (!e.type.isEmpty())
-            faults << e.type + ": " + text;
-        if (e.has_comment || e.numerus)
-            faults << "disambiguation or plural: " + text;
-        const QString compiled = qm.translate("Widget", qPrintable(text));
-        if (english) {
-            // English shows the source: the catalog translates nothing.
-            if (!e.translation.isEmpty() || !compiled.isEmpty())
-                faults << "English translates: " + text;
-            continue;
-        }
-        if (e.translation.isEmpty())
-            faults << "empty: " + text;
-        else if (stays_as_is(text, name) && e.translation != text)
-            faults << "must stay as is: " + text + " -> " + e.translation;
-        else if (!stays_as_is(text, name) && name != "pt_br" && e.translation == text)
-            faults << "untranslated: " + text;
-        if (compiled != e.translation)
-            faults << "compiled catalog differs: " + text;
     }
-    for (auto it = ts.entries.cbegin(); it != ts.entries.cend(); ++it)
-        if (!english && placeholders(it.key()) != placeholders(it.value().translation))
-            faults << "placeholders differ: " + it.key() + " -> " + it.value().translation;
+    for (auto ctx = ts.entries.cbegin(); ctx != ts.entries.cend(); ++ctx)
+        for (auto it = ctx.value().cbegin(); it != ctx.value().cend(); ++it)
+            if (!english && placeholders(it.key()) != placeholders(it.value().translation))
+                faults << "placeholders differ: " + it.key() + " -> " + it.value().translation;
 
-    if (ts.entries.contains(NO_CARD) || !qm.translate("Widget", qPrintable(NO_CARD)).isNull())
+    if (ts.entries["Widget"].contains(NO_CARD) ||
+        !qm.translate("Widget", qPrintable(NO_CARD)).isNull())
         faults << "has " + NO_CARD;
 
     // The support address stays as it is in every translation.
-    for (const QString &text : texts)
+    for (const QString &text : texts["Widget"])
         if (text.startsWith("support: ")) {
             const QString address = text.section(' ', -1);
             QVERIFY(address.contains('@'));
-            if (!english && !ts.entries.value(text).translation.contains(address))
-                faults << "support address changed: " + ts.entries.value(text).translation;
+            const QString translation = ts.entries["Widget"].value(text).translation;
+            if (!english && !translation.contains(address))
+                faults << "support address changed: " + translation;
         }
 
     QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
@@ -350,10 +372,11 @@ void TestLanguageCatalogs::punctuation_and_terms()
     QFETCH(QStringList, avoided);
     const Catalog ts = read_ts(ROOT + "/translations/" + catalog + ".ts");
     QStringList faults;
-    for (auto it = ts.entries.cbegin(); it != ts.entries.cend(); ++it)
-        for (const QString &a : avoided)
-            if (it.value().translation.contains(a))
-                faults << it.key() + " -> " + it.value().translation;
+    for (auto ctx = ts.entries.cbegin(); ctx != ts.entries.cend(); ++ctx)
+        for (auto it = ctx.value().cbegin(); it != ctx.value().cend(); ++it)
+            for (const QString &a : avoided)
+                if (it.value().translation.contains(a))
+                    faults << it.key() + " -> " + it.value().translation;
     QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
 }
 

@@ -1,0 +1,116 @@
+// The Site tab's inventory: one row per reader heard, whatever the network or
+// how often it answered, with what its search reply and its version reply say,
+// a check box, and the result of the last batch step run on it. Plain data on
+// Qt Core: the window puts a sorting and filtering proxy and the colours on top.
+#pragma once
+
+#include "protocol/discovery.h"
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// No Q_OBJECT: the model adds no signal or slot to its base, and its texts
+// are translated in the Site tab's context.
+class SiteInventoryModel : public QAbstractTableModel
+{
+public:
+    enum Column {
+        Name,
+        Address,
+        Mode,
+        Netmask,
+        Gateway,
+        Server,
+        Port,
+        Firmware,
+        Seen,
+        Result,
+        ColumnCount
+    };
+    enum Role {
+        SortRole = Qt::UserRole + 1, // numbers for addresses and ports, the time for "Seen"
+        StaleRole,                   // bool: not heard in the last finished refresh
+        DuplicateRole,               // bool: its name or its address is held by another row too
+        OutcomeRole,                 // int: the Outcome of the Result column
+    };
+    enum class Outcome { None, Running, Verified, Failed };
+
+    struct Reader {
+        proto::DISCOVER_DEV_T record; // name and network group as the reader sent them
+        QString firmware;
+        QDateTime seen;
+        bool heard = false; // answered during the refresh in progress (or the last one)
+        bool stale = false;
+        bool checked = false;
+        Outcome outcome = Outcome::None;
+        QString reason; // why a failed step failed, what a running step does
+        QString detail; // the full story, shown as the result's tooltip
+
+        QByteArray name() const { return QByteArray::fromStdString(record.name()); }
+        uint32_t ip() const { return record.ip(); }
+    };
+
+    explicit SiteInventoryModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // A refresh: every row counts as unheard until a reply names it; at the
+    // end the rows still unheard are greyed, never dropped.
+    void beginRefresh();
+    void endRefresh();
+    // A search reply: the row of the same name and address is updated, else a
+    // row is added. Returns the row.
+    int addReply(const proto::DISCOVER_DEV_T &record, const QDateTime &when);
+    void setFirmware(int row, const QString &firmware);
+    // The reader now holds a new network group (after a verified write of it).
+    void setNetworkGroup(int row, const uint8_t *group);
+
+    // Row of the reader with this name and address, or -1.
+    int find(const QByteArray &name, uint32_t ip) const;
+    const Reader &reader(int row) const { return readers_.at(row); }
+
+    void setChecked(int row, bool checked);
+    void setAllChecked(bool checked);
+    QList<int> checkedRows() const;
+
+    // `reason` is shown after the mark (empty for a verified write: "verified"),
+    // `detail` as the cell's tooltip.
+    void setOutcome(int row, Outcome outcome, const QString &reason = QString(),
+                    const QString &detail = QString());
+
+    // The given rows as CSV: a header row of the column titles, then one line
+    // per row with the texts the table shows (RFC 4180 quoting).
+    QByteArray toCsv(const QList<int> &rows) const;
+
+    // Header and texts again in the current language.
+    void retranslate();
+
+    static QString columnTitle(int column);
+    // "a.b.c.d" of a host-order address.
+    static QString dotted(uint32_t ip);
+    static QString outcomeText(Outcome outcome, const QString &reason);
+
+private:
+    QString text(const Reader &r, int column) const;
+    QString duplicateNote(int row) const;
+    bool isDuplicate(int row) const;
+    void addToIndexes(int row);
+    void removeFromIndexes(int row);
+    void rowsChanged(const QList<int> &rows);
+    QList<int> sharing(int row) const;
+
+    QList<Reader> readers_;
+    QHash<QByteArray, QList<int>> byName_;
+    QHash<uint32_t, QList<int>> byIp_;
+};

@@ -1,0 +1,193 @@
+// The Site tab: every reader of the site in one table, the setting form's
+// groups applied to the checked readers, planned addresses, backups and
+// restores, each write verified by reading the reader back. It talks to the
+// readers through the site library on a socket of its own (an ephemeral
+// port), so the setting tab's socket and replies are never touched; all work
+// runs on the event loop and the table stays live while it goes on.
+#pragma once
+
+#include "tavrin/siteinventorymodel.h"
+#include "tavrin/sitetab_plans.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+QT_END_NAMESPACE
+
+namespace site
+{
+class Batch;
+class Client;
+class ReaderDiscovery;
+struct ReaderInfo;
+struct WriteOutcome;
+} // namespace site
+
+class SiteTableProxy;
+
+class SiteTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SiteTab(QWidget *parent = nullptr);
+    ~SiteTab() override;
+
+    // The tab's title in the current language.
+    static QString title();
+
+    // Where a batch takes its values from: the setting form as it is when the
+    // batch starts, and the caption of a form field that stopped it.
+    void setFormSource(std::function<FormGroups()> values,
+                       std::function<QString(FormField)> caption);
+
+    // Address ranges searched one by one at each refresh besides the local
+    // networks and the limited broadcast ("192.0.2.0/24", "198.51.100.7").
+    // Kept in the tool's settings.
+    QStringList searchRanges() const { return ranges_; }
+    // False, keeping the ranges as they were, when one does not parse; `error`
+    // then names it.
+    bool setSearchRanges(const QStringList &ranges, QString *error = nullptr);
+
+    // The actions behind the buttons, once their dialogs have been answered.
+    // Each returns false, with the reason in the status line, when it does not
+    // start (another run is going on, nothing is checked, a bad value).
+    bool refresh();
+    bool applyToChecked(GroupChoice groups);
+    // Addresses for the checked rows in table order; empty with a message when
+    // the network runs out or a value is not an address.
+    struct AddressPlan {
+        QList<int> rows; // model rows
+        QList<uint32_t> addresses;
+        uint32_t netmask = 0, gateway = 0;
+        QString error;
+    };
+    AddressPlan planAssignment(const QString &start, const QString &netmask,
+                               const QString &gateway) const;
+    bool assignAddresses(const AddressPlan &plan);
+    bool backupChecked(const QString &folder);
+    bool restore(const QString &file, int row, bool withNetwork);
+    bool loadIntoForm(const QString &file);
+    void stop();
+
+    bool isBusy() const;
+    SiteInventoryModel *model() const { return model_; }
+    QTableView *view() const { return view_; }
+    // Model rows in the order the table shows them.
+    QList<int> shownRows() const;
+    // Time-out of a refresh, in milliseconds.
+    void setRefreshTimeout(int ms) { refreshTimeoutMs_ = ms; }
+
+    // Every text again in the current language (the window calls it on a
+    // language switch).
+    void retranslate();
+
+signals:
+    // "Load into form": the block read from a file, for the setting form.
+    void formLoaded(const proto::ParameterBlock &block);
+    // A refresh, batch, backup or restore has ended.
+    void workFinished();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Work in progress: one run at a time.
+    enum class Work { None, Refresh, Writes, Backup };
+    // One reader's write: values to set, or a saved block to put back.
+    struct WriteItem {
+        int row = -1;
+        std::vector<site::Assignment> assignments;
+        bool restore = false;
+        proto::ParameterBlock saved;
+        bool withNetwork = false;
+    };
+
+    void buildLayout();
+    void loadSearchRanges();
+    bool ensureClient();
+    bool startWork(Work work);
+    void finishWork();
+    // `source` is a text marked with QT_TR_NOOP; it is translated again on a
+    // language switch, with `args` filled in.
+    void setStatus(const char *source, const QStringList &args = QStringList());
+    // A status already in its final words (kept as it is on a switch).
+    void setStatusText(const QString &text);
+    void showStatus();
+    void setProgress(int done, int total);
+    void updateButtons();
+    // The checked rows in table order; false (and a status) when none is.
+    bool checkedRowsOrSay(QList<int> &rows);
+
+    void onReaderFound(const site::ReaderInfo &reader);
+    void onDiscoveryFinished();
+    void readFirmware();
+    void endRefresh();
+
+    bool runWrites(const QList<WriteItem> &items);
+    void onWriteFinished(int row, const site::WriteOutcome &outcome);
+    void runBackups();
+
+    void onApplyClicked();
+    void onAssignClicked();
+    void onBackupClicked();
+    void onRestoreClicked();
+    void onLoadClicked();
+    void onRangesClicked();
+    void onExportClicked();
+
+    SiteInventoryModel *model_ = nullptr;
+    SiteTableProxy *proxy_ = nullptr;
+    std::function<FormGroups()> formValues_;
+    std::function<QString(FormField)> fieldCaption_;
+
+    site::Client *client_ = nullptr;
+    site::ReaderDiscovery *discovery_ = nullptr;
+    QPointer<site::Batch> batch_;
+    QStringList ranges_;
+    int refreshTimeoutMs_ = 1500;
+
+    Work work_ = Work::None;
+    int heard_ = 0; // readers that answered the refresh in progress
+    QList<int> firmwareQueue_;
+    int firmwareInFlight_ = 0;
+    QList<int> backupQueue_;
+    QString backupFolder_;
+    int backupInFlight_ = 0;
+    int total_ = 0, done_ = 0, failed_ = 0, verified_ = 0;
+    bool stopping_ = false;
+    QList<int> batchRows_; // model row of each item of the run
+    QSet<int> started_;    // items the batch has started
+
+    QPushButton *refresh_ = nullptr;
+    QPushButton *rangesButton_ = nullptr;
+    QPushButton *checkAll_ = nullptr;
+    QPushButton *checkNone_ = nullptr;
+    QLabel *filterLabel_ = nullptr;
+    QLineEdit *filter_ = nullptr;
+    QPushButton *export_ = nullptr;
+    QTableView *view_ = nullptr;
+    QLabel *groupsLabel_ = nullptr;
+    QCheckBox *network_ = nullptr;
+    QCheckBox *format_ = nullptr;
+    QCheckBox *external_ = nullptr;
+    QPushButton *apply_ = nullptr;
+    QPushButton *assign_ = nullptr;
+    QPushButton *backup_ = nullptr;
+    QPushButton *restore_ = nullptr;
+    QPushButton *load_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QPushButton *stop_ = nullptr;
+    QLabel *status_ = nullptr;
+    const char *statusSource_ = nullptr;
+    QStringList statusArgs_;
+};

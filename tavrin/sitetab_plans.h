@@ -1,0 +1,53 @@
+// What the Site tab's buttons decide before anything is sent, as plain
+// functions: the named field values a batch takes from the setting form, the
+// addresses an assignment hands out, and the file a backup goes to.
+#pragma once
+
+#include "tavrin/setting_form.h"
+#include "site/fieldvalues.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The setting form's three groups, as the window reads them.
+struct FormGroups {
+    NetworkForm network;
+    FormatForm format;
+    ExternalForm external;
+};
+
+// Which groups of the form a batch applies.
+struct GroupChoice {
+    bool network = false; // everything of the network group except the address
+    bool format = false;
+    bool external = false;
+};
+
+struct FormAssignments {
+    FormField invalid = FormField::None; // the form field that stopped it
+    std::vector<site::Assignment> assignments;
+};
+
+// The named fields of the chosen groups with the values the form gives them.
+// A reader's own address is never among them, and the name is no field: the
+// network group goes out with each reader's own address and name.
+FormAssignments formAssignments(const FormGroups &form, GroupChoice choice);
+
+// Addresses for `count` readers: consecutive from `start`, skipping every
+// address in `taken`, never past the last host address of start's network
+// under `netmask`. Fewer than `count` when the network runs out.
+QList<uint32_t> planAddresses(uint32_t start, uint32_t netmask, int count,
+                              const QSet<uint32_t> &taken);
+
+// The values an address assignment sets on one reader: a static address, the
+// netmask and the gateway.
+std::vector<site::Assignment> addressAssignments(uint32_t ip, uint32_t netmask, uint32_t gateway);
+
+// "NAME_A.B.C.D.block". The name comes from the reader, so every character
+// outside letters, digits, '-' and '_' becomes '_': the file stays in the
+// folder it is saved to whatever the reader calls itself.
+QString backupFileName(const QByteArray &name, uint32_t ip);

@@ -1,0 +1,524 @@
+// The Site tab's runs: a refresh (discovery, then each new reader's version),
+// batches of verified writes, and backups. One run at a time; each ends with
+// workFinished().
+#include "tavrin/sitetab.h"
+
+#include "protocol/conversions.h"
+#include "site/batch.h"
+#include "site/blockfiles.h"
+#include "site/client.h"
+#include "site/readerdiscovery.h"
+#include "site/readerjob.h"
+#include "tavrin/sitetableproxy.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTableView>
+
+namespace
+{
+
+// Readers asked for their version at once while a refresh runs, and blocks
+// read at once for backups: enough to keep a large site quick, few enough that
+// the replies of a burst fit the socket's buffer.
+constexpr int PARALLEL_READS = 32;
+// Writes at once.
+constexpr int PARALLEL_WRITES = 16;
+
+site::NameField nameFieldOf(const proto::DISCOVER_DEV_T &record)
+{
+    site::NameField name{};
+    std::copy(record.bytes.begin(), record.bytes.begin() + name.size(), name.begin());
+    return name;
+}
+
+// The ranges live in the tool's settings under this key.
+const char *const RANGES_KEY = "site/searchRanges";
+
+QSettings toolSettings()
+{
+    return QSettings(QStringLiteral("Orvanta"), QStringLiteral("tavrin"));
+}
+
+} // namespace
+
+void SiteTab::loadSearchRanges()
+{
+    // Ranges kept by an earlier run; one that no longer parses is dropped.
+    ranges_.clear();
+    for (const QString &range : toolSettings().value(QLatin1String(RANGES_KEY)).toStringList()) {
+        std::string why;
+        if (site::parseCidr(range.toStdString(), why))
+            ranges_ << range;
+    }
+}
+
+bool SiteTab::setSearchRanges(const QStringList &ranges, QString *error)
+{
+    QStringList kept;
+    for (const QString &r : ranges) {
+        const QString range = r.trimmed();
+        if (range.isEmpty())
+            continue;
+        std::string why;
+        if (!site::parseCidr(range.toStdString(), why)) {
+            if (error)
+                *error = tr("The search range %1 is not valid: %2")
+                             .arg(range, QString::fromStdString(why));
+            return false;
+        }
+        kept << range;
+    }
+    ranges_ = kept;
+    toolSettings().setValue(QLatin1String(RANGES_KEY), ranges_);
+    return true;
+}
+
+bool SiteTab::ensureClient()
+{
+    if (client_ && client_->isOpen())
+        return true;
+    delete client_;
+    client_ = new site::Client(this);
+    QString error;
+    if (!client_->open(site::ClientOptions(), &error)) {
+        setStatus(QT_TR_NOOP("The socket for the readers could not be opened: %1"), {error});
+        return false;
+    }
+    discovery_ = new site::ReaderDiscovery(client_, client_);
+    connect(discovery_, &site::ReaderDiscovery::readerFound, this, &SiteTab::onReaderFound);
+    connect(discovery_, &site::ReaderDiscovery::finished, this, &SiteTab::onDiscoveryFinished);
+    return true;
+}
+
+bool SiteTab::startWork(Work work)
+{
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    if (!ensureClient())
+        return false;
+    work_ = work;
+    stopping_ = false;
+    total_ = done_ = failed_ = verified_ = 0;
+    updateButtons();
+    return true;
+}
+
+void SiteTab::finishWork()
+{
+    work_ = Work::None;
+    stopping_ = false;
+    updateButtons();
+    emit workFinished();
+}
+
+void SiteTab::stop()
+{
+    if (!isBusy() || stopping_)
+        return;
+    stopping_ = true;
+    updateButtons();
+    firmwareQueue_.clear();
+    backupQueue_.clear();
+    if (batch_)
+        batch_->cancel();
+    if (work_ == Work::Refresh && discovery_->isRunning()) {
+        discovery_->cancel();
+        onDiscoveryFinished();
+        return;
+    }
+    if (work_ == Work::Backup && backupInFlight_ == 0)
+        runBackups();
+}
+
+void SiteTab::setProgress(int done, int total)
+{
+    progress_->setRange(0, qMax(total, 1));
+    progress_->setValue(done);
+}
+
+// ---- refresh
+
+bool SiteTab::refresh()
+{
+    if (!startWork(Work::Refresh))
+        return false;
+    site::DiscoveryOptions options;
+    options.timeoutMs = refreshTimeoutMs_;
+    for (const QString &r : ranges_) {
+        std::string why;
+        if (const auto range = site::parseCidr(r.toStdString(), why))
+            options.scan << *range;
+    }
+    model_->beginRefresh();
+    heard_ = 0;
+    QString error;
+    if (!discovery_->start(options, &error)) {
+        setStatus(QT_TR_NOOP("The search could not start: %1"), {error});
+        model_->endRefresh();
+        finishWork();
+        return false;
+    }
+    progress_->setRange(0, 0); // busy: the number of readers is not known
+    setStatus(QT_TR_NOOP("Searching for readers…"));
+    return true;
+}
+
+void SiteTab::onReaderFound(const site::ReaderInfo &reader)
+{
+    const int before = model_->rowCount();
+    const int row = model_->addReply(reader.record, QDateTime::currentDateTime());
+    ++heard_;
+    setStatus(QT_TR_NOOP("Searching for readers… %1 answered"), {QString::number(heard_)});
+    // A new reader is asked for its firmware; one known already keeps what it said.
+    if (row >= before || model_->reader(row).firmware.isEmpty()) {
+        firmwareQueue_ << row;
+        readFirmware();
+    }
+}
+
+void SiteTab::onDiscoveryFinished()
+{
+    if (work_ != Work::Refresh || discovery_->isRunning())
+        return;
+    // A stopped search heard only part of the site: nobody is greyed for it.
+    if (!stopping_)
+        model_->endRefresh();
+    proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(),
+                 view_->horizontalHeader()->sortIndicatorOrder());
+    if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
+        endRefresh();
+    else
+        setProgress(0, firmwareQueue_.size() + firmwareInFlight_);
+}
+
+void SiteTab::readFirmware()
+{
+    while (firmwareInFlight_ < PARALLEL_READS && !firmwareQueue_.isEmpty()) {
+        const int row = firmwareQueue_.takeFirst();
+        const uint32_t ip = model_->reader(row).ip();
+        ++firmwareInFlight_;
+        QPointer<SiteTab> self(this);
+        site::readVersion(client_, ip, [self, row, ip](const site::VersionResult &r) {
+            if (!self)
+                return;
+            --self->firmwareInFlight_;
+            if (r.ok && self->model_->reader(row).ip() == ip)
+                self->model_->setFirmware(row, r.version);
+            self->readFirmware();
+        });
+    }
+    if (work_ == Work::Refresh && !discovery_->isRunning()) {
+        if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
+            endRefresh();
+        else
+            progress_->setValue(progress_->maximum() - firmwareQueue_.size() - firmwareInFlight_);
+    }
+}
+
+void SiteTab::endRefresh()
+{
+    setProgress(heard_, heard_);
+    setStatus(QT_TR_NOOP("%1 readers listed, %2 answered this refresh."),
+              {QString::number(model_->rowCount()), QString::number(heard_)});
+    finishWork();
+}
+
+// ---- writes
+
+bool SiteTab::checkedRowsOrSay(QList<int> &rows)
+{
+    rows.clear();
+    // Table order: the order the user sees and sorted by.
+    for (int row : shownRows())
+        if (model_->reader(row).checked)
+            rows << row;
+    if (rows.isEmpty())
+        setStatus(QT_TR_NOOP("Check at least one reader."));
+    return !rows.isEmpty();
+}
+
+bool SiteTab::applyToChecked(GroupChoice groups)
+{
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    if (!groups.network && !groups.format && !groups.external) {
+        setStatus(QT_TR_NOOP("Choose at least one group to apply."));
+        return false;
+    }
+    QList<int> rows;
+    if (!checkedRowsOrSay(rows))
+        return false;
+    const FormAssignments values =
+        formAssignments(formValues_ ? formValues_() : FormGroups(), groups);
+    if (values.invalid != FormField::None) {
+        setStatus(QT_TR_NOOP("%1 is not valid in the setting form; nothing was sent."),
+                  {fieldCaption_ ? fieldCaption_(values.invalid) : QString()});
+        return false;
+    }
+    std::string why;
+    if (!site::checkAssignments(values.assignments, why)) {
+        setStatus(QT_TR_NOOP("The setting form holds a value no reader takes: %1"),
+                  {QString::fromStdString(why)});
+        return false;
+    }
+    QList<WriteItem> items;
+    for (int row : rows) {
+        WriteItem item;
+        item.row = row;
+        item.assignments = values.assignments;
+        items << item;
+    }
+    return runWrites(items);
+}
+
+bool SiteTab::assignAddresses(const AddressPlan &plan)
+{
+    if (!plan.error.isEmpty() || plan.rows.isEmpty() || plan.rows.size() != plan.addresses.size())
+        return false;
+    QList<WriteItem> items;
+    for (int i = 0; i < plan.rows.size(); ++i) {
+        WriteItem item;
+        item.row = plan.rows[i];
+        item.assignments = addressAssignments(plan.addresses[i], plan.netmask, plan.gateway);
+        items << item;
+    }
+    return runWrites(items);
+}
+
+bool SiteTab::runWrites(const QList<WriteItem> &items)
+{
+    if (!startWork(Work::Writes))
+        return false;
+    QVector<site::BatchItem> batchItems;
+    batchRows_.clear();
+    started_.clear();
+    for (const WriteItem &item : items) {
+        const SiteInventoryModel::Reader &r = model_->reader(item.row);
+        site::BatchItem b;
+        b.label = QString::fromUtf8(r.name());
+        b.target.address = r.ip();
+        b.target.nameField = nameFieldOf(r.record);
+        if (item.restore) {
+            b.request.kind = site::WriteRequest::Kind::Restore;
+            b.request.saved = item.saved;
+            b.request.withNetwork = item.withNetwork;
+        } else {
+            b.request.kind = site::WriteRequest::Kind::Set;
+            b.request.assignments = item.assignments;
+        }
+        batchItems << b;
+        batchRows_ << item.row;
+        model_->setOutcome(item.row, SiteInventoryModel::Outcome::Running, tr("waiting"));
+    }
+    total_ = items.size();
+    setProgress(0, total_);
+    setStatus(QT_TR_NOOP("Writing to %1 readers…"), {QString::number(total_)});
+
+    batch_ = new site::Batch(client_, this);
+    connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
+        started_.insert(i);
+        model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Running, tr("writing"));
+    });
+    connect(batch_, &site::Batch::itemFinished, this,
+            [this](int i, const site::WriteOutcome &o) { onWriteFinished(batchRows_.at(i), o); });
+    connect(batch_, &site::Batch::finished, this, [this] {
+        // Rows a Stop kept from starting say so.
+        for (int i = 0; i < batchRows_.size(); ++i)
+            if (!started_.contains(i)) {
+                model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Failed,
+                                   tr("stopped"));
+                ++failed_;
+            }
+        setStatus(QT_TR_NOOP("%1 of %2 readers verified, %3 failed."),
+                  {QString::number(verified_), QString::number(total_), QString::number(failed_)});
+        batch_->deleteLater();
+        finishWork();
+    });
+    batch_->start(batchItems, PARALLEL_WRITES);
+    return true;
+}
+
+void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
+{
+    ++done_;
+    setProgress(done_, total_);
+    using R = site::WriteOutcome::Result;
+    if (outcome.result == R::Verified) {
+        if (outcome.plan.sends(proto::CMD_SET_NETWORK))
+            model_->setNetworkGroup(row, outcome.plan.after.data());
+        model_->setOutcome(row, SiteInventoryModel::Outcome::Verified);
+        ++verified_;
+        return;
+    }
+    ++failed_;
+    QString reason;
+    switch (outcome.result) {
+    case R::NotVerified:
+        reason = tr("not verified");
+        break;
+    case R::NoReply:
+        reason = tr("no reply");
+        break;
+    case R::BadValue:
+        reason = tr("bad value");
+        break;
+    default:
+        reason = QString::fromLatin1(site::outcomeName(outcome.result));
+        break;
+    }
+    model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, outcome.reason);
+}
+
+// ---- backups
+
+bool SiteTab::backupChecked(const QString &folder)
+{
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    QList<int> rows;
+    if (!checkedRowsOrSay(rows))
+        return false;
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        setStatus(QT_TR_NOOP("The folder %1 cannot be made."), {folder});
+        return false;
+    }
+    if (!startWork(Work::Backup))
+        return false;
+    backupFolder_ = folder;
+    backupQueue_ = rows;
+    batchRows_ = rows;
+    total_ = rows.size();
+    for (int row : rows)
+        model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("waiting"));
+    setProgress(0, total_);
+    setStatus(QT_TR_NOOP("Saving %1 backups…"), {QString::number(total_)});
+    runBackups();
+    return true;
+}
+
+void SiteTab::runBackups()
+{
+    while (backupInFlight_ < PARALLEL_READS && !backupQueue_.isEmpty()) {
+        const int row = backupQueue_.takeFirst();
+        const SiteInventoryModel::Reader &r = model_->reader(row);
+        const QString path = QDir(backupFolder_).filePath(backupFileName(r.name(), r.ip()));
+        ++backupInFlight_;
+        model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("reading"));
+        QPointer<SiteTab> self(this);
+        site::readBlock(client_, r.ip(), [self, row, path](const site::BlockResult &b) {
+            if (!self)
+                return;
+            --self->backupInFlight_;
+            ++self->done_;
+            QString error;
+            if (!b.ok) {
+                ++self->failed_;
+                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
+                                         SiteTab::tr("no reply"), b.error);
+            } else if (!site::saveBlock(path, b.block, &error)) {
+                ++self->failed_;
+                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
+                                         SiteTab::tr("not saved"), error);
+            } else {
+                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
+                                         SiteTab::tr("saved"), path);
+            }
+            self->setProgress(self->done_, self->total_);
+            self->runBackups();
+        });
+    }
+    if (backupInFlight_ > 0 || !backupQueue_.isEmpty())
+        return;
+    for (int row : batchRows_)
+        if (model_->reader(row).outcome == SiteInventoryModel::Outcome::Running) {
+            model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("stopped"));
+            ++failed_;
+        }
+    setStatus(QT_TR_NOOP("%1 backups saved in %2, %3 failed."),
+              {QString::number(total_ - failed_), backupFolder_, QString::number(failed_)});
+    finishWork();
+}
+
+// ---- restore and the form
+
+bool SiteTab::restore(const QString &file, int row, bool withNetwork)
+{
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    if (row < 0 || row >= model_->rowCount()) {
+        setStatus(QT_TR_NOOP("Select the reader to restore onto."));
+        return false;
+    }
+    WriteItem item;
+    item.row = row;
+    item.restore = true;
+    item.withNetwork = withNetwork;
+    QString error;
+    if (!site::loadBlock(file, item.saved, &error)) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, error});
+        return false;
+    }
+    return runWrites({item});
+}
+
+bool SiteTab::loadIntoForm(const QString &file)
+{
+    proto::ParameterBlock block;
+    QString error;
+    if (!site::loadBlock(file, block, &error)) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, error});
+        return false;
+    }
+    emit formLoaded(block);
+    setStatus(QT_TR_NOOP("%1 is in the setting form."), {file});
+    return true;
+}
+
+SiteTab::AddressPlan SiteTab::planAssignment(const QString &start, const QString &netmask,
+                                             const QString &gateway) const
+{
+    AddressPlan plan;
+    const auto parse = [&](const QString &text, uint32_t &out) {
+        const auto v = proto::ipv4FromText(text.trimmed().toStdString());
+        if (!v && plan.error.isEmpty())
+            plan.error = tr("%1 is not an address.").arg(text);
+        out = v.value_or(0);
+    };
+    uint32_t first = 0;
+    parse(start, first);
+    parse(netmask, plan.netmask);
+    parse(gateway, plan.gateway);
+    if (!plan.error.isEmpty())
+        return plan;
+    for (int row : shownRows())
+        if (model_->reader(row).checked)
+            plan.rows << row;
+    if (plan.rows.isEmpty()) {
+        plan.error = tr("Check at least one reader.");
+        return plan;
+    }
+    QSet<uint32_t> taken;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        taken.insert(model_->reader(row).ip());
+    plan.addresses = planAddresses(first, plan.netmask, plan.rows.size(), taken);
+    if (plan.addresses.size() < plan.rows.size())
+        plan.error = tr("Not enough free addresses from %1 in its network: %2 readers, %3 "
+                        "addresses.")
+                         .arg(SiteInventoryModel::dotted(first))
+                         .arg(plan.rows.size())
+                         .arg(plan.addresses.size());
+    return plan;
+}

@@ -1,0 +1,43 @@
+#include "tavrin/sitetableproxy.h"
+
+#include "tavrin/siteinventorymodel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+
+SiteTableProxy::SiteTableProxy(QObject *parent) : QSortFilterProxyModel(parent)
+{
+    setSortRole(SiteInventoryModel::SortRole);
+    setFilterKeyColumn(-1);
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
+    // A row keeps its place while its result or its "Seen" time changes under
+    // a running batch; the user sorts again by clicking a header.
+    setDynamicSortFilter(false);
+}
+
+QVariant SiteTableProxy::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::ForegroundRole && index.data(SiteInventoryModel::StaleRole).toBool())
+        return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+    if (role == Qt::BackgroundRole && index.data(SiteInventoryModel::DuplicateRole).toBool())
+        return QBrush(QColor(255, 224, 160));
+    if (role == Qt::ForegroundRole && index.column() == SiteInventoryModel::Result) {
+        const auto outcome =
+            SiteInventoryModel::Outcome(index.data(SiteInventoryModel::OutcomeRole).toInt());
+        if (outcome == SiteInventoryModel::Outcome::Verified)
+            return QBrush(QColor(0, 128, 0));
+        if (outcome == SiteInventoryModel::Outcome::Failed)
+            return QBrush(QColor(192, 0, 0));
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+QList<int> SiteTableProxy::shownSourceRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < rowCount(); ++i)
+        rows << mapToSource(index(i, 0)).row();
+    return rows;
+}

@@ -1,0 +1,19 @@
+// The Site tab's view of the inventory: sorted by the model's sort keys
+// (addresses and ports as numbers), filtered by a text that any column may
+// hold, readers not heard in the last refresh greyed and rows whose name or
+// address another row holds too tinted.
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+class SiteTableProxy : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit SiteTableProxy(QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Source rows in the order shown, filter applied.
+    QList<int> shownSourceRows() const;
+};

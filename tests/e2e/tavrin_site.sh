@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# tavrin's Site tab end to end: the window runs in a namespace on two
+# networks, simulated readers in namespaces of their own on both; one reader
+# acknowledges set commands without storing them. The driver refreshes,
+# applies, backs up, restores and assigns addresses; the simulator's saved
+# blocks show what each step changed. With --screenshot FILE it only takes a
+# picture of the tab.
+. "$(dirname "$0")/lib.sh"
+
+e2e_net lan 192.0.2.0/24
+e2e_net far 198.51.100.0/24
+e2e_host r1 lan 192.0.2.11/24
+e2e_addr r1 lan 192.0.2.12/24
+e2e_addr r1 lan 192.0.2.51/24
+# Free addresses an assignment may hand out: the readers live on at them.
+e2e_addr r1 lan 192.0.2.50/24
+e2e_addr r1 lan 192.0.2.52/24
+e2e_host r4 lan 192.0.2.14/24
+e2e_host r3 far 198.51.100.21/24
+e2e_host pc lan 192.0.2.2/24
+e2e_host pc far 198.51.100.2/24
+# The limited broadcast goes out on lan: the readers there answer twice.
+e2e_default_route pc lan
+
+state="$E2E_TMP/state"
+mkdir -p "$state"
+for r in R1@192.0.2.11 R2@192.0.2.12 R5@192.0.2.51 R4@192.0.2.14 R3@198.51.100.21; do
+    "$READERSIM" --save-default "$state/${r%@*}.block" --reader "$r/24" >/dev/null
+done
+
+e2e_sim r1 --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24 --reader R5@192.0.2.51/24 \
+    --state-dir "$state"
+e2e_sim r4 --reader R4@192.0.2.14/24 --ack-without-applying --state-dir "$state"
+e2e_sim r3 --reader R3@198.51.100.21/24 --version-text ver_far_2.0 --state-dir "$state"
+
+mkdir -p "$E2E_TMP/config"
+E2E_READERS="R1@192.0.2.11@ver_client1_1.1,R2@192.0.2.12@ver_client1_1.1,R3@198.51.100.21@ver_far_2.0,R4@192.0.2.14@ver_client1_1.1,R5@192.0.2.51@ver_client1_1.1" \
+    E2E_STATE="$state" E2E_SILENT=R4 XDG_CONFIG_HOME="$E2E_TMP/config" \
+    e2e_run pc "$TAVRIN_E2E_SITE" "$@"
+
+echo "e2e: tavrin site tab: ok"

@@ -1,0 +1,261 @@
+// What the Site tab decides before sending: the field values a batch takes
+// from the setting form (never a reader's own address or name), the addresses
+// an assignment hands out, and where a backup is saved.
+#include "tavrin/sitetab_plans.h"
+
+#include "protocol/conversions.h"
+#include "protocol/fields.h"
+#include "site/fieldvalues.h"
+
+#include <QtTest>
+
+using namespace proto;
+
+namespace
+{
+
+FormGroups sampleForm()
+{
+    FormGroups f;
+    NetworkForm &n = f.network;
+    n.dhcp = 0;
+    n.ip = "192.168.1.99";
+    n.netmask = "255.255.0.0";
+    n.gateway = "192.168.1.1";
+    n.dns1 = "8.8.8.8";
+    n.dns2 = "";
+    n.server_addr = "srv.example";
+    n.server_port = "8080";
+    n.http_language = 2;
+    FormatForm &m = f.format;
+    m.output_type = 5; // WG26
+    m.card_input_format = 2;
+    m.last_add_enter = true;
+    m.uart_baudrate = "9600";
+    m.uart_databits = "8";
+    m.uart_stopbits = "1";
+    m.uart_parity = 2;
+    m.uart_tavrin_format = 4;
+    m.tavrin_prefix_suffix_type = 0;
+    m.tavrin_prefix = "0d0a";
+    m.card_prefix_suffix_type = 1;
+    m.card_prefix = "ID:";
+    m.wg_low_pulse = "400";
+    m.wg_high_pulse = "2000";
+    f.external = {1, 2, 1, 0};
+    return f;
+}
+
+QMap<QString, QString> byName(const std::vector<site::Assignment> &assignments)
+{
+    QMap<QString, QString> m;
+    for (const site::Assignment &a : assignments)
+        m.insert(a.field->name, QString::fromStdString(a.text));
+    return m;
+}
+
+uint32_t ip(const char *dotted)
+{
+    return *ipv4FromText(dotted);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(GroupChoice)
+Q_DECLARE_METATYPE(FormField)
+
+class TestSiteTabPlans : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupsFromForm_data();
+    void groupsFromForm();
+    void invalidFormSendsNothing_data();
+    void invalidFormSendsNothing();
+    void readerKeepsItsOwnAddressAndBytes();
+    void addresses_data();
+    void addresses();
+    void backupNames_data();
+    void backupNames();
+};
+
+void TestSiteTabPlans::groupsFromForm_data()
+{
+    QTest::addColumn<GroupChoice>("choice");
+    QTest::addColumn<QStringList>("fields");  // every field set, sorted
+    QTest::addColumn<QStringList>("samples"); // "field=value" among them
+
+    QTest::newRow("network without address")
+        << GroupChoice{true, false, false}
+        << QStringList{"dhcp",          "dns1",    "dns2",        "gateway",
+                       "http_language", "netmask", "server_addr", "server_port"}
+        << QStringList{"netmask=255.255.0.0", "dns2=0.0.0.0", "server_addr=srv.example",
+                       "server_port=8080", "http_language=2"};
+    QTest::newRow("format") << GroupChoice{false, true, false}
+                            << QStringList{"card_input_format",
+                                           "card_prefix",
+                                           "card_prefix_suffix_type",
+                                           "card_suffix",
+                                           "output_type",
+                                           "tavrin_prefix",
+                                           "tavrin_prefix_type",
+                                           "tavrin_suffix",
+                                           "tavrin_suffix_type",
+                                           "uart_baudrate",
+                                           "uart_card_format",
+                                           "uart_databits",
+                                           "uart_parity",
+                                           "uart_stopbits",
+                                           "uart_tavrin_format",
+                                           "usbhid_last_add_enter",
+                                           "usbhid_last_add_newline",
+                                           "wg_high_pulse",
+                                           "wg_low_pulse"}
+                            << QStringList{"output_type=6",      "card_input_format=3",
+                                           "tavrin_prefix=0d0a", "card_prefix=ID:",
+                                           "uart_baudrate=9600", "wg_low_pulse=4",
+                                           "wg_high_pulse=20",   "usbhid_last_add_enter=1"};
+    QTest::newRow("external") << GroupChoice{false, false, true}
+                              << QStringList{"buzzer", "restart_interval", "scan_code_fill_light",
+                                             "work_mode"}
+                              << QStringList{"restart_interval=1", "work_mode=2",
+                                             "scan_code_fill_light=1", "buzzer=0"};
+    QTest::newRow("none") << GroupChoice{} << QStringList{} << QStringList{};
+}
+
+// Exactly the chosen groups' fields, with the form's values as the Set
+// buttons would write them; the address never.
+void TestSiteTabPlans::groupsFromForm()
+{
+    QFETCH(GroupChoice, choice);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, samples);
+    const FormAssignments a = formAssignments(sampleForm(), choice);
+    QCOMPARE(a.invalid, FormField::None);
+    const QMap<QString, QString> got = byName(a.assignments);
+    QCOMPARE(got.keys(), fields);
+    for (const QString &s : samples)
+        QCOMPARE(s.section('=', 0, 0) + "=" + got.value(s.section('=', 0, 0)), s);
+    std::string error;
+    QVERIFY2(site::checkAssignments(a.assignments, error), error.c_str());
+}
+
+void TestSiteTabPlans::invalidFormSendsNothing_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<FormField>("invalid");
+
+    QTest::newRow("netmask") << "netmask"
+                             << "255.255.0" << FormField::Netmask;
+    QTest::newRow("port") << "server_port"
+                          << "70000" << FormField::ServerPort;
+    QTest::newRow("pulse") << "wg_low_pulse"
+                           << "x" << FormField::LowPulse;
+    // The form's own address is not used, so it need not be valid.
+    QTest::newRow("address not needed") << "ip"
+                                        << "" << FormField::None;
+}
+
+void TestSiteTabPlans::invalidFormSendsNothing()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, value);
+    QFETCH(FormField, invalid);
+    FormGroups form = sampleForm();
+    if (what == "netmask")
+        form.network.netmask = value;
+    else if (what == "server_port")
+        form.network.server_port = value;
+    else if (what == "wg_low_pulse")
+        form.format.wg_low_pulse = value;
+    else
+        form.network.ip = value;
+    const FormAssignments a = formAssignments(form, GroupChoice{true, true, true});
+    QCOMPARE(a.invalid, invalid);
+    QCOMPARE(a.assignments.empty(), invalid != FormField::None);
+}
+
+// Applied to a reader's block, the network group changes everything but the
+// reader's address, and a slot keeps its upper bytes.
+void TestSiteTabPlans::readerKeepsItsOwnAddressAndBytes()
+{
+    ParameterBlock reader;
+    reader.setU32(field::ip, ip("192.0.2.11"));
+    reader.setU32(field::netmask, ip("255.255.255.0"));
+    const uint8_t slot[4] = {1, 0xAA, 0xBB, 0xCC};
+    reader.setBytes(field::output_type, slot, 4);
+    const FormAssignments a = formAssignments(sampleForm(), GroupChoice{true, true, false});
+    std::string error;
+    const std::optional<ParameterBlock> after =
+        site::applyAssignments(reader, a.assignments, error);
+    QVERIFY2(after, error.c_str());
+    QCOMPARE(after->u32(field::ip), ip("192.0.2.11"));
+    QCOMPARE(after->u32(field::netmask), ip("255.255.0.0"));
+    QCOMPARE(after->text(field::server_addr), std::string("srv.example"));
+    QCOMPARE(after->bytes(field::output_type), (std::vector<uint8_t>{6, 0xAA, 0xBB, 0xCC}));
+}
+
+void TestSiteTabPlans::addresses_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("netmask");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QStringList>("planned");
+
+    QTest::newRow("consecutive") << "192.0.2.50"
+                                 << "255.255.255.0" << 3 << QStringList{}
+                                 << QStringList{"192.0.2.50", "192.0.2.51", "192.0.2.52"};
+    QTest::newRow("taken skipped")
+        << "192.0.2.50"
+        << "255.255.255.0" << 3 << QStringList{"192.0.2.50", "192.0.2.52"}
+        << QStringList{"192.0.2.51", "192.0.2.53", "192.0.2.54"};
+    QTest::newRow("never the broadcast address")
+        << "192.0.2.253"
+        << "255.255.255.0" << 3 << QStringList{"192.0.2.254"} << QStringList{"192.0.2.253"};
+    QTest::newRow("across an octet") << "10.0.0.254"
+                                     << "255.255.0.0" << 3 << QStringList{}
+                                     << QStringList{"10.0.0.254", "10.0.0.255", "10.0.1.0"};
+    QTest::newRow("none asked") << "192.0.2.50"
+                                << "255.255.255.0" << 0 << QStringList{} << QStringList{};
+}
+
+void TestSiteTabPlans::addresses()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, netmask);
+    QFETCH(int, count);
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, planned);
+    QSet<uint32_t> held;
+    for (const QString &t : taken)
+        held.insert(ip(qPrintable(t)));
+    QStringList got;
+    for (uint32_t a : planAddresses(ip(qPrintable(start)), ip(qPrintable(netmask)), count, held))
+        got << QString::fromStdString(ipv4ToText(a));
+    QCOMPARE(got, planned);
+}
+
+void TestSiteTabPlans::backupNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("plain") << QByteArray("R1") << "R1_192.0.2.11.block";
+    QTest::newRow("blank and dash") << QByteArray("Door 2-b") << "Door_2-b_192.0.2.11.block";
+    // A name is outside input: it never leads out of the folder.
+    QTest::newRow("path") << QByteArray("../../etc/x") << "______etc_x_192.0.2.11.block";
+    QTest::newRow("not ASCII") << QByteArray("门禁1") << "__1_192.0.2.11.block";
+}
+
+void TestSiteTabPlans::backupNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, file);
+    QCOMPARE(backupFileName(name, ip("192.0.2.11")), file);
+}
+
+QTEST_MAIN(TestSiteTabPlans)
+#include "tst_sitetab_plans.moc"

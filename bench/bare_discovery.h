@@ -26,9 +26,9 @@ namespace bare_discovery
 {
 
 struct Result {
-    int names = 0;        // distinct readers that answered
-    double msToLast = 0;  // from the search to the last new name
-    bool bound = false;   // false: the port was taken, nothing measured
+    int names = 0;       // distinct readers that answered
+    double msToLast = 0; // from the search to the last new name
+    bool bound = false;  // false: the port was taken, nothing measured
 };
 
 // Sends one search to `broadcast` (host order) port 24582 from `localPort`,
@@ -94,7 +94,8 @@ inline uint32_t firstBroadcast()
 {
     for (const QNetworkInterface &nif : QNetworkInterface::allInterfaces()) {
         const auto flags = nif.flags();
-        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp))
+        if (flags.testFlag(QNetworkInterface::IsLoopBack) ||
+            !flags.testFlag(QNetworkInterface::IsUp))
             continue;
         for (const QNetworkAddressEntry &e : nif.addressEntries())
             if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)

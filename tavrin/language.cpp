@@ -5,7 +5,10 @@
 #include <QTranslator>
 
 // Outside any namespace: Q_INIT_RESOURCE names a global function.
-static void init_translation_resources() { Q_INIT_RESOURCE(translations); }
+static void init_translation_resources()
+{
+    Q_INIT_RESOURCE(translations);
+}
 
 const LanguageRow *language_table()
 {

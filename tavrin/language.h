@@ -14,9 +14,9 @@ QT_END_NAMESPACE
 // One row of the language table; the index in language_table() is the
 // position of the language in the language box.
 struct LanguageRow {
-    const char *name;          // display name, UTF-8, never translated
-    const char *catalog;       // compiled catalog in the resources
-    QLocale::Language locale;  // system language that chooses this row at start
+    const char *name;         // display name, UTF-8, never translated
+    const char *catalog;      // compiled catalog in the resources
+    QLocale::Language locale; // system language that chooses this row at start
     Qt::LayoutDirection direction;
 };
 

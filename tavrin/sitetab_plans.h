@@ -3,8 +3,8 @@
 // addresses an assignment hands out, and the file a backup goes to.
 #pragma once
 
-#include "tavrin/setting_form.h"
 #include "site/fieldvalues.h"
+#include "tavrin/setting_form.h"
 
 #include <QByteArray>
 #include <QList>

@@ -169,7 +169,8 @@ void Widget::on_udp_ready_read()
     while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS) {
         QHostAddress sender;
         quint16 sender_port = 0;
-        const qint64 n = udp_server->readDatagram(buffer.data(), buffer.size(), &sender, &sender_port);
+        const qint64 n =
+            udp_server->readDatagram(buffer.data(), buffer.size(), &sender, &sender_port);
         if (n < 0)
             continue;
         const Report report =

@@ -4,7 +4,8 @@
 #include "varnel/varnel_template.h"
 #include "varnel/resource.h"
 
-namespace {
+namespace
+{
 
 constexpr DWORD kControl = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kStatic = WS_CHILD | WS_VISIBLE;
@@ -159,8 +160,8 @@ const DialogItem kItems[] = {
 } // namespace
 
 const DialogTemplate g_varnelDialogTemplate = {
-    IDD_VARNEL_DIALOG, "参数设置",          466, 378, "MS Shell Dlg", 9, kItems,
-    sizeof kItems / sizeof kItems[0],
+    IDD_VARNEL_DIALOG, "参数设置", 466,    378,
+    "MS Shell Dlg",    9,          kItems, sizeof kItems / sizeof kItems[0],
 };
 
 static_assert(sizeof kItems / sizeof kItems[0] == 121, "template 102 has 121 controls");

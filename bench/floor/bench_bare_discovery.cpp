@@ -22,8 +22,7 @@ int main(int argc, char *argv[])
     const uint32_t to = varnel ? 0xFFFFFFFFu : bare_discovery::firstBroadcast();
     const uint16_t from = varnel ? proto::COMMAND_PORT : proto::SEARCH_PORT;
     for (int i = 0; i < runs; ++i) {
-        const bare_discovery::Result r =
-            bare_discovery::search(to, from, readers, 4 * 1024 * 1024);
+        const bare_discovery::Result r = bare_discovery::search(to, from, readers, 4 * 1024 * 1024);
         if (!r.bound) {
             std::fprintf(stderr, "port %u is taken\n", unsigned(from));
             return 1;

@@ -104,16 +104,15 @@ int main(int argc, char *argv[])
     std::vector<double> sizedFloor, plainFloor;
     // The floor and the window alternate, so that both meet the same machine load.
     for (int i = 0; i < runs; ++i) {
-        const auto bare = bare_discovery::search(broadcast, proto::SEARCH_PORT, expected,
-                                                 SETTING_RECEIVE_BUFFER);
+        const auto bare =
+            bare_discovery::search(broadcast, proto::SEARCH_PORT, expected, SETTING_RECEIVE_BUFFER);
         std::printf("  bare client     %4d of %d readers, %.1f ms\n", bare.names, expected,
                     bare.msToLast);
         sizedFloor.push_back(bare.msToLast);
         sized.push_back(searchOnce(expected, 0));
     }
     for (int i = 0; i < runs; ++i) {
-        const auto bare =
-            bare_discovery::search(broadcast, proto::SEARCH_PORT, expected, 212992);
+        const auto bare = bare_discovery::search(broadcast, proto::SEARCH_PORT, expected, 212992);
         plainFloor.push_back(bare.msToLast);
         plain.push_back(searchOnce(expected, 212992));
     }

@@ -405,23 +405,24 @@ void tst_ReaderSim::faults_data()
     QTest::addColumn<Expected>("expected");
 
     using L = Expected;
-    QTest::newRow("none") << false << false << false << 0 << true << QString()
-                          << false << L{{23, true}, {1, true}};
-    QTest::newRow("drop") << true << false << false << 0 << true << QString() << false << L{{1, true}};
+    QTest::newRow("none") << false << false << false << 0 << true << QString() << false
+                          << L{{23, true}, {1, true}};
+    QTest::newRow("drop") << true << false << false << 0 << true << QString() << false
+                          << L{{1, true}};
     QTest::newRow("corrupt checksum")
         << false << true << false << 0 << true << QString() << false << L{{23, false}, {1, true}};
-    QTest::newRow("answer twice") << false << false << true << 0 << true << QString()
-                                  << false << L{{23, true}, {23, true}, {1, true}};
-    QTest::newRow("answer late") << false << false << false << 300 << true << QString()
-                                 << false << L{{1, true}, {23, true}};
-    QTest::newRow("corrupt, another reader")
-        << false << true << false << 0 << false << QString("R1") << false << L{{23, true}, {1, true}};
-    QTest::newRow("corrupt, this reader")
-        << false << true << false << 0 << false << QString("R2") << false << L{{23, false}, {1, false}};
+    QTest::newRow("answer twice") << false << false << true << 0 << true << QString() << false
+                                  << L{{23, true}, {23, true}, {1, true}};
+    QTest::newRow("answer late") << false << false << false << 300 << true << QString() << false
+                                 << L{{1, true}, {23, true}};
+    QTest::newRow("corrupt, another reader") << false << true << false << 0 << false
+                                             << QString("R1") << false << L{{23, true}, {1, true}};
+    QTest::newRow("corrupt, this reader") << false << true << false << 0 << false << QString("R2")
+                                          << false << L{{23, false}, {1, false}};
     QTest::newRow("corrupt, every command")
         << false << true << false << 0 << false << QString() << false << L{{23, false}, {1, false}};
-    QTest::newRow("ack without applying") << false << false << false << 0 << true << QString()
-                                          << true << L{{23, true}, {1, true}};
+    QTest::newRow("ack without applying")
+        << false << false << false << 0 << true << QString() << true << L{{23, true}, {1, true}};
 }
 
 void tst_ReaderSim::faults()

@@ -64,6 +64,6 @@ inline void choose_from_list(QComboBox *box, int index)
 // The value labels of the test tab, which a switch empties.
 inline QStringList value_labels()
 {
-    return {"label_id", "label_machine", "label_sn", "label_status", "label_in_out",
-            "label_utc_time"};
+    return {"label_id",     "label_machine", "label_sn",
+            "label_status", "label_in_out",  "label_utc_time"};
 }

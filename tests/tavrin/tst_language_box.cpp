@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QStringList trace;
 void record(QtMsgType type, const QMessageLogContext &, const QString &msg)
@@ -21,8 +22,8 @@ void record(QtMsgType type, const QMessageLogContext &, const QString &msg)
 void wheel_down(QWidget *w)
 {
     const QPoint at(w->width() / 2, w->height() / 2);
-    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
 
@@ -79,8 +80,7 @@ void TestLanguageBox::arming_data()
               applied = QLanguageComboBox::APPLIED;
 
     QTest::newRow("highlight then choose") << QStringList{"pick 2"} << QList<int>{2} << applied;
-    QTest::newRow("two choices") << QStringList{"pick 2", "pick 4"} << QList<int>{2, 4}
-                                 << applied;
+    QTest::newRow("two choices") << QStringList{"pick 2", "pick 4"} << QList<int>{2, 4} << applied;
     QTest::newRow("wheel while idle") << QStringList{"wheel"} << QList<int>{} << idle;
     QTest::newRow("arrow while idle") << QStringList{"down", "down"} << QList<int>{} << idle;
     QTest::newRow("wheel after a choice")
@@ -89,8 +89,8 @@ void TestLanguageBox::arming_data()
         << QStringList{"pick 2", "down"} << QList<int>{2} << applied;
     QTest::newRow("escape leaves it armed")
         << QStringList{"escape 3", "down"} << QList<int>{1} << applied;
-    QTest::newRow("escape then wheel") << QStringList{"escape 3", "wheel"} << QList<int>{1}
-                                       << applied;
+    QTest::newRow("escape then wheel")
+        << QStringList{"escape 3", "wheel"} << QList<int>{1} << applied;
     QTest::newRow("focus loss disarms")
         << QStringList{"escape 3", "blur", "down", "wheel"} << QList<int>{} << idle;
     QTest::newRow("picking the shown item") << QStringList{"pick 0"} << QList<int>{} << armed;

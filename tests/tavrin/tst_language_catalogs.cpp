@@ -12,7 +12,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 const QString ROOT = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../..";
 
@@ -166,10 +167,10 @@ const QString NO_CARD = "%1 Computer no ethernet card!";
 bool stays_as_is(const QString &text, const QString &catalog)
 {
     static const QRegularExpression number(R"(^[0-9.]+$)");
-    static const QSet<QString> names = {"TCP HTTP", "TCP",  "UDP",   "HTTP",  "MQTT", "RS232",
-                                        "WG26",     "WG34", "RS485", "ASCII", "HEX",  "6H",
-                                        "8H",       "8H10D", "6H10D", "2H3D+4H5D", "PHP", "JSP",
-                                        "C#",       "ASP",  "CGI",   "DNS1",  "DNS2", "V1.0"};
+    static const QSet<QString> names = {"TCP HTTP", "TCP",   "UDP",   "HTTP",      "MQTT", "RS232",
+                                        "WG26",     "WG34",  "RS485", "ASCII",     "HEX",  "6H",
+                                        "8H",       "8H10D", "6H10D", "2H3D+4H5D", "PHP",  "JSP",
+                                        "C#",       "ASP",   "CGI",   "DNS1",      "DNS2", "V1.0"};
     if (number.match(text).hasMatch() || names.contains(text))
         return true;
     return catalog == "zh_cn" && (text == "ID" || text == "SN");
@@ -302,9 +303,9 @@ void TestLanguageCatalogs::fixed_translations_data()
     QTest::addColumn<QStringList>("translations"); // zh, ar, pt, ja; "" = not fixed
 
     QTest::newRow("Language") << "Language" << QStringList{"语言", "لغة", "Língua", "言語"};
-    QTest::newRow("Test device")
-        << "Test device"
-        << QStringList{"测试", "جهاز اختبار", "Dispositivo de teste", "試験装置"};
+    QTest::newRow("Test device") << "Test device"
+                                 << QStringList{"测试", "جهاز اختبار", "Dispositivo de teste",
+                                                "試験装置"};
     QTest::newRow("Setting") << "Setting" << QStringList{"设置", "ضبط", "Configuração", "設定"};
     QTest::newRow("DHCP") << "DHCP"
                           << QStringList{"自动获取IP", "IP التلقائي", "IP automático", "自動IP"};

@@ -21,8 +21,8 @@ void TestLanguageStartup::starts_in_system_language_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("language");   // label "Language"
-    QTest::addColumn<QString>("static_ip");  // first item of comboBox_dhcp
+    QTest::addColumn<QString>("language");    // label "Language"
+    QTest::addColumn<QString>("static_ip");   // first item of comboBox_dhcp
     QTest::addColumn<QString>("test_device"); // title of tab 0
     QTest::addColumn<bool>("rtl");
 

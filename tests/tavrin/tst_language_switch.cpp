@@ -10,7 +10,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 const char *const LOCALES[] = {"en_US", "zh_CN", "ar_SA", "pt_BR", "ja_JP"};
 

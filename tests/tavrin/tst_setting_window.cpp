@@ -856,7 +856,9 @@ void TestSettingWindow::burstOfRepliesKeepsTheNewestLines()
     FakeReader reader("127.0.0.2");
     QVERIFY(reader.bound());
     const int count = Widget::LOG_LINE_LIMIT + 100;
-    const auto name = [](int i) { return QByteArray("N") + QByteArray::number(i).rightJustified(5, '0'); };
+    const auto name = [](int i) {
+        return QByteArray("N") + QByteArray::number(i).rightJustified(5, '0');
+    };
     for (int i = 0; i < count; ++i)
         reader.announce(name(i));
     auto *list = child<QListWidget>("listWidget_device");

@@ -34,8 +34,7 @@ private:
     static const QRegularExpression &pattern()
     {
         static const QRegularExpression compiled = [] {
-            const QString octet =
-                QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])?");
+            const QString octet = QStringLiteral("(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])?");
             QRegularExpression re(QStringLiteral("^%1(\\.%1){0,3}$").arg(octet));
             re.optimize();
             return re;

@@ -70,11 +70,10 @@ bool AfxDispatchPostedMessage(QWidget *widget, QEvent *event)
         again = target && posted->m_again && posted->m_again();
     } while (again && slice.elapsed() < sliceMs);
     if (again) {
-        QCoreApplication::postEvent(target.data(),
-                                    new PostedMessageEvent(posted->m_message, posted->m_wParam,
-                                                           posted->m_lParam,
-                                                           std::move(posted->m_afterDispatch),
-                                                           std::move(posted->m_again)));
+        QCoreApplication::postEvent(
+            target.data(),
+            new PostedMessageEvent(posted->m_message, posted->m_wParam, posted->m_lParam,
+                                   std::move(posted->m_afterDispatch), std::move(posted->m_again)));
         return true;
     }
     if (posted->m_afterDispatch)

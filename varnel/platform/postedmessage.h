@@ -11,8 +11,7 @@ class PostedMessageEvent : public QEvent
 {
 public:
     PostedMessageEvent(UINT message, WPARAM wParam, LPARAM lParam,
-                       std::function<void()> afterDispatch = {},
-                       std::function<bool()> again = {})
+                       std::function<void()> afterDispatch = {}, std::function<bool()> again = {})
         : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam),
           m_afterDispatch(std::move(afterDispatch)), m_again(std::move(again))
     {

@@ -104,10 +104,10 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
             pollfd p{s, POLLIN, 0};
             return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
         };
-        QCoreApplication::postEvent(
-            target.data(), new PostedMessageEvent(message, WPARAM(s),
-                                                  LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)), rearm,
-                                                  readable));
+        QCoreApplication::postEvent(target.data(),
+                                    new PostedMessageEvent(message, WPARAM(s),
+                                                           LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)),
+                                                           rearm, readable));
     });
     notifiers()[s] = notifier;
     return 0;

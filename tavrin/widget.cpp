@@ -9,8 +9,10 @@
 
 #include <QDateTime>
 #include <QHostAddress>
+#include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTranslator>
 #include <QUdpSocket>
 
@@ -40,6 +42,12 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     udp_setting = nullptr;
 
     collect_interfaces();
+    clock.start();
+    search_timer = new QTimer(this);
+    search_timer->setSingleShot(true);
+    // Never early: the line counts the replies ignored up to the search's end.
+    search_timer->setTimerType(Qt::PreciseTimer);
+    connect(search_timer, &QTimer::timeout, this, &Widget::log_ignored_replies);
 
     // The default bind mode shares no address: a second copy of the program
     // fails here, and says so in the log.
@@ -58,6 +66,13 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
              ui->comboBox_uart_parity, ui->comboBox_uart_tavrin_format,
              ui->comboBox_uart_card_format, ui->lineEdit_wg_low_pulse, ui->lineEdit_wg_high_pulse})
         w->setEnabled(false);
+
+    // The report labels take the room the layout gives them and never ask for
+    // more: a reader's text, however long, cannot widen the window.
+    for (QLabel *l : report_value_labels()) {
+        l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
+        l->installEventFilter(this);
+    }
 
     ui->label_http_language->setVisible(true);
     ui->comboBox_http_language->setVisible(true);

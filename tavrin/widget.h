@@ -8,9 +8,11 @@
 #pragma once
 
 #include "device_record.h"
+#include "searchwindow.h"
 #include "setting_form.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QList>
 #include <QNetworkInterface>
 #include <QStringList>
@@ -26,6 +28,8 @@ class QTcpSocket;
 class QUdpSocket;
 class QTranslator;
 class QHostAddress;
+class QLabel;
+class QTimer;
 QT_END_NAMESPACE
 
 class Widget : public QWidget
@@ -41,8 +45,20 @@ public:
     bool parse_report_request(QString request, QStringList &values);
     void build_report_reply(QString &reply, const QStringList &values);
 
+    // One datagram received on the configuration socket, as the ready-read
+    // slot hands each one on: checked, then dispatched by command id.
+    void handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender);
+
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;
+
+    // The most readers the list holds; search replies of further readers are
+    // not listed (one log line says so).
+    static constexpr int MAX_READERS = 10000;
+
+protected:
+    // Elides a report label's text again when its width changes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     // The order of these seventeen slots fixes their meta-object indices.
@@ -71,6 +87,8 @@ private:
     // present, becomes `arg`.
     void log_line(const QString &format, const QString &arg = QString());
     void collect_interfaces();
+    // Logs how many search replies were ignored since the last such line.
+    void log_ignored_replies();
 
     // ---- widget_setting.cpp
     void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
@@ -89,6 +107,13 @@ private:
     bool send_group(const GroupRequests &group, uint32_t ip, uint16_t port);
     QString field_caption(FormField f) const;
 
+    // ---- widget_test.cpp
+    // Shows a value a reader sent in one of the report labels: cut to the
+    // label's width, whole in its tooltip, so no report can widen the window.
+    void show_report_value(QLabel *label, const QString &text);
+    // The labels that show a report's values (ID, Machine, SN, Time).
+    QList<QLabel *> report_value_labels() const;
+
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;
     QTcpSocket *tcp_client = nullptr;
@@ -99,4 +124,12 @@ private:
     QTranslator *translator = nullptr;
     QList<InterfaceAddress> interface_list;
     QList<QNetworkInterface> network_interfaces;
+
+    // Search replies are taken only for a few seconds after a search and from
+    // the networks it went to; the timer writes the count of those ignored
+    // when the time is up.
+    proto::SearchWindow search_window;
+    QElapsedTimer clock;
+    QTimer *search_timer = nullptr;
+    bool list_full_logged = false;
 };

@@ -591,5 +591,13 @@
         <source>%1 port %2 could not be opened: %3</source>
         <translation>%1 تعذر فتح المنفذ %2: %3</translation>
     </message>
+    <message>
+        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <translation>%1 تم تجاهل %2 من ردود البحث: لم تطلبها أي عملية بحث من هذه النافذة</translation>
+    </message>
+    <message>
+        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation>%1 القائمة تضم %2 جهاز قارئ؛ لن تُدرج أجهزة أخرى</translation>
+    </message>
 </context>
 </TS>

@@ -591,5 +591,13 @@
         <source>%1 port %2 could not be opened: %3</source>
         <translation></translation>
     </message>
+    <message>
+        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation></translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "formvalues.h"
 #include "packet.h"
 #include "platform/platform.h"
+#include "searchwindow.h"
 
 #define WM_UDP_NOTIFY (WM_USER + 101)
 
@@ -26,6 +27,8 @@ public:
     enum { TEXT_LINES = 512, TEXT_SIZE = 256 };
     // The ports of the exchange: replies come to ours, searches go to the readers'.
     enum { LOCAL_PORT = 24680, SEARCH_PORT = 24582 };
+    // The most lines the device list holds; further readers are not listed.
+    enum { MAX_READERS = 10000 };
 
     // Texts and languages.
     void LoadTexts();
@@ -155,6 +158,7 @@ protected:
     afx_msg void OnLanguageChinese();
     afx_msg void OnLanguageEnglish();
     afx_msg void OnDeviceDblClk();
+    afx_msg void OnTimer(UINT nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -164,6 +168,9 @@ private:
     void ResetControls();
     // Tells the user in the first status part that the language could not be kept.
     void ShowLanguageNotSaved();
+    // Names, in the first status part, a file beside the program that is there
+    // but could not be read (m_fileProblem); nothing when both were fine.
+    void ShowFileProblem();
 
     // The exchange with readers (varneldlg_udp.cpp, varneldlg_params.cpp).
     // The text of a control as the platform's ANSI bytes.
@@ -178,9 +185,16 @@ private:
     // The reader the last parameter read went to, host order (0: none yet);
     // a parameter block from any other sender is not shown.
     DWORD m_readRequestAddr = 0;
+    // Search replies are taken only for a few seconds after a search; when the
+    // time is up the status bar says how many were ignored.
+    proto::SearchWindow m_searchWindow;
+    // The list reached MAX_READERS in this search and the status bar said so.
+    bool m_listFullShown = false;
 
     CFont m_boldFont;
     // The language picked in this run when config.ini could not record it
     // (0: none); the text table follows it instead of the file.
     int m_unsavedLanguage = 0;
+    // Set by LoadTexts: what went wrong reading language.csv or config.ini.
+    CString m_fileProblem;
 };

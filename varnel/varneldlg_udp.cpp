@@ -3,8 +3,10 @@
 #include "varneldlg.h"
 
 #include "commands.h"
+#include "formattemplate.h"
 #include "receiveaction.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -16,6 +18,21 @@ namespace
 const int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
 // One datagram is read per notification, into a buffer cleared before each read.
 const int RECEIVE_BUFFER_LEN = 4096;
+
+// The timer that ends a search's time for replies.
+const UINT SEARCH_TIMER = 1;
+// Status lines: replies ignored, list full.
+const int kIgnoredLine = 97;
+const int kListFullLine = 98;
+const char kIgnoredFallback[] = "%d unrequested search replies were ignored";
+const char kListFullFallback[] = "The list is full (%d readers); further readers are not listed";
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The address of a record as varnel keeps it, first octet first.
 const BYTE *RecordOctets(const DISCOVER_DEV_T &record)
@@ -112,6 +129,20 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
         m_clientVersion = action.clientVersion;
         break;
     case ReceiveAction::Kind::Discovery: {
+        // Only answers to a search of ours are listed, and only so many.
+        if (!m_searchWindow.accept(NowMs(), ntohl(sourceAddress.sin_addr.s_addr)))
+            break;
+        if (m_devices.GetSize() >= MAX_READERS) {
+            if (!m_listFullShown) {
+                const int values[1] = {MAX_READERS};
+                m_pStatusBar->SetText(FormatTemplate::FormatIntegers(m_texts[kListFullLine],
+                                                                     kListFullFallback, 1, values)
+                                          .c_str(),
+                                      0, 0);
+            }
+            m_listFullShown = true;
+            break;
+        }
         __DISCOVER_DEV *record = new __DISCOVER_DEV(action.record);
         m_devices.Add(record);
         m_deviceList.InsertString(0, record->name().c_str());
@@ -198,7 +229,24 @@ void CVarnelDlg::OnSearchDevice()
     const int sent = int(sendto(m_socket, (const char *)bytes.data(), bytes.size(), 0,
                                 (const SOCKADDR *)&m_broadcastAddr, sizeof m_broadcastAddr));
     m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
+    m_listFullShown = false;
+    m_searchWindow.opened(NowMs());
+    SetTimer(SEARCH_TIMER, UINT(proto::SEARCH_REPLY_WINDOW_MS) + 1);
     UpdateData(FALSE);
+}
+
+void CVarnelDlg::OnTimer(UINT nIDEvent)
+{
+    if (nIDEvent != SEARCH_TIMER)
+        return;
+    KillTimer(SEARCH_TIMER);
+    const uint64_t ignored = m_searchWindow.takeIgnored();
+    if (ignored == 0)
+        return;
+    const int values[1] = {ignored > 0x7fffffff ? 0x7fffffff : int(ignored)};
+    m_pStatusBar->SetText(
+        FormatTemplate::FormatIntegers(m_texts[kIgnoredLine], kIgnoredFallback, 1, values).c_str(),
+        0, 0);
 }
 
 void CVarnelDlg::OnDeviceDblClk()

@@ -6,6 +6,7 @@
 #include "fake_reader.h"
 #include "loopback_capture.h"
 #include "receive_buffer.h"
+#include "search_network.h"
 #include "widget.h"
 
 #include <QCheckBox>
@@ -83,6 +84,8 @@ private slots:
     void maxLengths();
     void searchWithoutInterface();
     void discovery();
+    void unaskedSearchRepliesIgnored();
+    void listStopsAtItsLimit();
     void malformedRepliesDropped();
     void readingFillsTheForm();
     void sameOutputTypeStillEnables();
@@ -124,11 +127,17 @@ private:
     // Lists a reader and selects its row; waits for the read that follows.
     void listAndSelect(FakeReader &reader, const QByteArray &name);
 
+    std::unique_ptr<SearchNetwork> network;
     std::unique_ptr<Widget> w;
 };
 
 void TestSettingWindow::init()
 {
+    // Every test but the one about a host without a network searches one.
+    if (qstrcmp(QTest::currentTestFunction(), "searchWithoutInterface") != 0) {
+        network.reset(new SearchNetwork);
+        QVERIFY(network->up());
+    }
     w.reset(new Widget);
     w->show();
 }
@@ -136,12 +145,14 @@ void TestSettingWindow::init()
 void TestSettingWindow::cleanup()
 {
     w.reset();
+    network.reset();
 }
 
 void TestSettingWindow::listAndSelect(FakeReader &reader, const QByteArray &name)
 {
     auto *list = child<QListWidget>("listWidget_device");
     const int rows = list->count();
+    click("pushButton_search_device");
     reader.announce(name);
     QTRY_COMPARE(list->count(), rows + 1);
     const int before = reader.received.size();
@@ -244,6 +255,7 @@ void TestSettingWindow::discovery()
     QVERIFY(first.bound() && moved.bound() && other.bound());
     auto *list = child<QListWidget>("listWidget_device");
 
+    click("pushButton_search_device");
     first.announce("R1", 7);
     QTRY_COMPARE(list->count(), 1);
     QVERIFY(lastLineIs("new device R1"));
@@ -277,6 +289,64 @@ void TestSettingWindow::discovery()
     // The button asks again.
     click("pushButton_get_parameter");
     QTRY_COMPARE(moved.received.size(), 4);
+}
+
+void TestSettingWindow::unaskedSearchRepliesIgnored()
+{
+    FakeReader reader("127.0.0.2");
+    FakeReader outside(SearchNetwork::outsideAddress);
+    QVERIFY(reader.bound() && outside.bound());
+    auto *list = child<QListWidget>("listWidget_device");
+
+    // Before any search: not listed. An acknowledgement is the barrier.
+    reader.announce("EARLY");
+    reader.sendReply(33, QByteArray());
+    QTRY_VERIFY(lastLineIs("set network parameter success!"));
+    QCOMPARE(list->count(), 0);
+
+    // During a search: only from inside the searched network.
+    click("pushButton_search_device");
+    outside.announce("OUTSIDE");
+    reader.announce("R1");
+    QTRY_VERIFY(lastLineIs("new device R1"));
+    QCOMPARE(list->count(), 1);
+
+    // When the search's time is up, one line counts what was ignored, and
+    // later replies are not listed.
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("2 search replies were ignored: no search of this window "
+                                        "asked for them"),
+                             int(SEARCH_REPLY_WINDOW_MS) + 3000);
+    reader.announce("LATE");
+    reader.sendReply(33, QByteArray());
+    QTRY_VERIFY(lastLineIs("set network parameter success!"));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(log().filter("ignored").size(), 1);
+}
+
+void TestSettingWindow::listStopsAtItsLimit()
+{
+    FakeReader reader("127.0.0.2");
+    auto *list = child<QListWidget>("listWidget_device");
+    const auto name = [](int i) { return "R" + QByteArray::number(i); };
+    // In batches small enough for the receive buffer, each within a search.
+    for (int from = 0; from < Widget::MAX_READERS; from += 500) {
+        click("pushButton_search_device");
+        for (int i = from; i < from + 500; ++i)
+            reader.announce(name(i));
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), from + 500, 10000);
+    }
+    const QString full = "the list holds 10000 readers; further readers are not listed";
+    QVERIFY(!log().join('\n').contains(full));
+
+    click("pushButton_search_device");
+    reader.announce("ONE-TOO-MANY");
+    QTRY_VERIFY(lastLineIs(full));
+    reader.announce("TWO-TOO-MANY");
+    // A reader already listed is still refreshed.
+    reader.announce(name(7));
+    QTRY_VERIFY(lastLineIs("device R7"));
+    QCOMPARE(list->count(), Widget::MAX_READERS);
+    QCOMPARE(log().filter(full).size(), 1);
 }
 
 void TestSettingWindow::malformedRepliesDropped()

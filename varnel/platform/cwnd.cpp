@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <memory>
@@ -323,6 +324,44 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+namespace
+{
+QString timerName(UINT id)
+{
+    return QStringLiteral("afx-timer-%1").arg(id);
+}
+} // namespace
+
+UINT CWnd::SetTimer(UINT nIDEvent, UINT nElapse, void *)
+{
+    if (!m_hWnd || nIDEvent == 0)
+        return 0;
+    QTimer *timer = m_hWnd->findChild<QTimer *>(timerName(nIDEvent), Qt::FindDirectChildrenOnly);
+    if (!timer) {
+        timer = new QTimer(m_hWnd);
+        timer->setObjectName(timerName(nIDEvent));
+        // Never early: a handler may rely on the time having passed.
+        timer->setTimerType(Qt::PreciseTimer);
+        // Through the handle: the window object may be gone before its widget.
+        const HWND hWnd = m_hWnd;
+        QObject::connect(timer, &QTimer::timeout, hWnd,
+                         [hWnd, nIDEvent] { ::SendMessage(hWnd, WM_TIMER, nIDEvent, 0); });
+    }
+    timer->start(int(nElapse));
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT nIDEvent)
+{
+    QTimer *timer =
+        m_hWnd ? m_hWnd->findChild<QTimer *>(timerName(nIDEvent), Qt::FindDirectChildrenOnly)
+               : nullptr;
+    if (!timer)
+        return FALSE;
+    timer->stop();
+    return TRUE;
 }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR, UINT type)

@@ -84,6 +84,10 @@ public:
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // A timer that sends WM_TIMER with `nIDEvent` every `nElapse` ms until
+    // killed; setting an id again restarts it. No callback is offered.
+    UINT SetTimer(UINT nIDEvent, UINT nElapse, void *lpfnTimer = nullptr);
+    BOOL KillTimer(UINT nIDEvent);
 
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
 
@@ -98,6 +102,7 @@ protected:
 
     void OnPaint() { Default(); }
     void OnRButtonDown(UINT, CPoint) { Default(); }
+    void OnTimer(UINT) { Default(); }
     HCURSOR OnQueryDragIcon() { return nullptr; }
 
 private:
@@ -184,6 +189,11 @@ protected:                                                                      
 #define ON_WM_QUERYDRAGICON()                                                                      \
     {                                                                                              \
         WM_QUERYDRAGICON, 0, 0, AFX_MSG_CALL(return (LRESULT)self->OnQueryDragIcon();)             \
+    }                                                                                              \
+    ,
+#define ON_WM_TIMER()                                                                              \
+    {                                                                                              \
+        WM_TIMER, 0, 0, AFX_MSG_CALL(self->OnTimer(UINT(wParam)); return 0;)                       \
     }                                                                                              \
     ,
 #define ON_WM_RBUTTONDOWN()                                                                        \

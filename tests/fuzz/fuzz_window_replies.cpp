@@ -68,6 +68,13 @@ struct Reader {
 
 } // namespace
 
+// The toolkit's font and platform caches live until the process ends; they are
+// not this harness's leaks.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     for (const QNetworkInterface &nif : QNetworkInterface::allInterfaces()) {

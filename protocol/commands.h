@@ -1,8 +1,17 @@
-// Command ids and ports of the reader configuration protocol. A reply carries
-// the id of its request plus one.
+// The commands of the reader configuration protocol, one row per request: its
+// id, its name, the reader port it goes to, the data it carries (nothing, or a
+// slice of the parameter block written with the block's own field offsets) and
+// the pause varnel makes between its header and data datagrams. A reply carries
+// the id of its request plus one. The tools, the simulator and the tests take
+// every one of these facts from here.
 #pragma once
 
+#include "discovery.h"
+#include "parameters.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace proto
 {
@@ -48,5 +57,109 @@ constexpr uint32_t VERSION_REPLY_LEN = 64;
 constexpr uint32_t VERSION_TEXT_OFFSET = 16;
 // Version text of the newer reader variant that offers the extended code options.
 constexpr const char *CLIENT_VERSION_TEXT = "ver_client1_1.1";
+
+// Kernel receive buffer of a tool's socket: room for the search replies of a
+// thousand readers answering at once, with the kernel's per-datagram overhead.
+constexpr int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
+
+// Some readers lose a request's data when it follows the header too closely;
+// varnel waits this long in between for the commands whose row asks for it.
+constexpr int pauseMs = 10;
+
+// What a request carries after its header.
+enum class Payload : uint8_t {
+    None,         // header only
+    Slice,        // the bytes of `slice`, in the block's layout
+    NameAndSlice, // a DISCOVER_DEV_T: the reader's 16-byte name, then `slice`
+};
+
+struct CommandInfo {
+    uint32_t id;
+    const char *name;
+    uint16_t port;
+    Payload data;
+    Field slice; // {0, 0} when the request carries no block bytes
+    int pauseMs; // varnel's wait between the header and the data datagram
+
+    constexpr uint32_t reply() const { return replyId(id); }
+    constexpr size_t dataLen() const
+    {
+        return data == Payload::None
+                   ? 0
+                   : slice.width + (data == Payload::NameAndSlice ? DEVICE_NAME_LEN : 0);
+    }
+};
+
+// Block bytes from the start of `first` to the end of `last`.
+constexpr Field span(const Field &first, const Field &last)
+{
+    return Field{first.offset, last.end() - first.offset};
+}
+
+// Every request either tool sends, in id order. Ids 4, 26, 34 and 36 are sent
+// by neither.
+inline constexpr CommandInfo COMMANDS[] = {
+    {CMD_GET_VERSION, "get version", COMMAND_PORT, Payload::None, {}, 0},
+    {CMD_SEARCH, "search", SEARCH_PORT, Payload::None, {}, 0},
+    {CMD_SET_OUTPUT_TYPE, "set output type", COMMAND_PORT, Payload::Slice, field::output_type,
+     pauseMs},
+    {CMD_SET_CARD_INPUT_FORMAT, "set card input format", COMMAND_PORT, Payload::Slice,
+     field::card_input_format, pauseMs},
+    {CMD_SET_KEYBOARD, "set keyboard line endings", COMMAND_PORT, Payload::Slice,
+     span(field::usbhid_last_add_enter, field::keyboard_reserved), pauseMs},
+    {CMD_SET_CODE_PREFIX, "set code prefix", COMMAND_PORT, Payload::Slice,
+     span(field::tavrin_prefix_type, field::tavrin_prefix), 0},
+    {CMD_SET_CODE_SUFFIX, "set code suffix", COMMAND_PORT, Payload::Slice,
+     span(field::tavrin_suffix_type, field::tavrin_suffix), 0},
+    {CMD_SET_FILL_LIGHT, "set fill light", COMMAND_PORT, Payload::Slice,
+     field::scan_code_fill_light, pauseMs},
+    {CMD_SET_WORK_MODE, "set work mode", COMMAND_PORT, Payload::Slice, field::work_mode, pauseMs},
+    {CMD_SET_HIDDEN_OPTION, "set hidden option", COMMAND_PORT, Payload::Slice, field::hidden_option,
+     pauseMs},
+    {CMD_SET_BUZZER, "set buzzer", COMMAND_PORT, Payload::Slice, field::buzzer, pauseMs},
+    {CMD_SET_CLOUD, "set cloud server", COMMAND_PORT, Payload::Slice,
+     span(field::cloud_provider, field::cloud_texts), 0},
+    {CMD_SET_WG_PULSE, "set Wiegand pulses", COMMAND_PORT, Payload::Slice,
+     span(field::wg_high_pulse, field::wg_low_pulse), pauseMs},
+    {CMD_GET_PARAMETERS, "get parameters", COMMAND_PORT, Payload::None, {}, 0},
+    {CMD_SET_NETWORK, "set network", SEARCH_PORT, Payload::NameAndSlice, field::network_group, 0},
+    {CMD_SET_UART, "set serial line", COMMAND_PORT, Payload::Slice,
+     span(field::uart_baudrate, field::uart_tavrin_format), pauseMs},
+    {CMD_SET_RESTART, "set restart interval", COMMAND_PORT, Payload::Slice, field::restart_interval,
+     pauseMs},
+    {CMD_SET_CODE_OPTIONS, "set extended code options", COMMAND_PORT, Payload::Slice,
+     field::extended_options, pauseMs},
+    {CMD_SET_CARD_OUTPUT, "set card output", COMMAND_PORT, Payload::Slice, field::card_output_group,
+     0},
+};
+
+// The row of request `id`; nullptr for an id no tool sends.
+constexpr const CommandInfo *findCommand(uint32_t id)
+{
+    for (const CommandInfo &c : COMMANDS)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+// The row of the request that `replyId` answers; nullptr when it answers none.
+constexpr const CommandInfo *commandForReply(uint32_t replyId)
+{
+    return replyId % 2 == 1 ? findCommand(replyId - 1) : nullptr;
+}
+
+// The block slice that a set command carries.
+struct Slice {
+    uint32_t cmdId;
+    Field range;
+};
+
+// Every command whose data is a plain block slice (set network excepted: its
+// data is a DISCOVER_DEV_T, the name followed by the network group), in id order.
+const std::vector<Slice> &setCommandSlices();
+// The slice of a set command; {0,0} when the id carries no block slice.
+// For command 32 it is the network group (the data then starts with the name).
+Field sliceOf(uint32_t cmdId);
+bool isSetCommand(uint32_t cmdId);
 
 } // namespace proto

@@ -1,7 +1,9 @@
 // The reader's 720-byte parameter block: one table of field offsets shared by
-// both tools and the simulator, the slice each set command carries, and
-// tavrin's parameter image (the block without its extended-options group).
+// both tools and the simulator, and tavrin's parameter image (the block without
+// its extended-options group). The slice each command carries is in commands.h.
 #pragma once
+
+#include "bytes.h"
 
 #include <array>
 #include <cstddef>
@@ -88,20 +90,6 @@ constexpr Field card_output_group{648, 72};
 
 static_assert(field::card_suffix.end() == PARAMETER_BLOCK_LEN, "the block is 720 bytes");
 static_assert(field::cloud_texts.end() == field::output_type.offset, "cloud group is contiguous");
-
-// The block slice that a set command carries (set network excepted: its data is
-// a DISCOVER_DEV_T, the name followed by the network group).
-struct Slice {
-    uint32_t cmdId;
-    Field range;
-};
-
-// Every set command except 32, in command-id order.
-const std::vector<Slice> &setCommandSlices();
-// The slice of a set command; {cmdId, {0,0}} when the id carries no block slice.
-// For command 32 it is the network group (the data then starts with the name).
-Field sliceOf(uint32_t cmdId);
-bool isSetCommand(uint32_t cmdId);
 
 // Field accessors shared by the block and the image. `Storage` gives pointer(offset)
 // for a block offset, or nullptr where the storage has no such byte.
@@ -221,19 +209,14 @@ template <class S> uint32_t FieldAccess<S>::u32(const Field &f) const
 {
     if (f.width < 4 || !has(f))
         return 0;
-    const uint8_t *p = self().pointer(f.offset);
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return readLe32(self().pointer(f.offset));
 }
 
 template <class S> void FieldAccess<S>::setU32(const Field &f, uint32_t v)
 {
     if (f.width < 4 || !has(f))
         return;
-    uint8_t *p = self().pointer(f.offset);
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    writeLe32(self().pointer(f.offset), v);
 }
 
 template <class S> uint8_t FieldAccess<S>::u8(const Field &f) const

@@ -12,8 +12,8 @@ namespace readersim
 // ids that answer a known request; "unknown" otherwise.
 std::string commandName(uint32_t cmdId);
 
-// The reader port a request with this id is sent to: the search port for
-// search and set network, the command port for everything else.
+// The reader port a request with this id is sent to; the command port for an
+// id no tool sends.
 uint16_t expectedPort(uint32_t cmdId);
 
 } // namespace readersim

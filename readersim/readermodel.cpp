@@ -72,6 +72,18 @@ std::vector<uint8_t> ReaderModel::versionRecord() const
     return rec;
 }
 
+std::vector<uint8_t> ReaderModel::recordFor(uint32_t requestId) const
+{
+    switch (requestId) {
+    case CMD_GET_VERSION:
+        return versionRecord();
+    case CMD_SEARCH:
+        return searchRecord();
+    default:
+        return std::vector<uint8_t>(block_.data(), block_.data() + block_.size());
+    }
+}
+
 std::vector<uint8_t> ReaderModel::searchRecord() const
 {
     const DISCOVER_DEV_T d = DISCOVER_DEV_T::make(name_, block_);
@@ -89,39 +101,27 @@ ReaderModel::Handled ReaderModel::handle(const Request &request)
     };
     auto wrongLength = [&] { out.status = Status::WrongLength; };
 
-    switch (id) {
-    case CMD_GET_VERSION:
-        data.empty() ? reply(versionRecord()) : wrongLength();
+    const CommandInfo *command = findCommand(id);
+    if (!command)
         return out;
-    case CMD_SEARCH:
-        data.empty() ? reply(searchRecord()) : wrongLength();
-        return out;
-    case CMD_GET_PARAMETERS:
-        data.empty() ? reply(std::vector<uint8_t>(block_.data(), block_.data() + block_.size()))
-                     : wrongLength();
-        return out;
-    case CMD_SET_NETWORK:
-        // The name in front of the network group only says which reader was
-        // meant; the reader was already chosen by its address and keeps its name.
-        if (data.size() != DISCOVER_DEV_LEN) {
-            wrongLength();
-            return out;
-        }
-        block_.applySlice(CMD_SET_NETWORK, data.data(), data.size());
-        out.blockChanged = true;
-        reply(data);
-        return out;
-    default:
-        break;
-    }
-    if (!isSetCommand(id))
-        return out;
-    if (!block_.applySlice(id, data.data(), data.size())) {
+    if (data.size() != command->dataLen()) {
         wrongLength();
         return out;
     }
-    out.blockChanged = true;
-    reply(data);
+    switch (command->data) {
+    case Payload::None:
+        reply(recordFor(id));
+        return out;
+    case Payload::NameAndSlice:
+        // The name in front of the network group only says which reader was
+        // meant; the reader was already chosen by its address and keeps its name.
+        [[fallthrough]];
+    case Payload::Slice:
+        block_.applySlice(id, data.data(), data.size());
+        out.blockChanged = true;
+        reply(data);
+        return out;
+    }
     return out;
 }
 

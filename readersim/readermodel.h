@@ -59,6 +59,9 @@ public:
     // The 64-byte version record and the 96-byte search record of this reader.
     std::vector<uint8_t> versionRecord() const;
     std::vector<uint8_t> searchRecord() const;
+    // What a header-only request is answered with: the version record, the
+    // search record or the whole block.
+    std::vector<uint8_t> recordFor(uint32_t requestId) const;
 
 private:
     std::string name_;

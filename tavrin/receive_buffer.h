@@ -2,15 +2,16 @@
 // reader of a network answering one search at once) is not dropped.
 #pragma once
 
+#include "commands.h"
+
 #include <QtGlobal>
 
 QT_BEGIN_NAMESPACE
 class QAbstractSocket;
 QT_END_NAMESPACE
 
-// Receive buffer asked for the configuration socket: room for the search
-// replies of a thousand readers with the kernel's per-datagram overhead.
-constexpr int SETTING_RECEIVE_BUFFER = 4 * 1024 * 1024;
+// Receive buffer asked for the configuration socket.
+constexpr int SETTING_RECEIVE_BUFFER = proto::RECEIVE_BUFFER_BYTES;
 
 // Asks for `bytes` of receive buffer on a bound socket. When the kernel caps
 // the plain request (net.core.rmem_max), a privileged process forces it.

@@ -3,8 +3,19 @@
 #include "commands.h"
 #include "discovery.h"
 #include "parameters.h"
+#include "setting_form.h"
 
 using namespace proto;
+
+namespace
+{
+
+template <size_t N> constexpr uint32_t lastOf(const uint32_t (&ids)[N])
+{
+    return ids[N - 1];
+}
+
+} // namespace
 
 ReplyAction dispatchReply(uint32_t cmdId, size_t dataLen, bool rowSelected)
 {
@@ -13,9 +24,9 @@ ReplyAction dispatchReply(uint32_t cmdId, size_t dataLen, bool rowSelected)
         return ReplyAction::Ignore;
     case CMD_SEARCH_REPLY:
         return dataLen == DISCOVER_DEV_LEN ? ReplyAction::SearchReply : ReplyAction::Ignore;
-    case replyId(CMD_SET_BUZZER):
+    case replyId(lastOf(EXTERNAL_GROUP_COMMANDS)):
         return ReplyAction::ExternalSetOk;
-    case replyId(CMD_SET_WG_PULSE):
+    case replyId(lastOf(FORMAT_GROUP_COMMANDS)):
         return ReplyAction::FormatSetOk;
     case CMD_PARAMETERS_REPLY:
         return rowSelected && dataLen >= PARAMETER_BLOCK_LEN ? ReplyAction::ParameterReply

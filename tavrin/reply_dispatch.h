@@ -9,8 +9,8 @@ enum class ReplyAction {
     Ignore,
     SearchReply,    // 3 with a 96-byte record: list the reader
     ParameterReply, // 31 with a whole block while a row is selected
-    ExternalSetOk,  // 23: the external group's last command was acknowledged
-    FormatSetOk,    // 29: the format group's last command
+    ExternalSetOk,  // the external group's last command (22) was acknowledged
+    FormatSetOk,    // the format group's last command (28)
     NetworkSetOk,   // 33: set network
 };
 

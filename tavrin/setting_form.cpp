@@ -69,7 +69,8 @@ void storeAffix(ParameterImage &image, const Field &f, const QString &text, uint
     image.setBytes(f, a.data(), a.size());
 }
 
-std::vector<Command> slices(const ParameterImage &image, std::initializer_list<uint32_t> ids)
+template <size_t N>
+std::vector<Command> slices(const ParameterImage &image, const uint32_t (&ids)[N])
 {
     std::vector<Command> out;
     for (uint32_t id : ids)
@@ -255,10 +256,7 @@ GroupRequests setFormatRequests(const FormatForm &form, ParameterImage &image)
     image.setU32(field::wg_low_pulse, *low / 100);
     image.setU32(field::wg_high_pulse, *high / 100);
 
-    return {FormField::None,
-            slices(image, {CMD_SET_OUTPUT_TYPE, CMD_SET_CARD_INPUT_FORMAT, CMD_SET_KEYBOARD,
-                           CMD_SET_UART, CMD_SET_CODE_PREFIX, CMD_SET_CODE_SUFFIX,
-                           CMD_SET_CARD_OUTPUT, CMD_SET_WG_PULSE})};
+    return {FormField::None, slices(image, FORMAT_GROUP_COMMANDS)};
 }
 
 GroupRequests setExternalRequests(const ExternalForm &form, ParameterImage &image)
@@ -267,6 +265,5 @@ GroupRequests setExternalRequests(const ExternalForm &form, ParameterImage &imag
     image.setSlot(field::work_mode, uint8_t(form.work_mode));
     image.setSlot(field::scan_code_fill_light, uint8_t(form.scan_code_fill_light));
     image.setSlot(field::buzzer, uint8_t(form.buzzer));
-    return {FormField::None, slices(image, {CMD_SET_RESTART, CMD_SET_WORK_MODE, CMD_SET_FILL_LIGHT,
-                                            CMD_SET_BUZZER})};
+    return {FormField::None, slices(image, EXTERNAL_GROUP_COMMANDS)};
 }

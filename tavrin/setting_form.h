@@ -4,6 +4,7 @@
 // widget is involved; the window only copies values in and out.
 #pragma once
 
+#include "commands.h"
 #include "parameters.h"
 
 #include <QString>
@@ -108,6 +109,15 @@ struct GroupRequests {
     FormField invalid = FormField::None;
     std::vector<Command> commands;
 };
+
+// The commands the format and external "Set" buttons send, in sending order.
+// A group's success line comes from the acknowledgement of its last command.
+constexpr uint32_t FORMAT_GROUP_COMMANDS[] = {
+    proto::CMD_SET_OUTPUT_TYPE, proto::CMD_SET_CARD_INPUT_FORMAT, proto::CMD_SET_KEYBOARD,
+    proto::CMD_SET_UART,        proto::CMD_SET_CODE_PREFIX,       proto::CMD_SET_CODE_SUFFIX,
+    proto::CMD_SET_CARD_OUTPUT, proto::CMD_SET_WG_PULSE};
+constexpr uint32_t EXTERNAL_GROUP_COMMANDS[] = {proto::CMD_SET_RESTART, proto::CMD_SET_WORK_MODE,
+                                                proto::CMD_SET_FILL_LIGHT, proto::CMD_SET_BUZZER};
 
 // Set network: one command 32 carrying the reader's name (16 bytes) and the
 // network group. On success the image's network group is updated.

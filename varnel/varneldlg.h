@@ -6,6 +6,7 @@
 
 #include "resource.h"
 
+#include "commands.h"
 #include "discovery.h"
 #include "formvalues.h"
 #include "packet.h"
@@ -26,7 +27,7 @@ public:
     enum { IDD = IDD_VARNEL_DIALOG };
     enum { TEXT_LINES = 512, TEXT_SIZE = 256 };
     // The ports of the exchange: replies come to ours, searches go to the readers'.
-    enum { LOCAL_PORT = 24680, SEARCH_PORT = 24582 };
+    enum { LOCAL_PORT = proto::COMMAND_PORT, SEARCH_PORT = proto::SEARCH_PORT };
     // The most lines the device list holds; further readers are not listed.
     enum { MAX_READERS = 10000 };
 
@@ -179,9 +180,19 @@ private:
     FormValues ReadFormValues() const;
     // Builds one Set command from the form and sends its header, then its data.
     void SendSetCommand(UINT cmdId);
-    // Sends a header-and-data request to the selected reader (header only when
-    // `length` is 0), waiting `pauseMs` between the two datagrams.
-    void SendRequest(UINT cmdId, const BYTE *data, int length, int pauseMs);
+    // Who a request goes to: every reader (the broadcast address) or the
+    // reader selected in the list.
+    enum class Destination { AllReaders, SelectedReader };
+    // The one send path of every request: frames it with the wire-format
+    // library and sends the header datagram, the command's pause, then the data
+    // datagram (none when `length` is 0) to the port the command goes to.
+    // Returns 0 when every datagram went, -1 otherwise.
+    int SendRequest(UINT cmdId, const BYTE *data, int length, Destination to);
+    // One datagram of a request. To the command port it goes through
+    // SendToDevice; to the search port it goes to every reader or to
+    // `m_selectedDevice` (set network, which names `record` in the debugger
+    // output), and line 81 or 80 tells whether it went.
+    int SendDatagram(const BYTE *bytes, int length, int port, Destination to, const char *record);
     // The reader the last parameter read went to, host order (0: none yet);
     // a parameter block from any other sender is not shown.
     DWORD m_readRequestAddr = 0;

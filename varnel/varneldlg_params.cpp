@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace
@@ -94,18 +95,24 @@ FormValues CVarnelDlg::ReadFormValues() const
     return f;
 }
 
-void CVarnelDlg::SendRequest(UINT cmdId, const BYTE *data, int length, int pauseMs)
+int CVarnelDlg::SendRequest(UINT cmdId, const BYTE *data, int length, Destination to)
 {
-    proto::MspSendCmd_t header;
-    BuildHeader(cmdId, data, length, header);
-    const proto::HeaderBytes headerBytes = proto::encodeHeader(header);
-    SendToDevice(headerBytes.data(), int(headerBytes.size()));
-    if (length <= 0)
-        return;
+    const proto::CommandInfo *command = proto::findCommand(cmdId);
+    const std::optional<proto::FramedRequest> framed =
+        proto::frameRequest(cmdId, data, size_t(length > 0 ? length : 0));
+    if (!command || !framed)
+        return -1;
+    const proto::HeaderBytes &header = framed->header;
+    int result = SendDatagram(header.data(), int(header.size()), command->port, to, "MspSendCmd_t");
+    if (framed->data.empty())
+        return result;
     // A short blocking pause: some readers need it between header and data.
-    if (pauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-    SendToDevice(data, length);
+    if (command->pauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(command->pauseMs));
+    if (SendDatagram(framed->data.data(), int(framed->data.size()), command->port, to,
+                     "DISCOVER_DEV_T") != 0)
+        result = -1;
+    return result;
 }
 
 void CVarnelDlg::SendSetCommand(UINT cmdId)
@@ -120,7 +127,7 @@ void CVarnelDlg::SendSetCommand(UINT cmdId)
         m_pStatusBar->SetText(m_texts[NOT_HEXADECIMAL_LINE], 0, 0);
         return;
     }
-    SendRequest(cmdId, command.data.data(), int(command.data.size()), command.pauseMs);
+    SendRequest(cmdId, command.data.data(), int(command.data.size()), Destination::SelectedReader);
 }
 
 void CVarnelDlg::OnSetOutputFormat()
@@ -198,40 +205,17 @@ void CVarnelDlg::OnSetNetwork()
     m_deviceList.GetText(line, name);
     SelectDevice(name);
     const std::vector<BYTE> record = SetCommand::networkRecord(form, name.str());
-    proto::MspSendCmd_t header;
-    BuildHeader(proto::CMD_SET_NETWORK, record.data(), int(record.size()), header);
-    const proto::HeaderBytes headerBytes = proto::encodeHeader(header);
-
-    // The network group goes to the search port, not the command port.
-    SOCKADDR_IN to;
-    memset(&to, 0, sizeof to);
-    to.sin_family = AF_INET;
-    to.sin_port = htons(SEARCH_PORT);
-    memcpy(&to.sin_addr.s_addr, m_selectedDevice.bytes.data() + proto::DISCOVER_IP_OFFSET, 4);
-
-    char trace[2048];
-    snprintf(trace, sizeof trace, "MspSendCmd_t:%d", int(headerBytes.size()));
-    OutputDebugStringA(trace);
-    ssize_t sent = sendto(m_socket, (const char *)headerBytes.data(), headerBytes.size(), 0,
-                          (const SOCKADDR *)&to, sizeof to);
-    m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
-    snprintf(trace, sizeof trace, "DISCOVER_DEV_T:%d", int(record.size()));
-    OutputDebugStringA(trace);
-    sent = sendto(m_socket, (const char *)record.data(), record.size(), 0, (const SOCKADDR *)&to,
-                  sizeof to);
-    m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
+    SendRequest(proto::CMD_SET_NETWORK, record.data(), int(record.size()),
+                Destination::SelectedReader);
 }
 
 void CVarnelDlg::OnGetParameters()
 {
     UpdateData(TRUE);
-    SendRequest(proto::CMD_GET_VERSION, nullptr, 0, 0);
+    SendRequest(proto::CMD_GET_VERSION, nullptr, 0, Destination::SelectedReader);
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(FALSE);
     m_paramsReceived = 0;
-    proto::MspSendCmd_t header;
-    BuildHeader(proto::CMD_GET_PARAMETERS, nullptr, 0, header);
-    const proto::HeaderBytes headerBytes = proto::encodeHeader(header);
-    if (SendToDevice(headerBytes.data(), int(headerBytes.size())) == 0)
+    if (SendRequest(proto::CMD_GET_PARAMETERS, nullptr, 0, Destination::SelectedReader) == 0)
         m_readRequestAddr = ReceiveAction::recordIp(m_selectedDevice);
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(TRUE);
 }

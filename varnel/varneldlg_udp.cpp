@@ -14,8 +14,6 @@
 namespace
 {
 
-// Room for the replies of a thousand readers answering one search at once.
-const int RECEIVE_BUFFER_BYTES = 4 * 1024 * 1024;
 // One datagram is read per notification, into a buffer cleared before each read.
 const int RECEIVE_BUFFER_LEN = 4096;
 
@@ -70,7 +68,7 @@ void CVarnelDlg::OpenSocket()
     m_bindAddr.sin_addr.s_addr = htonl(INADDR_ANY);
     int broadcast = 1;
     setsockopt(m_socket, SOL_SOCKET, SO_BROADCAST, (const char *)&broadcast, sizeof broadcast);
-    int receiveBuffer = RECEIVE_BUFFER_BYTES;
+    int receiveBuffer = proto::RECEIVE_BUFFER_BYTES;
     setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, (const char *)&receiveBuffer, sizeof receiveBuffer);
     memset(&m_broadcastAddr, 0, sizeof m_broadcastAddr);
     m_broadcastAddr.sin_family = AF_INET;
@@ -191,6 +189,28 @@ int CVarnelDlg::SendToDevice(const BYTE *data, int length)
     return 0;
 }
 
+int CVarnelDlg::SendDatagram(const BYTE *bytes, int length, int port, Destination to,
+                             const char *record)
+{
+    if (port == LOCAL_PORT)
+        return SendToDevice(bytes, length);
+    SOCKADDR_IN address;
+    memset(&address, 0, sizeof address);
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    if (to == Destination::SelectedReader) {
+        memcpy(&address.sin_addr.s_addr, RecordOctets(m_selectedDevice), 4);
+        char trace[2048];
+        snprintf(trace, sizeof trace, "%s:%d", record, length);
+        OutputDebugStringA(trace);
+    }
+    const ssize_t sent = sendto(m_socket, (const char *)bytes, size_t(length), 0,
+                                (const SOCKADDR *)&address, sizeof address);
+    m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
+    return sent == SOCKET_ERROR ? -1 : 0;
+}
+
 void CVarnelDlg::SelectDevice(LPCTSTR name)
 {
     for (ptrdiff_t i = 0; i < m_devices.GetSize(); ++i) {
@@ -223,12 +243,7 @@ void CVarnelDlg::OnSearchDevice()
         delete m_devices[i];
     m_devices.RemoveAll();
 
-    proto::MspSendCmd_t header;
-    BuildHeader(proto::CMD_SEARCH, nullptr, 0, header);
-    const proto::HeaderBytes bytes = proto::encodeHeader(header);
-    const int sent = int(sendto(m_socket, (const char *)bytes.data(), bytes.size(), 0,
-                                (const SOCKADDR *)&m_broadcastAddr, sizeof m_broadcastAddr));
-    m_pStatusBar->SetText(m_texts[sent == SOCKET_ERROR ? 80 : 81], 0, 0);
+    SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders);
     m_listFullShown = false;
     m_searchWindow.opened(NowMs());
     SetTimer(SEARCH_TIMER, UINT(proto::SEARCH_REPLY_WINDOW_MS) + 1);

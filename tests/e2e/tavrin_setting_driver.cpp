@@ -156,12 +156,12 @@ void TavrinSetting::searchListsEveryReaderOnce()
     auto *list = child<QListWidget>("listWidget_device");
     child<QPushButton>("pushButton_search_device")->click();
     QTRY_COMPARE_WITH_TIMEOUT(list->count(), readers.size(), 10000);
-    // A second search refreshes the rows and adds none.
+    // A second search refreshes the rows and adds none: once every reader's
+    // refresh line is there, every reply of that search was handled.
     child<QPushButton>("pushButton_search_device")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(linesEndingWith(" device " + readers.firstKey()) -
-                                  linesEndingWith(" new device " + readers.firstKey()),
-                              1, 5000);
-    QTest::qWait(300);
+    for (const QString &name : readers.keys())
+        QTRY_COMPARE_WITH_TIMEOUT(
+            linesEndingWith(" device " + name) - linesEndingWith(" new device " + name), 1, 5000);
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
         names << list->item(i)->text();
@@ -276,7 +276,12 @@ void TavrinSetting::setNetwork()
     child<QLineEdit>("lineEdit_ip")->setText("192.0.2.300");
     child<QPushButton>("pushButton_set_network")->click();
     QCOMPARE(linesEndingWith("IP address is not valid, nothing of this group was sent!"), 1);
-    QTest::qWait(300);
+    // A search goes out after it from the same socket to the same reader port,
+    // which the reader serves in order: once the reader's search reply is
+    // here, a set network sent before would have been applied.
+    const int refreshes = linesEndingWith(" device " + name);
+    child<QPushButton>("pushButton_search_device")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(linesEndingWith(" device " + name) > refreshes, 5000);
     QCOMPARE(savedBlock(name), after);
 }
 

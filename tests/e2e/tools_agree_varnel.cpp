@@ -3,8 +3,8 @@
 // acknowledgement:
 //   tools_agree_varnel echo    writes back what the form shows, unchanged
 //   tools_agree_varnel write   first puts other values into every group
+#include "varnel_traces.h"
 #include "varneldlg.h"
-#include "varneltestsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // varnel's dialog against simulated readers in namespaces of their own, run by
 // varnel_readers.sh inside the dialog's namespace. READERS_STATE is the
 // directory where the simulators keep each reader's block (NAME.block).
+#include "varnel_traces.h"
 #include "varneldlg.h"
-#include "varneltestsupport.h"
 
 #include <QFile>
 #include <QRegularExpression>

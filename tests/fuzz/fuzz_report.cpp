@@ -1,9 +1,7 @@
 // Reader reports as they arrive on the test tab: decoding, parsing, and the
 // reply built from whatever values the report held. The reply body must stay
 // JSON that gives the card and machine values back unchanged.
-//
-// The parser is compiled into the harness so that libFuzzer sees its branches.
-#include "../../tavrin/report.cpp"
+#include "report.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "discovery.h"
 #include "packet.h"
+#include "packets.h"
 #include "readerspec.h"
 #include "reportrequest.h"
 #include "reportsender.h"
@@ -37,13 +38,6 @@ struct Got {
     uint32_t id() const { return check().header.cmdId; }
     QByteArray data() const { return bytes.mid(int(proto::PACKAGE_HEADER_LEN)); }
 };
-
-QByteArray header(uint32_t id, const QByteArray &data)
-{
-    const auto h = proto::encodeHeader(proto::buildHeader(
-        id, reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size())));
-    return QByteArray(reinterpret_cast<const char *>(h.data()), int(h.size()));
-}
 
 QByteArray blockBytes(const proto::ParameterBlock &b)
 {
@@ -144,7 +138,7 @@ void tst_ReaderSim::sendRaw(QUdpSocket &s, const QHostAddress &to, quint16 port,
 void tst_ReaderSim::sendRequest(QUdpSocket &s, const QHostAddress &to, quint16 port, uint32_t id,
                                 const QByteArray &data)
 {
-    sendRaw(s, to, port, header(id, data));
+    sendRaw(s, to, port, packetHeader(id, data));
     if (!data.isEmpty())
         sendRaw(s, to, port, data);
 }
@@ -325,29 +319,30 @@ void tst_ReaderSim::dropped_data()
     QTest::addColumn<int>("port");
 
     const QByteArray four = QByteArray::fromHex("05000000");
-    QByteArray badSync = header(proto::CMD_GET_PARAMETERS, {});
+    QByteArray badSync = packetHeader(proto::CMD_GET_PARAMETERS, {});
     badSync.replace(0, 4, "YYYY");
-    QByteArray badEmptyChecksum = header(proto::CMD_GET_PARAMETERS, {});
+    QByteArray badEmptyChecksum = packetHeader(proto::CMD_GET_PARAMETERS, {});
     badEmptyChecksum[16] = 0;
-    QByteArray badChecksum = header(proto::CMD_SET_OUTPUT_TYPE, four);
+    QByteArray badChecksum = packetHeader(proto::CMD_SET_OUTPUT_TYPE, four);
     badChecksum[16] = char(badChecksum[16] + 1);
 
     QTest::newRow("data without header") << QList<QByteArray>{four} << 24680;
     QTest::newRow("short datagram") << QList<QByteArray>{QByteArray("XXXX", 4)} << 24680;
     QTest::newRow("wrong data length for the command")
-        << QList<QByteArray>{header(6, "\x05\x00\x00"), QByteArray("\x05\x00\x00", 3)} << 24680;
+        << QList<QByteArray>{packetHeader(6, "\x05\x00\x00"), QByteArray("\x05\x00\x00", 3)}
+        << 24680;
     QTest::newRow("data longer than its header says")
-        << QList<QByteArray>{header(6, four), four + four} << 24680;
+        << QList<QByteArray>{packetHeader(6, four), four + four} << 24680;
     QTest::newRow("bad checksum") << QList<QByteArray>{badChecksum, four} << 24680;
     QTest::newRow("header-only with checksum 0") << QList<QByteArray>{badEmptyChecksum} << 24680;
     QTest::newRow("bad sync word") << QList<QByteArray>{badSync} << 24680;
-    QTest::newRow("unknown command 26") << QList<QByteArray>{header(26, four), four} << 24680;
+    QTest::newRow("unknown command 26") << QList<QByteArray>{packetHeader(26, four), four} << 24680;
     QTest::newRow("get parameters on the search port")
-        << QList<QByteArray>{header(proto::CMD_GET_PARAMETERS, {})} << 24582;
+        << QList<QByteArray>{packetHeader(proto::CMD_GET_PARAMETERS, {})} << 24582;
     QTest::newRow("set output type on the search port")
-        << QList<QByteArray>{header(6, four), four} << 24582;
+        << QList<QByteArray>{packetHeader(6, four), four} << 24582;
     QTest::newRow("set network on the command port")
-        << QList<QByteArray>{header(32, QByteArray(96, '\1')), QByteArray(96, '\1')} << 24680;
+        << QList<QByteArray>{packetHeader(32, QByteArray(96, '\1')), QByteArray(96, '\1')} << 24680;
 }
 
 void tst_ReaderSim::dropped()
@@ -370,7 +365,7 @@ void tst_ReaderSim::pairingIsPerSender()
 
     // A's header waits; B's datagram has no header of its own and is dropped;
     // then A's data completes A's request.
-    sendRaw(*client, R1, proto::COMMAND_PORT, header(proto::CMD_SET_OUTPUT_TYPE, data));
+    sendRaw(*client, R1, proto::COMMAND_PORT, packetHeader(proto::CMD_SET_OUTPUT_TYPE, data));
     sendRaw(other, R1, proto::COMMAND_PORT, QByteArray::fromHex("09000000"));
     QCOMPARE(untilSentinel(proto::COMMAND_PORT, &other).size(), 0);
     sendRaw(*client, R1, proto::COMMAND_PORT, data);
@@ -387,7 +382,7 @@ void tst_ReaderSim::lostDataLosesOnlyItsRequest()
     // The data of the first request never comes; the next header replaces it.
     const QByteArray first = QByteArray::fromHex("03000000");
     const QByteArray second = QByteArray::fromHex("04000000");
-    sendRaw(*client, R1, proto::COMMAND_PORT, header(proto::CMD_SET_OUTPUT_TYPE, first));
+    sendRaw(*client, R1, proto::COMMAND_PORT, packetHeader(proto::CMD_SET_OUTPUT_TYPE, first));
     sendRequest(*client, R1, proto::COMMAND_PORT, proto::CMD_SET_CARD_INPUT_FORMAT, second);
     const QList<Got> got = untilSentinel();
     QCOMPARE(got.size(), 1);

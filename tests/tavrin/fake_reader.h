@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "discovery.h"
 #include "packet.h"
+#include "packets.h"
 #include "parameters.h"
 
 #include <QHostAddress>
@@ -37,20 +38,12 @@ public:
 
     void sendReply(uint32_t cmdId, const QByteArray &data, uint32_t cmdAux = 0)
     {
-        sendRaw(reply(cmdId, data, cmdAux));
+        sendRaw(replyDatagram(cmdId, data, cmdAux));
     }
 
     void sendRaw(const QByteArray &datagram)
     {
         socket_.writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), proto::SEARCH_PORT);
-    }
-
-    static QByteArray reply(uint32_t cmdId, const QByteArray &data, uint32_t cmdAux = 0)
-    {
-        const std::vector<uint8_t> r =
-            proto::frameReply(cmdId, reinterpret_cast<const uint8_t *>(data.constData()),
-                              size_t(data.size()), cmdAux);
-        return QByteArray(reinterpret_cast<const char *>(r.data()), int(r.size()));
     }
 
     proto::ParameterBlock block;
@@ -70,7 +63,7 @@ private:
                 proto::decodeHeader(reinterpret_cast<const uint8_t *>(d.constData())).cmdId ==
                     proto::CMD_GET_PARAMETERS) {
                 const QByteArray b(reinterpret_cast<const char *>(block.data()), int(block.size()));
-                socket_.writeDatagram(reply(proto::CMD_PARAMETERS_REPLY, b), from, port);
+                socket_.writeDatagram(replyDatagram(proto::CMD_PARAMETERS_REPLY, b), from, port);
             }
         }
     }

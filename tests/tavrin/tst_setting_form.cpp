@@ -3,6 +3,7 @@
 // enabling table, and the exact bytes of every "Set" group.
 #include "commands.h"
 #include "default_server.h"
+#include "hex.h"
 #include "reply_dispatch.h"
 #include "setting_form.h"
 
@@ -15,11 +16,6 @@ using namespace proto;
 
 namespace
 {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 QByteArray bytes(const std::vector<uint8_t> &v)
 {

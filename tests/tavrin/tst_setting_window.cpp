@@ -4,7 +4,9 @@
 // faults the window guards against.
 #include "default_server.h"
 #include "fake_reader.h"
+#include "hex.h"
 #include "loopback_capture.h"
+#include "packets.h"
 #include "receive_buffer.h"
 #include "search_network.h"
 #include "widget.h"
@@ -26,37 +28,6 @@ using namespace proto;
 
 namespace
 {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-// A request header as the window must send it; the checksum is summed here,
-// independently of the code under test.
-QByteArray header(uint8_t cmdId, const QByteArray &data)
-{
-    uint8_t sum = 0;
-    for (char c : data)
-        sum = uint8_t(sum + uint8_t(c));
-    QByteArray h = hex("58585858 00000000");
-    h += char(cmdId);
-    h += hex("000000");
-    h += char(data.size() & 0xff);
-    h += char(data.size() >> 8);
-    h += hex("0000");
-    h += char(0xff - sum);
-    return h;
-}
-
-// The datagrams of one request: its header, then its data when it has any.
-QList<QByteArray> request(uint8_t cmdId, const QByteArray &data = QByteArray())
-{
-    QList<QByteArray> r{header(cmdId, data)};
-    if (!data.isEmpty())
-        r << data;
-    return r;
-}
 
 const QStringList outputControlNames = {
     "checkBox_usbhid_last_add_enter", "checkBox_usbhid_last_add_newline", "comboBox_uart_baudrate",
@@ -273,7 +244,7 @@ void TestSettingWindow::discovery()
     QCOMPARE(list->item(0)->text(), QString("R1"));
     list->setCurrentRow(0);
     QTRY_COMPARE(moved.received.size(), 2);
-    QCOMPARE(moved.received, request(0) + request(30));
+    QCOMPARE(moved.received, requestDatagrams(0) + requestDatagrams(30));
     QVERIFY(first.received.isEmpty());
 
     // Read once, a reader is not asked again when selected again, even after
@@ -284,11 +255,17 @@ void TestSettingWindow::discovery()
     list->setCurrentRow(1);
     QTRY_COMPARE(other.received.size(), 2);
     list->setCurrentRow(0);
-    QTest::qWait(50);
-    QCOMPARE(moved.received.size(), 2);
+    // The external group's Set goes to the selected reader from the same
+    // socket: its first datagram (command 40) comes right after anything the
+    // selection sent.
+    click("pushButton_set_exteral");
+    QTRY_VERIFY(moved.received.size() > 2);
+    QCOMPARE(moved.received[2].mid(8, 4), le32(40));
+    QTRY_COMPARE(moved.received.size(), 10);
     // The button asks again.
     click("pushButton_get_parameter");
-    QTRY_COMPARE(moved.received.size(), 4);
+    QTRY_COMPARE(moved.received.size(), 12);
+    QCOMPARE(moved.received.mid(10), requestDatagrams(0) + requestDatagrams(30));
 }
 
 void TestSettingWindow::unaskedSearchRepliesIgnored()
@@ -356,15 +333,15 @@ void TestSettingWindow::malformedRepliesDropped()
     DISCOVER_DEV_T d;
     d.setName("BAD");
     const QByteArray record(reinterpret_cast<const char *>(d.bytes.data()), 96);
-    QByteArray badSum = FakeReader::reply(3, record);
+    QByteArray badSum = replyDatagram(3, record);
     badSum[16] = char(badSum[16] ^ 1);
-    QByteArray longer = FakeReader::reply(3, record);
+    QByteArray longer = replyDatagram(3, record);
     longer[12] = char(97); // claims more than it carries
     reader.sendReply(3, record.left(95));
     reader.sendReply(3, record + '\0');
     reader.sendRaw(badSum);
     reader.sendRaw(longer);
-    reader.sendRaw(FakeReader::reply(3, record).left(16));
+    reader.sendRaw(replyDatagram(3, record).left(16));
     reader.sendReply(35, QByteArray());
     reader.sendReply(29, QByteArray()); // an unasked acknowledgement is still logged
     QTRY_VERIFY(lastLineIs("set format parameter success!"));
@@ -403,7 +380,7 @@ void TestSettingWindow::readingFillsTheForm()
     b.setBytes(field::card_suffix, reinterpret_cast<const uint8_t *>("\xAB"), 1);
 
     listAndSelect(reader, "R1");
-    QCOMPARE(reader.received, request(0) + request(30));
+    QCOMPARE(reader.received, requestDatagrams(0) + requestDatagrams(30));
     QTRY_VERIFY(lastLineIs("get parameter success!"));
     QCOMPARE(log().at(log().size() - 2).section(' ', -2), QString("get parameter"));
 
@@ -518,20 +495,22 @@ void TestSettingWindow::writeNeverReadReader()
     click("pushButton_set_format");
     QVERIFY(lastLineIs("set format"));
     const QList<QByteArray> format =
-        request(6, hex("01000000")) + request(8, hex("01000000")) + request(10, hex("00000000")) +
-        request(38, hex("00c20100 05000000 01000000 02000000 04000000")) +
-        request(12, hex("01000000") + QByteArray(32, '\0')) +
-        request(14, hex("01000000") + QByteArray(32, '\0')) +
-        request(44, hex("01000000 01000000") + QByteArray(64, '\0')) +
-        request(28, hex("14000000 04000000"));
+        requestDatagrams(6, hex("01000000")) + requestDatagrams(8, hex("01000000")) +
+        requestDatagrams(10, hex("00000000")) +
+        requestDatagrams(38, hex("00c20100 05000000 01000000 02000000 04000000")) +
+        requestDatagrams(12, hex("01000000") + QByteArray(32, '\0')) +
+        requestDatagrams(14, hex("01000000") + QByteArray(32, '\0')) +
+        requestDatagrams(44, hex("01000000 01000000") + QByteArray(64, '\0')) +
+        requestDatagrams(28, hex("14000000 04000000"));
     QTRY_COMPARE(reader.received.size(), format.size());
     QCOMPARE(reader.received, format);
 
     reader.received.clear();
     click("pushButton_set_exteral");
     QVERIFY(lastLineIs("set exteral parameter"));
-    const QList<QByteArray> external = request(40, hex("01000000")) + request(18, hex("00000000")) +
-                                       request(16, hex("01000000")) + request(22, hex("01000000"));
+    const QList<QByteArray> external =
+        requestDatagrams(40, hex("01000000")) + requestDatagrams(18, hex("00000000")) +
+        requestDatagrams(16, hex("01000000")) + requestDatagrams(22, hex("01000000"));
     QTRY_COMPARE(reader.received.size(), external.size());
     QCOMPARE(reader.received, external);
 
@@ -560,16 +539,17 @@ void TestSettingWindow::writeCarriesReadBytes()
     child<QLineEdit>("lineEdit_wg_high_pulse")->setText("2050");
     click("pushButton_set_format");
     QTRY_COMPARE(reader.received.size(), 16);
-    QCOMPARE(reader.received.mid(0, 6), request(6, hex("0ac1c2c3")) + request(8, hex("00000000")) +
-                                            request(10, hex("0100d1d2")));
+    QCOMPARE(reader.received.mid(0, 6), requestDatagrams(6, hex("0ac1c2c3")) +
+                                            requestDatagrams(8, hex("00000000")) +
+                                            requestDatagrams(10, hex("0100d1d2")));
     QCOMPARE(reader.received.mid(6, 2),
-             request(38, hex("80250000 07000000 01000000 00000000 00000000")));
-    QCOMPARE(reader.received.mid(14, 2), request(28, hex("14000000 05000000")));
+             requestDatagrams(38, hex("80250000 07000000 01000000 00000000 00000000")));
+    QCOMPARE(reader.received.mid(14, 2), requestDatagrams(28, hex("14000000 05000000")));
 
     reader.received.clear();
     click("pushButton_set_exteral");
     QTRY_COMPARE(reader.received.size(), 8);
-    QCOMPARE(reader.received.mid(6, 2), request(22, hex("00b1b2b3")));
+    QCOMPARE(reader.received.mid(6, 2), requestDatagrams(22, hex("00b1b2b3")));
 }
 
 void TestSettingWindow::longReaderValuesGoBackWhole()
@@ -594,8 +574,8 @@ void TestSettingWindow::longReaderValuesGoBackWhole()
     click("pushButton_set_format");
     QTRY_COMPARE(reader.received.size(), 16);
     QCOMPARE(reader.received.mid(8, 2),
-             request(12, hex("00000000") + prefix + QByteArray(12, '\0')));
-    QCOMPARE(reader.received.mid(14, 2), request(28, hex("96000000 04000000")));
+             requestDatagrams(12, hex("00000000") + prefix + QByteArray(12, '\0')));
+    QCOMPARE(reader.received.mid(14, 2), requestDatagrams(28, hex("96000000 04000000")));
 
     // A value that fits gives the field its own limit back.
     b.setU32(field::wg_high_pulse, 20);
@@ -624,7 +604,7 @@ void TestSettingWindow::setNetworkSendsTheReadersName()
                                 "00000000 6301a8c0 00ffffff 0101a8c0 08080808 00000000"
                                 "3139322e3136382e312e3130") +
                             QByteArray(36, '\0') + hex("50000000 02000000");
-    QCOMPARE(capture.take(2), request(32, data));
+    QCOMPARE(capture.take(2), requestDatagrams(32, data));
 }
 
 void TestSettingWindow::invalidFieldsSendNothing_data()
@@ -668,7 +648,7 @@ void TestSettingWindow::invalidFieldsSendNothing()
     // Another request as a barrier: only it arrives.
     click("pushButton_get_parameter");
     QTRY_COMPARE(reader.received.size(), 2);
-    QCOMPARE(reader.received, request(0) + request(30));
+    QCOMPARE(reader.received, requestDatagrams(0) + requestDatagrams(30));
 }
 
 void TestSettingWindow::secondCopyFailsToBind()

@@ -340,8 +340,11 @@ void TestPlatform::socketNotifications()
     QCOMPARE(dlg.datagrams[0], QByteArray("one"));
     QCOMPARE(dlg.datagrams[2], QByteArray("three"));
     QCOMPARE(dlg.events[0], QStringLiteral("socket %1").arg(FD_READ));
-    QTest::qWait(50);
-    QCOMPARE(dlg.events.size(), size_t(3));
+    // A fourth datagram is handled after any message the first three raised:
+    // once it is read, every message so far has read exactly one datagram.
+    QVERIFY(sendto(sender, "four", 4, 0, reinterpret_cast<SOCKADDR *>(&addr), sizeof addr) > 0);
+    QTRY_COMPARE(dlg.datagrams.size(), size_t(4));
+    QCOMPARE(dlg.events.size(), size_t(4));
 
     // After closing, nothing more arrives and nothing crashes.
     QCOMPARE(closesocket(s), 0);

@@ -1,5 +1,7 @@
 // The receive decision: which datagrams are dropped (with their debugger line),
 // and what each valid reply makes the dialog do.
+#include "hex.h"
+#include "packets.h"
 #include "receiveaction.h"
 
 #include <QtTest>
@@ -7,36 +9,20 @@
 namespace
 {
 
-QByteArray hex(const char *h)
-{
-    return QByteArray::fromHex(h);
-}
-
-// A reply as readers send it: header and data in one datagram. The checksum is
-// worked out here unless `checksum` is given.
+// A reply as readers send it, with a checksum or a declared length other than
+// the right ones when given.
 QByteArray reply(quint32 id, const QByteArray &data, int checksum = -1, qint64 declaredLen = -1)
 {
-    QByteArray p("XXXX");
-    const auto le32 = [&p](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            p += char(v >> (8 * i));
-    };
-    le32(0x11223344); // cmdAux: not read
-    le32(id);
-    le32(declaredLen < 0 ? quint32(data.size()) : quint32(declaredLen));
-    quint8 sum = 0;
-    for (char c : data)
-        sum += quint8(c);
-    p += char(checksum < 0 ? quint8(255 - sum) : quint8(checksum));
-    return p + data;
+    const quint32 length = declaredLen < 0 ? quint32(data.size()) : quint32(declaredLen);
+    const quint8 sum = checksum < 0 ? dataChecksum(data) : quint8(checksum);
+    return packetHeader(id, length, sum, 0x11223344 /* cmdAux: not read */) + data;
 }
 
 QByteArray le32s(std::initializer_list<qint32> values)
 {
     QByteArray b;
     for (qint32 v : values)
-        for (int i = 0; i < 4; ++i)
-            b += char(quint32(v) >> (8 * i));
+        b += le32(quint32(v));
     return b;
 }
 

@@ -1,5 +1,6 @@
 // The data of every Set command built from form values, and its header, as the
 // literal bytes a reader receives.
+#include "hex.h"
 #include "packet.h"
 #include "setcommand.h"
 
@@ -10,10 +11,6 @@
 namespace
 {
 
-QByteArray hex(const char *h)
-{
-    return QByteArray::fromHex(h);
-}
 QByteArray zeros(int n)
 {
     return QByteArray(n, '\0');

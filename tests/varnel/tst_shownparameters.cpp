@@ -1,6 +1,8 @@
 // How a reader's parameter block fills the form: every control from a known
 // block, the output-type mapping, the serial prefix search and the two reader
 // variants.
+#include "hex.h"
+#include "known_block.h"
 #include "shownparameters.h"
 
 #include <QtTest>
@@ -20,10 +22,6 @@ void put32(Block &b, size_t offset, quint32 v)
     for (int i = 0; i < 4; ++i)
         b.data()[offset + size_t(i)] = uint8_t(v >> (8 * i));
 }
-QByteArray hex(const char *h)
-{
-    return QByteArray::fromHex(h);
-}
 
 ShownParameters::SerialItems items()
 {
@@ -35,53 +33,10 @@ ShownParameters::SerialItems items()
     return s;
 }
 
-// A block with a distinct value in every field the form shows.
-Block knownBlock()
+Block known()
 {
-    Block b;
-    put32(b, 0, 1);               // dhcp
-    put(b, 4, hex("6301a8c0"));   // 192.168.1.99
-    put(b, 8, hex("00ffffff"));   // 255.255.255.0
-    put(b, 12, hex("0101a8c0"));  // 192.168.1.1
-    put(b, 16, hex("72727272"));  // 114.114.114.114
-    put(b, 20, hex("08080808"));  // 8.8.8.8
-    put(b, 24, "server.example"); // server_addr
-    put32(b, 72, 8080);           // server_port
-    put32(b, 76, 3);              // http_language
-    put32(b, 208, 1);             // cloud_provider
-    put(b, 212, hex("0100000a")); // 10.0.0.1
-    const char *cloud[] = {"product", "key", "device", "secret", "topic/up", "topic/down"};
-    for (int i = 0; i < 6; ++i)
-        put(b, 216 + size_t(i) * 32, cloud[i]);
-    put(b, 408, hex("0a000000")); // output_type TCP
-    put(b, 412, hex("03000000")); // 8H10D
-    put(b, 416, hex("0001"));     // enter off, newline on
-    put32(b, 420, 0);             // code prefix in hex
-    put(b, 424, hex("0d0a"));
-    put32(b, 456, 1); // code suffix as text
-    put(b, 460, "END");
-    put(b, 492, hex("01")); // light
-    put(b, 496, hex("02")); // work mode
-    put(b, 500, hex("01")); // hidden option
-    put(b, 504, hex("01")); // buzzer
-    put32(b, 508, 20);      // high pulse, 100 us units
-    put32(b, 512, 4);       // low pulse
-    put32(b, 516, 115200);
-    put32(b, 520, 7);
-    put32(b, 524, 2);
-    put32(b, 528, 1);             // parity ODD
-    put32(b, 532, 3);             // HEX Reverse
-    put32(b, 536, 2);             // restart
-    put(b, 540, hex("02010102")); // net_protocol, card_number_format, encrypt, usage_count
-    put32(b, 544, 12);            // output_from_digit
-    put32(b, 548, 1);             // work_mode_2
-    put(b, 552, "ntp.example");
-    put(b, 600, "backup.example");
-    put32(b, 648, 0); // card output HEX
-    put32(b, 652, 0); // card affixes in hex
-    put(b, 656, hex("a1b2"));
-    put(b, 688, hex("ff"));
-    return b;
+    const QByteArray b = knownBlock();
+    return Block::fromBytes(reinterpret_cast<const uint8_t *>(b.constData()), size_t(b.size()));
 }
 
 } // namespace
@@ -101,15 +56,15 @@ private slots:
 
 void TestShownParameters::everyControlFromAKnownBlock()
 {
-    const ShownParameters s = ShownParameters::fromBlock(knownBlock(), 1, items());
-    QCOMPARE(s.ip, 0xC0A80163u);
+    const ShownParameters s = ShownParameters::fromBlock(known(), 1, items());
+    QCOMPARE(s.ip, 0xC000020Bu);
     QCOMPARE(s.netmask, 0xFFFFFF00u);
-    QCOMPARE(s.gateway, 0xC0A80101u);
-    QCOMPARE(s.dns1, 0x72727272u);
-    QCOMPARE(s.dns2, 0x08080808u);
-    QCOMPARE(s.serverAddr, std::string("server.example"));
+    QCOMPARE(s.gateway, 0xC0000201u);
+    QCOMPARE(s.dns1, 0xC0000235u);
+    QCOMPARE(s.dns2, 0x08080404u);
+    QCOMPARE(s.serverAddr, std::string("report.example"));
     QCOMPARE(s.serverPort, 8080);
-    QCOMPARE(s.httpLanguage, 3);
+    QCOMPARE(s.httpLanguage, 2);
     QCOMPARE(s.netMode, 1);
     QCOMPARE(s.light, 1);
     QCOMPARE(s.addEnter, 0);
@@ -123,25 +78,24 @@ void TestShownParameters::everyControlFromAKnownBlock()
     QCOMPARE(s.parity, 1);
     QCOMPARE(s.codeFormat, 3);
     QCOMPARE(s.codeAffixType, 0);
-    QCOMPARE(s.netProtocol, 2);
+    QCOMPARE(s.netProtocol, 1);
     QCOMPARE(s.outputFromDigit, 12);
     QCOMPARE(s.cardUartFormat, 0);
     QCOMPARE(s.cardAffixType, 0);
     QCOMPARE(s.cardPrefix, std::string("a1b2"));
     QCOMPARE(s.cardSuffix, std::string("ff"));
     QCOMPARE(s.codePrefix, std::string("0d0a"));
-    QCOMPARE(s.codeSuffix, std::string("END"));
+    QCOMPARE(s.codeSuffix, std::string("03"));
     QCOMPARE(s.wgLowPulse, 400);
     QCOMPARE(s.wgHighPulse, 2000);
-    QCOMPARE(s.cloudTexts, (std::array<std::string, 6>{"product", "key", "device", "secret",
-                                                       "topic/up", "topic/down"}));
-    QCOMPARE(s.cardNumberFormat, std::optional<int>(1));
+    QCOMPARE(s.cloudTexts, (std::array<std::string, 6>{"p1", "k2", "d3", "s4", "up5", "down6"}));
+    QCOMPARE(s.cardNumberFormat, std::optional<int>(2));
     QCOMPARE(s.encrypt, std::optional<int>(1));
-    QCOMPARE(s.usageCount, std::optional<int>(2));
+    QCOMPARE(s.usageCount, std::optional<int>(1));
     QCOMPARE(s.workMode2, std::optional<int>(1));
     QCOMPARE(s.ntpAddr, std::optional<std::string>("ntp.example"));
     QCOMPARE(s.backupAddr, std::optional<std::string>("backup.example"));
-    QCOMPARE(s.cloudServer, 0x0A000001u);
+    QCOMPARE(s.cloudServer, 0xC0000250u);
     QCOMPARE(s.baud, std::optional<int>(15));
     QCOMPARE(s.dataBits, std::optional<int>(1));
     QCOMPARE(s.stopBits, std::optional<int>(1));
@@ -150,21 +104,21 @@ void TestShownParameters::everyControlFromAKnownBlock()
 
 void TestShownParameters::olderReaderLeavesTheCodeOptionsAlone()
 {
-    const ShownParameters s = ShownParameters::fromBlock(knownBlock(), 0, items());
+    const ShownParameters s = ShownParameters::fromBlock(known(), 0, items());
     QVERIFY(!s.cardNumberFormat && !s.encrypt && !s.usageCount && !s.workMode2);
     QVERIFY(!s.ntpAddr && !s.backupAddr);
     // Offsets 540 and 544 are shown for both variants.
-    QCOMPARE(s.netProtocol, 2);
+    QCOMPARE(s.netProtocol, 1);
     QCOMPARE(s.outputFromDigit, 12);
 }
 
 void TestShownParameters::textAffixesShowAsText()
 {
-    Block b = knownBlock();
+    Block b = known();
     put32(b, 420, 1);
     put(b, 424, QByteArray("STX") + QByteArray(29, 0));
     put32(b, 456, 0);
-    put(b, 460, hex("03") + QByteArray(31, 0)); // clears the earlier text
+    put(b, 460, hex("03") + QByteArray(31, 0));
     put32(b, 652, 1);
     put(b, 656, QByteArray("CARD") + QByteArray(28, 'x')); // 32 bytes, no NUL
     const ShownParameters s = ShownParameters::fromBlock(b, 1, items());

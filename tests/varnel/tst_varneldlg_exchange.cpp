@@ -3,8 +3,11 @@
 // wire, and how a parameter block fills the form. A fake reader sends from
 // loopback addresses other than 127.0.0.1; what the dialog sends is taken from
 // its own debugger lines ("senddata(...)"), as every send writes one.
+#include "hex.h"
+#include "known_block.h"
+#include "packets.h"
+#include "varnel_traces.h"
 #include "varneldlg.h"
-#include "varneltestsupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,29 +26,6 @@
 namespace
 {
 
-QByteArray hex(const char *h)
-{
-    return QByteArray::fromHex(h);
-}
-
-// A reply as a reader sends it: header and data in one datagram.
-QByteArray reply(quint32 id, const QByteArray &data, int checksum = -1)
-{
-    QByteArray p("XXXX");
-    const auto le32 = [&p](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            p += char(v >> (8 * i));
-    };
-    le32(0);
-    le32(id);
-    le32(quint32(data.size()));
-    quint8 sum = 0;
-    for (char c : data)
-        sum += quint8(c);
-    p += char(checksum < 0 ? quint8(255 - sum) : quint8(checksum));
-    return p + data;
-}
-
 QByteArray discovery(const QByteArray &name)
 {
     QByteArray rec = name + QByteArray(16 - name.size(), '\0');
@@ -58,62 +38,7 @@ QByteArray versionReply(const QByteArray &text)
 {
     QByteArray d(64, '\0');
     d.replace(16, text.size(), text);
-    return reply(1, d);
-}
-
-// A block whose every shown value can be written back unchanged, so that each
-// Set button sends exactly the block's bytes of its command.
-QByteArray knownBlock()
-{
-    QByteArray b(720, '\0');
-    const auto put = [&b](int offset, const QByteArray &bytes) {
-        b.replace(offset, bytes.size(), bytes);
-    };
-    const auto u32 = [&put](int offset, quint32 v) {
-        QByteArray le(4, '\0');
-        for (int i = 0; i < 4; ++i)
-            le[i] = char(v >> (8 * i));
-        put(offset, le);
-    };
-    u32(0, 1);
-    put(4, hex("0b0200c0"));  // 192.0.2.11
-    put(8, hex("00ffffff"));  // 255.255.255.0
-    put(12, hex("010200c0")); // 192.0.2.1
-    put(16, hex("350200c0")); // 192.0.2.53
-    put(20, hex("04040808")); // 8.8.4.4
-    put(24, "report.example");
-    u32(72, 8080);
-    u32(76, 2);
-    u32(208, 1);
-    put(212, hex("500200c0")); // 192.0.2.80
-    const char *cloud[] = {"p1", "k2", "d3", "s4", "up5", "down6"};
-    for (int i = 0; i < 6; ++i)
-        put(216 + 32 * i, cloud[i]);
-    u32(408, 10); // TCP
-    u32(412, 3);
-    put(416, hex("0101"));
-    put(424, hex("0d0a")); // code prefix, hex form
-    put(460, hex("03"));   // code suffix, hex form
-    u32(492, 1);
-    u32(496, 2);
-    u32(500, 1);
-    u32(504, 1);
-    u32(508, 20); // 2000 us
-    u32(512, 4);  // 400 us
-    u32(516, 115200);
-    u32(520, 7);
-    u32(524, 2);
-    u32(528, 1);
-    u32(532, 3);
-    u32(536, 2);
-    put(540, hex("01020101"));
-    u32(544, 12);
-    u32(548, 1);
-    put(552, "ntp.example");
-    put(600, "backup.example");
-    put(656, hex("a1b2")); // card affixes, hex form
-    put(688, hex("ff"));
-    return b;
+    return replyDatagram(1, d);
 }
 
 // A reader's socket on a loopback address of its own (plain POSIX: this test
@@ -281,7 +206,7 @@ void TestVarnelDlgExchange::discover(CVarnelDlg &dlg, const QByteArray &name, qu
     // after one (a search empties the list, so later ones need none).
     if (lines == 0)
         click(dlg, IDC_SEARCH_DEVICE);
-    deliver(dlg, reply(3, discovery(name)), from);
+    deliver(dlg, replyDatagram(3, discovery(name)), from);
     QTRY_COMPARE(dlg.m_deviceList.GetCount(), lines + 1);
 }
 
@@ -300,7 +225,7 @@ void TestVarnelDlgExchange::readParameters(CVarnelDlg &dlg, const QByteArray &ve
     dlg.m_deviceList.SetCurSel(0);
     click(dlg, IDC_GET_PARAMETERS);
     deliver(dlg, versionReply(version));
-    deliver(dlg, reply(31, block));
+    deliver(dlg, replyDatagram(31, block));
 }
 
 QList<Send> TestVarnelDlgExchange::sends() const
@@ -411,11 +336,11 @@ void TestVarnelDlgExchange::unaskedSearchRepliesIgnored()
     auto dlg = open();
     QVERIFY(dlg);
     // Before any search: dumped, not listed.
-    deliver(*dlg, reply(3, discovery("EARLY")));
+    deliver(*dlg, replyDatagram(3, discovery("EARLY")));
     QCOMPARE(dlg->m_deviceList.GetCount(), 0);
 
     click(*dlg, IDC_SEARCH_DEVICE);
-    deliver(*dlg, reply(3, discovery("R1")));
+    deliver(*dlg, replyDatagram(3, discovery("R1")));
     QCOMPARE(dlg->m_deviceList.GetCount(), 1);
 
     // When the search's time is up the status bar counts what was ignored
@@ -424,7 +349,7 @@ void TestVarnelDlgExchange::unaskedSearchRepliesIgnored()
     QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 0),
                               QStringLiteral("1 unrequested search replies were ignored"),
                               int(proto::SEARCH_REPLY_WINDOW_MS) + 3000);
-    deliver(*dlg, reply(3, discovery("LATE")));
+    deliver(*dlg, replyDatagram(3, discovery("LATE")));
     QCOMPARE(dlg->m_deviceList.GetCount(), 1);
 }
 
@@ -437,7 +362,7 @@ void TestVarnelDlgExchange::listStopsAtItsLimit()
     from.sin_family = AF_INET;
     from.sin_addr.s_addr = htonl(READER);
     for (int i = 0; i <= CVarnelDlg::MAX_READERS; ++i) {
-        const QByteArray d = reply(3, discovery("R" + QByteArray::number(i)));
+        const QByteArray d = replyDatagram(3, discovery("R" + QByteArray::number(i)));
         dlg->UdpCmdRecv(reinterpret_cast<const BYTE *>(d.constData()), d.size(), from);
     }
     QCOMPARE(dlg->m_deviceList.GetCount(), int(CVarnelDlg::MAX_READERS));
@@ -451,7 +376,7 @@ void TestVarnelDlgExchange::malformedDatagramsAreDumpedOnly()
     auto dlg = open();
     QVERIFY(dlg);
     const QString before = status(*dlg, 0);
-    const QByteArray badChecksum = reply(7, hex("01000000"), 0x00);
+    const QByteArray badChecksum = packetHeader(7, 4, 0x00) + hex("01000000");
     deliver(*dlg, badChecksum);
     QTRY_COMPARE(status(*dlg, 1),
                  QStringLiteral(" 58 58 58 58 00 00 00 00 07 00 00 00 04 00 00 00 00 01 00 00 00"));
@@ -460,7 +385,7 @@ void TestVarnelDlgExchange::malformedDatagramsAreDumpedOnly()
     QCOMPARE(status(*dlg, 0), before);
 
     // A length beyond the datagram is not read past it.
-    QByteArray longer = reply(7, hex("01000000"));
+    QByteArray longer = replyDatagram(7, hex("01000000"));
     longer[12] = char(0xff);
     longer[13] = char(0xff);
     deliver(*dlg, longer);
@@ -477,28 +402,28 @@ void TestVarnelDlgExchange::acknowledgementsCompareWithTheForm()
     auto dlg = open();
     QVERIFY(dlg);
     dlg->m_workModeCombo.SetCurSel(2);
-    deliver(*dlg, reply(19, hex("03000000")));
+    deliver(*dlg, replyDatagram(19, hex("03000000")));
     QVERIFY(status(*dlg, 0) != QStringLiteral("L75"));
-    deliver(*dlg, reply(19, hex("02000000")));
+    deliver(*dlg, replyDatagram(19, hex("02000000")));
     QTRY_COMPARE(status(*dlg, 0), QStringLiteral("L75"));
 
     dlg->m_pStatusBar->SetText("", 0, 0);
     // Shown at start: 9600, 8, 1.
-    deliver(*dlg, reply(39, hex("80250000"
-                                "08000000"
-                                "02000000"
-                                "02000000"
-                                "04000000")));
+    deliver(*dlg, replyDatagram(39, hex("80250000"
+                                        "08000000"
+                                        "02000000"
+                                        "02000000"
+                                        "04000000")));
     QVERIFY(status(*dlg, 0).isEmpty());
-    deliver(*dlg, reply(39, hex("80250000"
-                                "08000000"
-                                "01000000"
-                                "02000000"
-                                "04000000")));
+    deliver(*dlg, replyDatagram(39, hex("80250000"
+                                        "08000000"
+                                        "01000000"
+                                        "02000000"
+                                        "04000000")));
     QTRY_COMPARE(status(*dlg, 0), QStringLiteral("L75"));
 
     dlg->m_pStatusBar->SetText("", 0, 0);
-    deliver(*dlg, reply(45, {}, 0x00)); // no data: the checksum byte is not tested
+    deliver(*dlg, packetHeader(45, 0, 0x00)); // no data: the checksum byte is not tested
     QTRY_COMPARE(status(*dlg, 0), QStringLiteral("L75"));
 }
 
@@ -547,7 +472,7 @@ void TestVarnelDlgExchange::getFillsEveryControl()
         {&dlg->m_netModeCombo, 1},
         {&dlg->m_httpLanguageCombo, 2},
         {&dlg->m_lightCombo, 1},
-        {&dlg->m_enterCombo, 1},
+        {&dlg->m_enterCombo, 0},
         {&dlg->m_newlineCombo, 1},
         {&dlg->m_buzzerCombo, 1},
         {&dlg->m_hiddenOptionCombo, 1},
@@ -610,20 +535,20 @@ void TestVarnelDlgExchange::blockFromAnotherReaderIsIgnored()
     auto dlg = open();
     QVERIFY(dlg);
     // Before any read request, a block is not shown.
-    deliver(*dlg, reply(31, knownBlock()));
+    deliver(*dlg, replyDatagram(31, knownBlock()));
     QCOMPARE(dlg->m_paramsReceived, 0);
 
     discover(*dlg, "R1");
     dlg->m_deviceList.SetCurSel(0);
     click(*dlg, IDC_GET_PARAMETERS);
-    deliver(*dlg, reply(31, knownBlock()), READER2);
+    deliver(*dlg, replyDatagram(31, knownBlock()), READER2);
     QCOMPARE(dlg->m_paramsReceived, 0);
     QVERIFY(!dlg->GetDlgItem(IDC_SET_OUTPUT_FORMAT)->IsWindowEnabled());
     CString server;
     dlg->m_serverAddrEdit.GetWindowText(server);
     QVERIFY(server != "report.example");
 
-    deliver(*dlg, reply(31, knownBlock()));
+    deliver(*dlg, replyDatagram(31, knownBlock()));
     QTRY_COMPARE(dlg->m_paramsReceived, 1);
 }
 
@@ -638,7 +563,7 @@ void TestVarnelDlgExchange::setButtonsSendTheirBytes_data()
     // After the known block was shown, each button sends that block's bytes.
     row(1027, 6, "58585858000000000600000004000000f5", hex("0a000000"));
     row(1019, 8, "58585858000000000800000004000000fc", hex("03000000"));
-    row(1021, 10, "58585858000000000a00000004000000fd", hex("01010000"));
+    row(1021, 10, "58585858000000000a00000004000000fe", hex("00010000"));
     row(1065, 12, "58585858000000000c00000024000000e8",
         hex("000000000d0a0000000000000000000000000000000000000000000000000000"
             "00000000"));

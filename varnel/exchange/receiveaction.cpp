@@ -1,7 +1,7 @@
 #include "receiveaction.h"
 
+#include "bytes.h"
 #include "commands.h"
-#include "packet.h"
 #include "setcommand.h"
 
 #include <cstdarg>
@@ -23,18 +23,23 @@ std::string format(const char *fmt, ...)
     return buf;
 }
 
-// Data byte or 32-bit value of an acknowledgement; bytes the reply does not
-// carry read as 0, as from a cleared receive buffer.
+// Data byte or 32-bit value of an acknowledgement at a block field, the data
+// being the command's slice; bytes the reply does not carry read as 0, as from
+// a cleared receive buffer.
 uint8_t dataByte(const proto::Received &r, size_t i)
 {
     return i < r.dataLen ? r.data[i] : 0;
 }
-int32_t dataInt(const proto::Received &r, size_t offset)
+int32_t dataInt(const proto::Received &r, const proto::CommandInfo &command, const proto::Field &f)
 {
-    uint32_t v = 0;
-    for (size_t k = 0; k < 4; ++k)
-        v |= uint32_t(dataByte(r, offset + k)) << (8 * k);
-    return int32_t(v);
+    const size_t at = f.offset - command.slice.offset;
+    const uint8_t bytes[4] = {dataByte(r, at), dataByte(r, at + 1), dataByte(r, at + 2),
+                              dataByte(r, at + 3)};
+    return int32_t(proto::readLe32(bytes));
+}
+int8_t dataSlot(const proto::Received &r, const proto::CommandInfo &command, const proto::Field &f)
+{
+    return int8_t(dataByte(r, f.offset - command.slice.offset));
 }
 
 const char *const FILE_TAG = "VarnelDlg";
@@ -57,8 +62,100 @@ std::string ReceiveAction::hexDump(const uint8_t *buf, size_t n)
 
 uint32_t ReceiveAction::recordIp(const proto::DISCOVER_DEV_T &record)
 {
-    const uint8_t *p = record.bytes.data() + proto::DISCOVER_IP_OFFSET;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    return proto::readBe32(record.bytes.data() + proto::DISCOVER_IP_OFFSET);
+}
+
+namespace
+{
+
+// The checks of a datagram, with their debugger lines; false when it is dropped.
+bool accepted(const proto::Received &r, size_t n, std::vector<std::string> &traces)
+{
+    switch (r.status) {
+    case proto::RecvStatus::Short:
+        traces.push_back(format("\n\n\n %s,%s,%d  recvbytes=%d PACKAGE_HEADER_LEN=%d\n", FILE_TAG,
+                                FUNCTION_TAG, 1000, int(n), int(proto::PACKAGE_HEADER_LEN)));
+        return false;
+    case proto::RecvStatus::BadSync:
+        traces.push_back("sync code error\n");
+        return false;
+    default:
+        break;
+    }
+    traces.push_back(
+        format("%s,%s,%d pNet->cmdId =0x%0x\n", FILE_TAG, FUNCTION_TAG, 1008, r.header.cmdId));
+    if (r.status == proto::RecvStatus::BadLength) {
+        traces.push_back(format("cmdData_len error ,cmdData_len=%u ,recvbytes=%d \n",
+                                r.header.cmdData_len, int(n)));
+        return false;
+    }
+    if (r.status == proto::RecvStatus::BadChecksum) {
+        traces.push_back(format("cmdData_checksum error ,retCrc=0x%0x ,cmdData_checksum=0x%0x \n",
+                                r.computedChecksum, r.header.cmdData_checksum));
+        return false;
+    }
+    return true;
+}
+
+// Whether an acknowledgement's echo shows what the dialog shows: the work mode,
+// the hidden option, the buzzer and the serial line are compared, every other
+// set command's acknowledgement counts as it comes.
+bool echoMatches(const proto::Received &r, const proto::CommandInfo &c,
+                 const ReceiveAction::FormState &form)
+{
+    namespace field = proto::field;
+    switch (c.id) {
+    case proto::CMD_SET_WORK_MODE:
+        return dataSlot(r, c, field::work_mode) == form.workMode;
+    case proto::CMD_SET_HIDDEN_OPTION:
+        return dataSlot(r, c, field::hidden_option) == form.hiddenOption;
+    case proto::CMD_SET_BUZZER:
+        return dataSlot(r, c, field::buzzer) == form.buzzer;
+    case proto::CMD_SET_UART:
+        return dataInt(r, c, field::uart_baudrate) == SetCommand::textToInt(form.baudText) &&
+               dataInt(r, c, field::uart_databits) == SetCommand::textToInt(form.dataBitsText) &&
+               dataInt(r, c, field::uart_stopbits) == SetCommand::textToInt(form.stopBitsText);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+void ReceiveAction::takeVersion(const proto::Received &r)
+{
+    std::string text;
+    for (size_t i = proto::VERSION_TEXT_OFFSET; i < r.dataLen && r.data[i] != 0; ++i)
+        text += char(r.data[i]);
+    kind = Kind::Version;
+    clientVersion = text == proto::CLIENT_VERSION_TEXT ? 1 : 0;
+    traces.push_back(
+        format(clientVersion ? "ver_client1_1.0:%s\n" : "ver_common_1.0:%s\n", text.c_str()));
+}
+
+void ReceiveAction::takeDiscovery(const proto::Received &r, uint32_t sourceIp)
+{
+    for (size_t i = 0; i < proto::DISCOVER_DEV_LEN; ++i)
+        record.bytes[i] = dataByte(r, i);
+    proto::writeBe32(record.bytes.data() + proto::DISCOVER_IP_OFFSET, sourceIp);
+    kind = Kind::Discovery;
+}
+
+void ReceiveAction::takeParameters(const proto::Received &r, uint32_t sourceIp,
+                                   std::optional<uint32_t> readRequestIp)
+{
+    if (r.dataLen < proto::PARAMETER_BLOCK_LEN) {
+        traces.push_back(format("parameter block too short: %u bytes\n", unsigned(r.dataLen)));
+        return;
+    }
+    if (!readRequestIp || *readRequestIp != sourceIp) {
+        traces.push_back(format("parameter block from %u.%u.%u.%u ignored: not the reader asked\n",
+                                sourceIp >> 24, (sourceIp >> 16) & 255, (sourceIp >> 8) & 255,
+                                sourceIp & 255));
+        return;
+    }
+    block = proto::ParameterBlock::fromBytes(r.data, r.dataLen);
+    kind = Kind::Parameters;
 }
 
 ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
@@ -67,98 +164,24 @@ ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourc
     ReceiveAction a;
     const proto::Received r = proto::validateVarnel(buf, n);
     a.cmdId = r.header.cmdId;
-    switch (r.status) {
-    case proto::RecvStatus::Short:
-        a.traces.push_back(format("\n\n\n %s,%s,%d  recvbytes=%d PACKAGE_HEADER_LEN=%d\n", FILE_TAG,
-                                  FUNCTION_TAG, 1000, int(n), int(proto::PACKAGE_HEADER_LEN)));
+    if (!accepted(r, n, a.traces))
         return a;
-    case proto::RecvStatus::BadSync:
-        a.traces.push_back("sync code error\n");
-        return a;
-    default:
-        break;
-    }
-    a.traces.push_back(
-        format("%s,%s,%d pNet->cmdId =0x%0x\n", FILE_TAG, FUNCTION_TAG, 1008, r.header.cmdId));
-    if (r.status == proto::RecvStatus::BadLength) {
-        a.traces.push_back(format("cmdData_len error ,cmdData_len=%u ,recvbytes=%d \n",
-                                  r.header.cmdData_len, int(n)));
-        return a;
-    }
-    if (r.status == proto::RecvStatus::BadChecksum) {
-        a.traces.push_back(format("cmdData_checksum error ,retCrc=0x%0x ,cmdData_checksum=0x%0x \n",
-                                  r.computedChecksum, r.header.cmdData_checksum));
-        return a;
-    }
-
     a.kind = Kind::Ignore;
-    const auto successIf = [&a](bool same) { a.kind = same ? Kind::Success : Kind::Ignore; };
     switch (r.header.cmdId) {
-    case proto::CMD_VERSION_REPLY: {
-        std::string text;
-        for (size_t i = proto::VERSION_TEXT_OFFSET; i < r.dataLen && r.data[i] != 0; ++i)
-            text += char(r.data[i]);
-        a.kind = Kind::Version;
-        a.clientVersion = text == proto::CLIENT_VERSION_TEXT ? 1 : 0;
-        a.traces.push_back(
-            format(a.clientVersion ? "ver_client1_1.0:%s\n" : "ver_common_1.0:%s\n", text.c_str()));
+    case proto::CMD_VERSION_REPLY:
+        a.takeVersion(r);
         break;
-    }
-    case proto::CMD_SEARCH_REPLY: {
-        for (size_t i = 0; i < proto::DISCOVER_DEV_LEN; ++i)
-            a.record.bytes[i] = dataByte(r, i);
-        uint8_t *addr = a.record.bytes.data() + proto::DISCOVER_IP_OFFSET;
-        addr[0] = uint8_t(sourceIp >> 24);
-        addr[1] = uint8_t(sourceIp >> 16);
-        addr[2] = uint8_t(sourceIp >> 8);
-        addr[3] = uint8_t(sourceIp);
-        a.kind = Kind::Discovery;
-        break;
-    }
-    case 7:
-    case 9:
-    case 11:
-    case 13:
-    case 15:
-    case 17:
-    case 25:
-    case 29:
-    case 33:
-    case 41:
-    case 43:
-    case 45:
-        a.kind = Kind::Success;
-        break;
-    case 19:
-        successIf(int8_t(dataByte(r, 0)) == form.workMode);
-        break;
-    case 21:
-        successIf(int8_t(dataByte(r, 0)) == form.hiddenOption);
-        break;
-    case 23:
-        successIf(int8_t(dataByte(r, 0)) == form.buzzer);
-        break;
-    case 39:
-        successIf(dataInt(r, 0) == SetCommand::textToInt(form.baudText) &&
-                  dataInt(r, 4) == SetCommand::textToInt(form.dataBitsText) &&
-                  dataInt(r, 8) == SetCommand::textToInt(form.stopBitsText));
+    case proto::CMD_SEARCH_REPLY:
+        a.takeDiscovery(r, sourceIp);
         break;
     case proto::CMD_PARAMETERS_REPLY:
-        if (r.dataLen < proto::PARAMETER_BLOCK_LEN) {
-            a.traces.push_back(
-                format("parameter block too short: %u bytes\n", unsigned(r.dataLen)));
-            break;
-        }
-        if (!readRequestIp || *readRequestIp != sourceIp) {
-            a.traces.push_back(format(
-                "parameter block from %u.%u.%u.%u ignored: not the reader asked\n", sourceIp >> 24,
-                (sourceIp >> 16) & 255, (sourceIp >> 8) & 255, sourceIp & 255));
-            break;
-        }
-        a.block = proto::ParameterBlock::fromBytes(r.data, r.dataLen);
-        a.kind = Kind::Parameters;
+        a.takeParameters(r, sourceIp, readRequestIp);
         break;
     default:
+        // The acknowledgement of a set command.
+        if (const proto::CommandInfo *c = proto::commandForReply(r.header.cmdId))
+            if (c->data != proto::Payload::None && echoMatches(r, *c, form))
+                a.kind = Kind::Success;
         break;
     }
     return a;

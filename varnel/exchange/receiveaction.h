@@ -4,6 +4,7 @@
 #pragma once
 
 #include "discovery.h"
+#include "packet.h"
 #include "parameters.h"
 
 #include <cstddef>
@@ -50,4 +51,10 @@ struct ReceiveAction {
     static std::string hexDump(const uint8_t *buf, size_t n);
     // Address of a record as varnel keeps it (first octet in byte 20), host order.
     static uint32_t recordIp(const proto::DISCOVER_DEV_T &record);
+
+private:
+    void takeVersion(const proto::Received &r);
+    void takeDiscovery(const proto::Received &r, uint32_t sourceIp);
+    void takeParameters(const proto::Received &r, uint32_t sourceIp,
+                        std::optional<uint32_t> readRequestIp);
 };

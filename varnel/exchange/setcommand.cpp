@@ -1,9 +1,11 @@
 #include "setcommand.h"
 
+#include "commands.h"
 #include "conversions.h"
 #include "discovery.h"
 #include "parameters.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <limits>
@@ -12,60 +14,55 @@ namespace
 {
 
 using proto::Field;
+using proto::ParameterBlock;
 namespace field = proto::field;
 
-// Writes into a command's data at block offsets, relative to its slice start.
-class SliceWriter
-{
-public:
-    SliceWriter(SetCommand &cmd, size_t sliceStart, size_t len) : cmd_(cmd), start_(sliceStart)
-    {
-        cmd_.data.assign(len, 0);
-    }
-    void u8(const Field &f, int v) { at(f)[0] = uint8_t(v); }
-    void u32(const Field &f, uint32_t v)
-    {
-        uint8_t *p = at(f);
-        p[0] = uint8_t(v);
-        p[1] = uint8_t(v >> 8);
-        p[2] = uint8_t(v >> 16);
-        p[3] = uint8_t(v >> 24);
-    }
-    void s32(const Field &f, int32_t v) { u32(f, uint32_t(v)); }
-    // A text field: at most width - 1 bytes, never ending inside a character.
-    void text(const Field &f, const std::string &s)
-    {
-        const std::string t = proto::utf8Prefix(s, f.width - 1);
-        uint8_t *p = at(f);
-        for (size_t i = 0; i < t.size(); ++i)
-            p[i] = uint8_t(t[i]);
-    }
-    // An affix field in the form `selection` chooses; false when a hexadecimal
-    // text holds something other than hex digits.
-    bool affix(const Field &f, const std::string &s, int selection)
-    {
-        const auto bytes = proto::affixFromTextVarnel(s, uint32_t(selection));
-        if (!bytes)
-            return false;
-        uint8_t *p = at(f);
-        for (size_t i = 0; i < f.width; ++i)
-            p[i] = (*bytes)[i];
-        if (selection == 0) {
-            const size_t decoded = std::min<size_t>(s.size(), 31) / 2;
-            for (size_t i = 0; i < decoded; ++i) {
-                char line[64];
-                std::snprintf(line, sizeof line, "data[%d]:0x%02x\n", int(i), p[i]);
-                cmd_.traces.push_back(line);
-            }
-        }
-        return true;
-    }
-
-private:
-    uint8_t *at(const Field &f) { return cmd_.data.data() + (f.offset - start_); }
-    SetCommand &cmd_;
-    size_t start_;
+// A prefix or suffix as written from the form: whether its text was valid and
+// the debugger lines its hexadecimal bytes make. Only the command that carries
+// it reports them.
+struct AffixWrite {
+    Field field{};
+    bool valid = false;
+    std::vector<std::string> traces;
 };
+
+// The whole form written into one block, with 0 in every byte it does not
+// supply; each Set command sends its own slice of it.
+struct FormBlock {
+    ParameterBlock block;
+    std::vector<AffixWrite> affixes; // in block order
+};
+
+// A text field: at most width - 1 bytes, never ending inside a character.
+void setText(ParameterBlock &b, const Field &f, const std::string &s)
+{
+    b.setText(f, proto::utf8Prefix(s, f.width - 1));
+}
+
+void setInt(ParameterBlock &b, const Field &f, int32_t v)
+{
+    b.setU32(f, uint32_t(v));
+}
+
+// An affix field in the form `selection` chooses; not valid when a hexadecimal
+// text holds something other than hex digits.
+void setAffix(FormBlock &out, const Field &f, const std::string &s, int selection)
+{
+    AffixWrite w;
+    w.field = f;
+    const auto bytes = proto::affixFromTextVarnel(s, uint32_t(selection));
+    w.valid = bytes.has_value();
+    if (w.valid) {
+        out.block.setBytes(f, bytes->data(), bytes->size());
+        const size_t decoded = selection == 0 ? std::min<size_t>(s.size(), 31) / 2 : 0;
+        for (size_t i = 0; i < decoded; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "data[%d]:0x%02x\n", int(i), (*bytes)[i]);
+            w.traces.push_back(line);
+        }
+    }
+    out.affixes.push_back(std::move(w));
+}
 
 // Output type values 1 to 7 and 9 to 11: the list has no item for 8.
 int outputTypeValue(int selection)
@@ -73,12 +70,93 @@ int outputTypeValue(int selection)
     return selection <= 6 ? selection + 1 : selection + 2;
 }
 
+void setNetworkGroup(ParameterBlock &b, const FormValues &f)
+{
+    setInt(b, field::dhcp, f.netMode);
+    b.setU32(field::ip, f.ip);
+    b.setU32(field::netmask, f.netmask);
+    b.setU32(field::gateway, f.gateway);
+    b.setU32(field::dns1, f.dns1);
+    b.setU32(field::dns2, f.dns2);
+    setText(b, field::server_addr, f.serverAddr);
+    setInt(b, field::server_port, f.serverPort);
+    setInt(b, field::http_language, f.httpLanguage);
+}
+
+void setCloudGroup(ParameterBlock &b, const FormValues &f)
+{
+    setInt(b, field::cloud_provider, f.cloudProvider);
+    b.setU32(field::cloud_server, f.cloudServer);
+    for (size_t i = 0; i < proto::CLOUD_TEXT_COUNT; ++i)
+        setText(b, field::cloud_text(i), f.cloudTexts[i]);
+}
+
+// Output type to restart interval: the drop-down selections and the serial texts.
+void setFormatsAndExternal(ParameterBlock &b, const FormValues &f)
+{
+    b.setU8(field::output_type, uint8_t(outputTypeValue(f.outputType)));
+    b.setU8(field::card_input_format, uint8_t(f.cardInputFormat + 1));
+    b.setU8(field::usbhid_last_add_enter, uint8_t(f.addEnter));
+    b.setU8(field::usbhid_last_add_newline, uint8_t(f.addNewline));
+    setInt(b, field::tavrin_prefix_type, f.codeAffixType);
+    setInt(b, field::tavrin_suffix_type, f.codeAffixType);
+    b.setU8(field::scan_code_fill_light, uint8_t(f.light));
+    b.setU8(field::work_mode, uint8_t(f.workMode));
+    b.setU8(field::hidden_option, uint8_t(f.hiddenOption));
+    b.setU8(field::buzzer, uint8_t(f.buzzer));
+    setInt(b, field::wg_high_pulse, f.wgHighPulse / 100);
+    setInt(b, field::wg_low_pulse, f.wgLowPulse / 100);
+    setInt(b, field::uart_baudrate, SetCommand::textToInt(f.baudText));
+    setInt(b, field::uart_databits, SetCommand::textToInt(f.dataBitsText));
+    setInt(b, field::uart_stopbits, SetCommand::textToInt(f.stopBitsText));
+    setInt(b, field::uart_parity, f.parity);
+    setInt(b, field::uart_tavrin_format, f.codeFormat);
+    setInt(b, field::restart_interval, f.restart);
+}
+
+void setCodeOptions(ParameterBlock &b, const FormValues &f)
+{
+    b.setU8(field::net_protocol, uint8_t(f.netProtocol));
+    b.setU8(field::card_number_format, uint8_t(f.cardNumberFormat));
+    b.setU8(field::encrypt, uint8_t(f.encrypt));
+    b.setU8(field::usage_count, uint8_t(f.usageCount));
+    setInt(b, field::output_from_digit, f.outputFromDigit);
+    setInt(b, field::work_mode_2, f.workMode2);
+    setText(b, field::ntp_addr, f.ntpAddr);
+    setText(b, field::backup_addr, f.backupAddr);
+}
+
+FormBlock formBlock(const FormValues &f)
+{
+    FormBlock out;
+    setNetworkGroup(out.block, f);
+    setCloudGroup(out.block, f);
+    setFormatsAndExternal(out.block, f);
+    setCodeOptions(out.block, f);
+    setInt(out.block, field::uart_card_format, f.cardUartFormat);
+    setInt(out.block, field::card_prefix_suffix_type, f.cardAffixType);
+    setAffix(out, field::tavrin_prefix, f.codePrefix, f.codeAffixType);
+    setAffix(out, field::tavrin_suffix, f.codeSuffix, f.codeAffixType);
+    setAffix(out, field::card_prefix, f.cardPrefix, f.cardAffixType);
+    setAffix(out, field::card_suffix, f.cardSuffix, f.cardAffixType);
+    return out;
+}
+
+bool inside(const Field &f, const Field &range)
+{
+    return f.offset >= range.offset && f.end() <= range.end();
+}
+
 } // namespace
 
 const std::vector<uint32_t> &SetCommand::ids()
 {
-    static const std::vector<uint32_t> all{6,  8,  10, 12, 14, 16, 18, 20,
-                                           22, 24, 28, 38, 40, 42, 44};
+    static const std::vector<uint32_t> all = [] {
+        std::vector<uint32_t> out;
+        for (const proto::Slice &s : proto::setCommandSlices())
+            out.push_back(s.cmdId);
+        return out;
+    }();
     return all;
 }
 
@@ -110,111 +188,32 @@ SetCommand SetCommand::build(uint32_t cmdId, const FormValues &f)
 {
     SetCommand c;
     c.cmdId = cmdId;
-    const Field slice = proto::sliceOf(cmdId);
-    SliceWriter w(c, slice.offset, slice.width);
-    switch (cmdId) {
-    case 6:
-        w.u8(field::output_type, outputTypeValue(f.outputType));
-        c.pauseMs = 10;
-        break;
-    case 8:
-        w.u8(field::card_input_format, f.cardInputFormat + 1);
-        c.pauseMs = 10;
-        break;
-    case 10:
-        w.u8(field::usbhid_last_add_enter, f.addEnter);
-        w.u8(field::usbhid_last_add_newline, f.addNewline);
-        c.pauseMs = 10;
-        break;
-    case 12:
-        w.s32(field::tavrin_prefix_type, f.codeAffixType);
-        c.refused = !w.affix(field::tavrin_prefix, f.codePrefix, f.codeAffixType);
-        break;
-    case 14:
-        w.s32(field::tavrin_suffix_type, f.codeAffixType);
-        c.refused = !w.affix(field::tavrin_suffix, f.codeSuffix, f.codeAffixType);
-        break;
-    case 16:
-        w.u8(field::scan_code_fill_light, f.light);
-        c.pauseMs = 10;
-        break;
-    case 18:
-        w.u8(field::work_mode, f.workMode);
-        c.pauseMs = 10;
-        break;
-    case 20:
-        w.u8(field::hidden_option, f.hiddenOption);
-        c.pauseMs = 10;
-        break;
-    case 22:
-        w.u8(field::buzzer, f.buzzer);
-        c.pauseMs = 10;
-        break;
-    case 24:
-        w.s32(field::cloud_provider, f.cloudProvider);
-        w.u32(field::cloud_server, f.cloudServer);
-        for (size_t i = 0; i < proto::CLOUD_TEXT_COUNT; ++i)
-            w.text(field::cloud_text(i), f.cloudTexts[i]);
-        break;
-    case 28:
-        w.s32(field::wg_high_pulse, f.wgHighPulse / 100);
-        w.s32(field::wg_low_pulse, f.wgLowPulse / 100);
-        c.pauseMs = 10;
-        break;
-    case 38:
-        w.s32(field::uart_baudrate, textToInt(f.baudText));
-        w.s32(field::uart_databits, textToInt(f.dataBitsText));
-        w.s32(field::uart_stopbits, textToInt(f.stopBitsText));
-        w.s32(field::uart_parity, f.parity);
-        w.s32(field::uart_tavrin_format, f.codeFormat);
-        c.pauseMs = 10;
-        break;
-    case 40:
-        w.s32(field::restart_interval, f.restart);
-        c.pauseMs = 10;
-        break;
-    case 42:
-        w.u8(field::net_protocol, f.netProtocol);
-        w.u8(field::card_number_format, f.cardNumberFormat);
-        w.u8(field::encrypt, f.encrypt);
-        w.u8(field::usage_count, f.usageCount);
-        w.s32(field::output_from_digit, f.outputFromDigit);
-        w.s32(field::work_mode_2, f.workMode2);
-        w.text(field::ntp_addr, f.ntpAddr);
-        w.text(field::backup_addr, f.backupAddr);
-        c.pauseMs = 10;
-        break;
-    case 44:
-        w.s32(field::uart_card_format, f.cardUartFormat);
-        w.s32(field::card_prefix_suffix_type, f.cardAffixType);
-        c.refused = !w.affix(field::card_prefix, f.cardPrefix, f.cardAffixType) ||
-                    !w.affix(field::card_suffix, f.cardSuffix, f.cardAffixType);
-        break;
-    default:
+    const proto::CommandInfo *command = proto::findCommand(cmdId);
+    if (!command || command->data != proto::Payload::Slice) {
         c.refused = true;
-        c.data.clear();
-        break;
+        return c;
+    }
+    const FormBlock form = formBlock(f);
+    c.data = form.block.sliceBytes(cmdId);
+    c.pauseMs = command->pauseMs;
+    // The first invalid affix of the slice stops the command; affixes before it
+    // have made their debugger lines already.
+    for (const AffixWrite &a : form.affixes) {
+        if (!inside(a.field, command->slice))
+            continue;
+        if (!a.valid) {
+            c.refused = true;
+            break;
+        }
+        c.traces.insert(c.traces.end(), a.traces.begin(), a.traces.end());
     }
     return c;
 }
 
 std::vector<uint8_t> SetCommand::networkRecord(const FormValues &f, const std::string &name)
 {
-    SetCommand c;
-    // The record is the name followed by block bytes 0 to 79.
-    SliceWriter w(c, 0, proto::NETWORK_GROUP_LEN);
-    w.s32(field::dhcp, f.netMode);
-    w.u32(field::ip, f.ip);
-    w.u32(field::netmask, f.netmask);
-    w.u32(field::gateway, f.gateway);
-    w.u32(field::dns1, f.dns1);
-    w.u32(field::dns2, f.dns2);
-    w.text(field::server_addr, f.serverAddr);
-    w.s32(field::server_port, f.serverPort);
-    w.s32(field::http_language, f.httpLanguage);
-    proto::DISCOVER_DEV_T rec;
-    rec.setName(name);
-    for (size_t i = 0; i < proto::NETWORK_GROUP_LEN; ++i)
-        rec.bytes[proto::DEVICE_NAME_LEN + i] = c.data[i];
+    ParameterBlock group;
+    setNetworkGroup(group, f);
+    const proto::DISCOVER_DEV_T rec = proto::DISCOVER_DEV_T::make(name, group);
     return std::vector<uint8_t>(rec.bytes.begin(), rec.bytes.end());
 }

@@ -1,13 +1,8 @@
-// Expected bytes are written in the tests as hex strings; this turns them into
-// bytes. Blanks are ignored so that fields can be grouped for reading.
-#pragma once
+#include "hex.h"
 
-#include <cstdint>
 #include <stdexcept>
-#include <string>
-#include <vector>
 
-inline std::vector<uint8_t> hexBytes(const std::string &hex)
+std::vector<uint8_t> hexBytes(const std::string &hex)
 {
     std::vector<uint8_t> out;
     int high = -1;
@@ -35,13 +30,8 @@ inline std::vector<uint8_t> hexBytes(const std::string &hex)
     return out;
 }
 
-inline std::vector<uint8_t> repeated(size_t n, uint8_t v)
+QByteArray hex(const char *text)
 {
-    return std::vector<uint8_t>(n, v);
-}
-
-inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    const std::vector<uint8_t> b = hexBytes(text);
+    return QByteArray(reinterpret_cast<const char *>(b.data()), int(b.size()));
 }

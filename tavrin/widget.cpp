@@ -52,8 +52,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     // The default bind mode shares no address: a second copy of the program
     // fails here, and says so in the log.
     udp_setting = new QUdpSocket(this);
-    if (udp_setting->bind(QHostAddress::Any, proto::SEARCH_PORT))
+    if (udp_setting->bind(QHostAddress::Any, proto::SEARCH_PORT)) {
         grow_receive_buffer(udp_setting, SETTING_RECEIVE_BUFFER);
+        proto::noteArrivals(int(udp_setting->socketDescriptor()));
+    }
     else
         log_line(tr("%1 UDP port 24582 could not be bound: %2"), udp_setting->errorString());
     connect(udp_setting, &QUdpSocket::readyRead, this, &Widget::on_udp_setting_ready_read);

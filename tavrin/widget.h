@@ -47,7 +47,9 @@ public:
 
     // One datagram received on the configuration socket, as the ready-read
     // slot hands each one on: checked, then dispatched by command id.
-    void handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender);
+    // `arrived_ms` is when it arrived on `clock` (-1: now).
+    void handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender,
+                         qint64 arrived_ms = -1);
 
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;

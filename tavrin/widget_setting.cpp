@@ -41,12 +41,14 @@ void Widget::on_udp_setting_ready_read()
         const qint64 n = udp_setting->readDatagram(datagram.data(), datagram.size(), &sender);
         if (n < 0)
             continue;
+        const qint64 age = lastArrivalAgeMs(int(udp_setting->socketDescriptor()));
         handle_datagram(reinterpret_cast<const uint8_t *>(datagram.constData()), size_t(n),
-                        sender);
+                        sender, clock.elapsed() - age);
     }
 }
 
-void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender)
+void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender,
+                             qint64 arrived_ms)
 {
     const Received r = validateTavrin(datagram, len);
     if (r.status != RecvStatus::Ok)
@@ -55,7 +57,8 @@ void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAdd
     case ReplyAction::SearchReply:
         // A reply nobody asked for is not listed: anyone on the network
         // could otherwise fill the list with made-up readers.
-        if (search_window.accept(clock.elapsed(), sender.toIPv4Address()))
+        if (search_window.accept(arrived_ms < 0 ? clock.elapsed() : arrived_ms,
+                                 sender.toIPv4Address()))
             handle_search_reply(r.data, r.dataLen, r.header.cmdAux);
         break;
     case ReplyAction::ParameterReply:

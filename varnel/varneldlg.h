@@ -199,6 +199,9 @@ private:
     // Search replies are taken only for a few seconds after a search; when the
     // time is up the status bar says how many were ignored.
     proto::SearchWindow m_searchWindow;
+    // How long ago the datagram being handled arrived (a reply read late still
+    // counts for the search it answered).
+    int64_t m_lastArrivalAgeMs = 0;
     // The list reached MAX_READERS in this search and the status bar said so.
     bool m_listFullShown = false;
 

@@ -81,6 +81,7 @@ void CVarnelDlg::OpenSocket()
         m_socket = INVALID_SOCKET;
         return;
     }
+    proto::noteArrivals(m_socket);
     WSAAsyncSelect(m_socket, m_hWnd, WM_UDP_NOTIFY, FD_READ);
     m_pStatusBar->SetText(m_texts[85], 0, 0);
     m_socketReady = 1;
@@ -98,7 +99,9 @@ LRESULT CVarnelDlg::OnUdpNotify(WPARAM, LPARAM lParam)
     const int received =
         recvfrom(m_socket, (char *)buffer, sizeof buffer, 0, (SOCKADDR *)&from, &fromLength);
     if (received > 0) {
+        m_lastArrivalAgeMs = proto::lastArrivalAgeMs(m_socket);
         UdpCmdRecv(buffer, received, from);
+        m_lastArrivalAgeMs = 0;
         m_pStatusBar->SetText(ReceiveAction::hexDump(buffer, size_t(received)).c_str(), 1, 0);
     }
     return 0;
@@ -128,7 +131,8 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
         break;
     case ReceiveAction::Kind::Discovery: {
         // Only answers to a search of ours are listed, and only so many.
-        if (!m_searchWindow.accept(NowMs(), ntohl(sourceAddress.sin_addr.s_addr)))
+        if (!m_searchWindow.accept(NowMs() - m_lastArrivalAgeMs,
+                                   ntohl(sourceAddress.sin_addr.s_addr)))
             break;
         if (m_devices.GetSize() >= MAX_READERS) {
             if (!m_listFullShown) {

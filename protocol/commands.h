@@ -142,6 +142,13 @@ constexpr const CommandInfo *findCommand(uint32_t id)
     return nullptr;
 }
 
+// The reader port request `id` goes to; the command port for an id no tool sends.
+constexpr uint16_t portOf(uint32_t id)
+{
+    const CommandInfo *c = findCommand(id);
+    return c ? c->port : COMMAND_PORT;
+}
+
 // The row of the request that `replyId` answers; nullptr when it answers none.
 constexpr const CommandInfo *commandForReply(uint32_t replyId)
 {

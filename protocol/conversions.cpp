@@ -37,9 +37,6 @@ std::optional<uint32_t> ipv4FromText(const std::string &text)
     return value;
 }
 
-namespace
-{
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -50,6 +47,9 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+namespace
+{
 
 AffixField fillField(const std::string &bytes)
 {

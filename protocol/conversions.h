@@ -16,6 +16,9 @@ std::string ipv4ToText(uint32_t ip);
 // blanks or signs. nullopt for anything else.
 std::optional<uint32_t> ipv4FromText(const std::string &text);
 
+// Value of a hexadecimal digit, -1 for any other character.
+int hexValue(char c);
+
 using AffixField = std::array<uint8_t, 32>;
 
 // Affix type values: 0 the bytes are written as hexadecimal digit pairs; any

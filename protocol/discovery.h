@@ -15,7 +15,7 @@ namespace proto
 constexpr size_t DISCOVER_DEV_LEN = 96;
 constexpr size_t DEVICE_NAME_LEN = 16;
 // Offset of the reader's IPv4 address inside the record (the network group's `ip`).
-constexpr size_t DISCOVER_IP_OFFSET = DEVICE_NAME_LEN + 4;
+constexpr size_t DISCOVER_IP_OFFSET = DEVICE_NAME_LEN + field::ip.offset;
 
 struct DISCOVER_DEV_T {
     std::array<uint8_t, DISCOVER_DEV_LEN> bytes{};

@@ -79,7 +79,7 @@ constexpr Field card_suffix{688, 32};
 // Cloud text i (0 to 5).
 constexpr Field cloud_text(size_t i)
 {
-    return Field{216 + i * CLOUD_TEXT_LEN, CLOUD_TEXT_LEN};
+    return Field{cloud_texts.offset + i * CLOUD_TEXT_LEN, CLOUD_TEXT_LEN};
 }
 
 // Groups.
@@ -166,7 +166,7 @@ private:
 // tavrin's copy of a reader's block: offsets 0 to 539 followed directly by
 // offsets 648 to 719. Addressed by block offsets; the extended-options group
 // (540 to 647) has no bytes here.
-constexpr size_t PARAMETER_IMAGE_LEN = PARAMETER_BLOCK_LEN - 108;
+constexpr size_t PARAMETER_IMAGE_LEN = PARAMETER_BLOCK_LEN - field::extended_options.width;
 static_assert(PARAMETER_IMAGE_LEN == 612, "the image is 540 + 72 bytes");
 
 class ParameterImage : public FieldAccess<ParameterImage>

@@ -1,8 +1,5 @@
 #include "searchwindow.h"
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#include <sys/time.h>
 #include <utility>
 
 namespace proto
@@ -41,25 +38,6 @@ bool SearchWindow::accept(int64_t nowMs, uint32_t source)
 uint64_t SearchWindow::takeIgnored()
 {
     return std::exchange(ignored_, 0);
-}
-
-void noteArrivals(int fd)
-{
-    // The first query switches the socket's arrival stamps on (and fails: no
-    // datagram yet). SO_TIMESTAMP would not do: its stamps go to recvmsg only.
-    timeval unused{};
-    ioctl(fd, SIOCGSTAMP, &unused);
-}
-
-int64_t lastArrivalAgeMs(int fd)
-{
-    timeval arrived{}, now{};
-    if (fd < 0 || ioctl(fd, SIOCGSTAMP, &arrived) != 0 || gettimeofday(&now, nullptr) != 0)
-        return 0;
-    const int64_t age = (int64_t(now.tv_sec) - arrived.tv_sec) * 1000 +
-                        (int64_t(now.tv_usec) - arrived.tv_usec) / 1000;
-    // A clock set back meanwhile gives no age rather than a wrong one.
-    return age > 0 ? age : 0;
 }
 
 } // namespace proto

@@ -44,14 +44,4 @@ private:
     uint64_t ignored_ = 0;
 };
 
-// When a datagram arrived, for replies read long after (a busy or flooded
-// socket): a reply that came within a search's time counts even when it is
-// read later. Linux sockets; both are no-ops where the system does not say.
-// Asks the system to note the arrival time of each datagram on socket `fd`
-// (it does so a moment later: datagrams arriving at once may have none).
-void noteArrivals(int fd);
-// How many milliseconds ago the datagram last read from `fd` arrived (0 when
-// not known).
-int64_t lastArrivalAgeMs(int fd);
-
 } // namespace proto

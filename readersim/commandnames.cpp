@@ -16,8 +16,7 @@ std::string commandName(uint32_t cmdId)
 
 uint16_t expectedPort(uint32_t cmdId)
 {
-    const proto::CommandInfo *c = proto::findCommand(cmdId);
-    return c ? c->port : proto::COMMAND_PORT;
+    return proto::portOf(cmdId);
 }
 
 } // namespace readersim

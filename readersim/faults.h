@@ -15,12 +15,17 @@ struct Faults {
     bool corruptChecksum = false; // the reply's checksum byte is wrong
     bool answerTwice = false;     // the reply is sent twice
     int delayMs = 0;              // the reply leaves this late
+    // A set command is acknowledged as usual but its data is not stored.
+    bool ackWithoutApplying = false;
     // Request ids the faults apply to; empty means every request.
     std::set<uint32_t> commands;
     // Names of the readers that misbehave; empty means every reader.
     std::set<std::string> readers;
 
-    bool any() const { return dropReplies || corruptChecksum || answerTwice || delayMs > 0; }
+    bool any() const
+    {
+        return dropReplies || corruptChecksum || answerTwice || delayMs > 0 || ackWithoutApplying;
+    }
     bool appliesTo(uint32_t requestId, const std::string &reader) const
     {
         return (commands.empty() || commands.count(requestId) != 0) &&

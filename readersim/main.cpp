@@ -44,6 +44,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("readersim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(READERTOOLS_VERSION));
 
     Options o;
     if (const auto error = parseOptions(app, o))

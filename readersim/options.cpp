@@ -98,6 +98,7 @@ const OptionRow OPTION_ROWS[] = {
     {"drop", "Fault: act on requests but send no reply."},
     {"corrupt", "Fault: send replies with a wrong checksum."},
     {"twice", "Fault: send every reply twice."},
+    {"ack-without-applying", "Fault: acknowledge set commands without storing their data."},
     {"delay", "Fault: send replies MS milliseconds late.", "MS"},
     {"fault-on", "Apply the faults only to these request ids (comma-separated).", "IDS"},
     {"fault-readers", "Apply the faults only to these readers (comma-separated names).", "NAMES"},
@@ -221,6 +222,7 @@ std::optional<QString> parseFaults(const Args &a, Faults &faults)
     faults.dropReplies = a.isSet("drop");
     faults.corruptChecksum = a.isSet("corrupt");
     faults.answerTwice = a.isSet("twice");
+    faults.ackWithoutApplying = a.isSet("ack-without-applying");
     if (a.isSet("delay")) {
         qulonglong ms;
         if (!parseUInt(a.value("delay"), 600000, ms))
@@ -307,6 +309,7 @@ std::optional<QString> parseOptions(const QCoreApplication &app, Options &out)
     a.p.setApplicationDescription(
         QString::fromLatin1(DESCRIPTION).arg(searchPortText(), commandPortText()));
     a.p.addHelpOption();
+    a.p.addVersionOption();
     for (const OptionRow &row : OPTION_ROWS)
         a.p.addOption(optionOf(row));
     a.p.process(app);

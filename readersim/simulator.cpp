@@ -159,8 +159,16 @@ void Simulator::answer(Role role, int i, const UdpEndpoint::Datagram &d, const R
     // The reply leaves from the address the reader had when the request came,
     // also when the request (set network) moves it elsewhere.
     const uint32_t source = reader.ip();
-    const ReaderModel::Handled h = reader.handle(request);
+    const proto::ParameterBlock kept = reader.block();
+    ReaderModel::Handled h = reader.handle(request);
     const QString name = QString::fromStdString(reader.name());
+    if (h.blockChanged && faults_.ackWithoutApplying &&
+        faults_.appliesTo(request.header.cmdId, reader.name())) {
+        reader.setBlock(kept);
+        h.blockChanged = false;
+        if (logging_)
+            notes << QStringLiteral("%1: not applied on purpose").arg(name);
+    }
     if (h.blockChanged) {
         if (reader.ip() != source) {
             reindex();

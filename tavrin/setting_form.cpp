@@ -145,6 +145,16 @@ SettingForm formFromBlock(const ParameterBlock &b)
     return s;
 }
 
+SettingForm formFromImage(const ParameterImage &image)
+{
+    // Every byte the form shows is in the image; the extended options, which
+    // the image does not hold, stay zero and are not shown.
+    ParameterBlock block;
+    for (const Field &f : {Field{0, field::extended_options.offset}, field::card_output_group})
+        block.setBytes(f, image.pointer(f.offset), f.width);
+    return formFromBlock(block);
+}
+
 void storeParameterReply(ParameterImage &image, const ParameterBlock &block)
 {
     image.copyFrom(block, field::network_group);

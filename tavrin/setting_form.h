@@ -68,6 +68,9 @@ const std::vector<uint32_t> &baudRates();
 
 // Form values for a parameter block, with the default server host replaced.
 SettingForm formFromBlock(const proto::ParameterBlock &block);
+// Form values for a reader's image, mapped as a parameter reply is: what the
+// form showed for that reader after its last read and the Sets since.
+SettingForm formFromImage(const proto::ParameterImage &image);
 
 // Stores a parameter reply into a reader's image: everything the image holds
 // except the cloud group (80 to 407), which keeps its bytes; a server address

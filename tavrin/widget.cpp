@@ -8,8 +8,11 @@
 #include "ui_widget.h"
 
 #include <QDateTime>
+#include <QFileDialog>
 #include <QHostAddress>
 #include <QLabel>
+#include <QMenu>
+#include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -43,22 +46,28 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
 
     collect_interfaces();
     clock.start();
-    search_timer = new QTimer(this);
-    search_timer->setSingleShot(true);
+    search_window_timer = new QTimer(this);
+    search_window_timer->setSingleShot(true);
     // Never early: the line counts the replies ignored up to the search's end.
-    search_timer->setTimerType(Qt::PreciseTimer);
-    connect(search_timer, &QTimer::timeout, this, &Widget::log_ignored_replies);
+    search_window_timer->setTimerType(Qt::PreciseTimer);
+    connect(search_window_timer, &QTimer::timeout, this, &Widget::log_ignored_replies);
 
-    // The default bind mode shares no address: a second copy of the program
-    // fails here, and says so in the log.
     udp_setting = new QUdpSocket(this);
-    if (udp_setting->bind(QHostAddress::Any, proto::SEARCH_PORT)) {
-        grow_receive_buffer(udp_setting, SETTING_RECEIVE_BUFFER);
-        proto::noteArrivals(int(udp_setting->socketDescriptor()));
-    }
-    else
-        log_line(tr("%1 UDP port 24582 could not be bound: %2"), udp_setting->errorString());
+    bind_setting_socket();
     connect(udp_setting, &QUdpSocket::readyRead, this, &Widget::on_udp_setting_ready_read);
+    create_answer_timers();
+
+    // The log is the program's record: read-only, and kept with "Save log…".
+    QPlainTextEdit *pane = ui->plainTextEdit_result;
+    pane->setReadOnly(true);
+    pane->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint &at) {
+        QMenu *menu = pane->createStandardContextMenu(at);
+        menu->addSeparator();
+        menu->addAction(tr("Save log…"), this, &Widget::save_log);
+        menu->exec(pane->viewport()->mapToGlobal(at));
+        delete menu;
+    });
 
     // Output-type dependent controls stay disabled until an output type is
     // chosen or read from a reader.
@@ -98,8 +107,38 @@ Widget::~Widget()
     device_list.clear();
 }
 
+bool Widget::bind_setting_socket()
+{
+    // The default bind mode shares no address: a second copy of the program
+    // fails here, and says so in the log.
+    if (udp_setting->bind(QHostAddress::Any, proto::SEARCH_PORT)) {
+        grow_receive_buffer(udp_setting, SETTING_RECEIVE_BUFFER);
+        return true;
+    }
+    log_line(tr("%1 UDP port 24582 could not be bound: %2. Close the other copy of this program "
+                "or the program that holds the port, then press Search device again."),
+             udp_setting->errorString());
+    return false;
+}
+
+void Widget::save_log()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save log…"), QString(), QString(),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        file.write(ui->plainTextEdit_result->toPlainText().toUtf8() + '\n');
+        if (file.commit())
+            return;
+    }
+    log_line(tr("%1 the log could not be saved: %2"), file.errorString());
+}
+
 void Widget::collect_interfaces()
 {
+    interface_list.clear();
     network_interfaces = QNetworkInterface::allInterfaces();
     for (int i = 0; i < network_interfaces.size(); ++i) {
         const QNetworkInterface &nif = network_interfaces.at(i);

@@ -3,7 +3,7 @@
 // language row and the log pane. Its implementation is split by concern:
 //   widget.cpp           construction, destruction, log line
 //   widget_setting.cpp   search, dispatch, reading and writing parameters
-//   widget_test.cpp      the test listener and reader reports
+//   widget_testtab.cpp   the test listener and reader reports
 //   widget_language.cpp  the language switch
 #pragma once
 
@@ -47,9 +47,7 @@ public:
 
     // One datagram received on the configuration socket, as the ready-read
     // slot hands each one on: checked, then dispatched by command id.
-    // `arrived_ms` is when it arrived on `clock` (-1: now).
-    void handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender,
-                         qint64 arrived_ms = -1);
+    void handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender);
 
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;
@@ -89,6 +87,11 @@ private:
     // present, becomes `arg`.
     void log_line(const QString &format, const QString &arg = QString());
     void collect_interfaces();
+    // Binds udp_setting to the search port; false (and the log line saying
+    // what to do) when another program holds it.
+    bool bind_setting_socket();
+    // Writes the log pane's text to a file the user picks.
+    void save_log();
     // Logs how many search replies were ignored since the last such line.
     void log_ignored_replies();
 
@@ -104,10 +107,14 @@ private:
     ExternalForm read_external_form() const;
     void show_form(const SettingForm &form);
     void apply_output_controls(int output_type_index);
-    // Sends a group's requests; false (and the log line naming the field) when
-    // a field stopped them.
-    bool send_group(const GroupRequests &group, uint32_t ip, uint16_t port);
+    // Sends a group's requests to the reader at `ip`, each to its command's
+    // port; false (and the log line naming the field) when a field stopped them.
+    bool send_group(const GroupRequests &group, uint32_t ip);
     QString field_caption(FormField f) const;
+    // One single-shot timer per request kind: a search, a read and a write
+    // that get no answer within two seconds say so in the log. A late answer
+    // is still taken.
+    void create_answer_timers();
 
     // ---- widget_test.cpp
     // Shows a value a reader sent in one of the report labels: cut to the
@@ -126,12 +133,16 @@ private:
     QTranslator *translator = nullptr;
     QList<InterfaceAddress> interface_list;
     QList<QNetworkInterface> network_interfaces;
+    QTimer *search_timer = nullptr;
+    QTimer *read_timer = nullptr;
+    QTimer *write_timer = nullptr;
+    QByteArray read_reader, write_reader; // names of the readers awaited
 
     // Search replies are taken only for a few seconds after a search and from
-    // the networks it went to; the timer writes the count of those ignored
-    // when the time is up.
+    // the networks it went to; search_window_timer writes the count of those
+    // ignored when the time is up.
     proto::SearchWindow search_window;
     QElapsedTimer clock;
-    QTimer *search_timer = nullptr;
+    QTimer *search_window_timer = nullptr;
     bool list_full_logged = false;
 };

@@ -13,8 +13,17 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QUdpSocket>
+#include <functional>
 
 using namespace proto;
+
+namespace
+{
+
+// How long a request waits for its answer before the log says so.
+constexpr int ANSWER_WAIT_MS = 2000;
+
+} // namespace
 
 // ---- sending and receiving
 
@@ -41,14 +50,12 @@ void Widget::on_udp_setting_ready_read()
         const qint64 n = udp_setting->readDatagram(datagram.data(), datagram.size(), &sender);
         if (n < 0)
             continue;
-        const qint64 age = lastArrivalAgeMs(int(udp_setting->socketDescriptor()));
         handle_datagram(reinterpret_cast<const uint8_t *>(datagram.constData()), size_t(n),
-                        sender, clock.elapsed() - age);
+                        sender);
     }
 }
 
-void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender,
-                             qint64 arrived_ms)
+void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender)
 {
     const Received r = validateTavrin(datagram, len);
     if (r.status != RecvStatus::Ok)
@@ -57,20 +64,22 @@ void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAdd
     case ReplyAction::SearchReply:
         // A reply nobody asked for is not listed: anyone on the network
         // could otherwise fill the list with made-up readers.
-        if (search_window.accept(arrived_ms < 0 ? clock.elapsed() : arrived_ms,
-                                 sender.toIPv4Address()))
+        if (search_window.accept(clock.elapsed(), sender.toIPv4Address()))
             handle_search_reply(r.data, r.dataLen, r.header.cmdAux);
         break;
     case ReplyAction::ParameterReply:
         handle_parameter_reply(r.data, r.dataLen, sender);
         break;
     case ReplyAction::ExternalSetOk:
+        write_timer->stop();
         log_line(tr("%1 set exteral parameter success!"));
         break;
     case ReplyAction::FormatSetOk:
+        write_timer->stop();
         log_line(tr("%1 set format parameter success!"));
         break;
     case ReplyAction::NetworkSetOk:
+        write_timer->stop();
         log_line(tr("%1 set network parameter success!"));
         break;
     case ReplyAction::Ignore:
@@ -80,8 +89,40 @@ void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAdd
 
 // ---- finding readers
 
+void Widget::create_answer_timers()
+{
+    // The line is put together when the wait ends, in the language shown then.
+    const auto unanswered = [this](const QString &what, const QByteArray &reader) {
+        log_line(what + QLatin1Char(' ') +
+                     tr("Check the cable, that this computer and the readers are on the same "
+                        "network, that the firewall lets UDP ports 24582 and 24680 through, and "
+                        "that no other program uses UDP port 24582."),
+                 QString::fromUtf8(reader));
+    };
+    const auto make = [this](const std::function<void()> &expired) {
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(ANSWER_WAIT_MS);
+        connect(timer, &QTimer::timeout, this, expired);
+        return timer;
+    };
+    search_timer = make([this, unanswered] {
+        unanswered(tr("%1 No reader answered the search within 2 s."), QByteArray());
+    });
+    read_timer = make(
+        [this, unanswered] { unanswered(tr("%1 %2 did not answer within 2 s."), read_reader); });
+    write_timer = make(
+        [this, unanswered] { unanswered(tr("%1 %2 did not answer within 2 s."), write_reader); });
+}
+
 void Widget::on_pushButton_search_device_clicked()
 {
+    // Without the search port no answer can arrive: try again (the program
+    // holding it may have ended), or say again why not.
+    if (udp_setting->state() != QAbstractSocket::BoundState && !bind_setting_socket())
+        return;
+    // Networks joined since the last search are searched too.
+    collect_interfaces();
     if (interface_list.isEmpty()) {
         // Deliberately in English in every language.
         log_line(QStringLiteral("%1 Computer no ethernet card!"));
@@ -90,11 +131,12 @@ void Widget::on_pushButton_search_device_clicked()
     std::vector<SearchWindow::Network> networks;
     for (const InterfaceAddress &a : interface_list) {
         const uint32_t broadcast = ~a.netmask | a.ip;
-        send_cmd(0, CMD_SEARCH, nullptr, 0, broadcast, SEARCH_PORT);
+        send_cmd(0, CMD_SEARCH, nullptr, 0, broadcast, portOf(CMD_SEARCH));
         networks.push_back({a.ip, a.netmask, broadcast});
     }
     search_window.opened(clock.elapsed(), std::move(networks));
-    search_timer->start(int(SEARCH_REPLY_WINDOW_MS) + 1);
+    search_timer->start();
+    search_window_timer->start(int(SEARCH_REPLY_WINDOW_MS) + 1);
 }
 
 void Widget::log_ignored_replies()
@@ -109,6 +151,7 @@ void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAu
 {
     if (len != DISCOVER_DEV_LEN)
         return;
+    search_timer->stop();
     const int rows = ui->listWidget_device->count();
     const DISCOVER_DEV_T reply = DISCOVER_DEV_T::fromBytes(data, len);
     DeviceRecord record;
@@ -162,9 +205,13 @@ void Widget::on_listWidget_device_currentRowChanged(int currentRow)
     selected_row = currentRow;
     if (currentRow < 0 || currentRow >= device_list.size())
         return;
-    // A reader read once is not asked again on later selections.
+    // A reader read once is not asked again on later selections; the form
+    // shows its values as they were read and set, so that a Set never sends
+    // another reader's values to it.
     if (device_list.at(currentRow).loaded != 1)
         on_pushButton_get_parameter_clicked();
+    else
+        show_form(formFromImage(device_list.at(currentRow).parameters));
 }
 
 void Widget::on_pushButton_get_parameter_clicked()
@@ -172,8 +219,10 @@ void Widget::on_pushButton_get_parameter_clicked()
     if (!select_row())
         return;
     const uint32_t ip = device_list.at(selected_row).ip;
-    send_cmd(0, CMD_GET_VERSION, nullptr, 0, ip, COMMAND_PORT);
-    send_cmd(0, CMD_GET_PARAMETERS, nullptr, 0, ip, COMMAND_PORT);
+    send_cmd(0, CMD_GET_VERSION, nullptr, 0, ip, portOf(CMD_GET_VERSION));
+    send_cmd(0, CMD_GET_PARAMETERS, nullptr, 0, ip, portOf(CMD_GET_PARAMETERS));
+    read_reader = device_list.at(selected_row).name;
+    read_timer->start();
     log_line(tr("%1 get parameter"));
 }
 
@@ -189,6 +238,7 @@ void Widget::handle_parameter_reply(const uint8_t *data, size_t len, const QHost
         return;
 
     const ParameterBlock block = ParameterBlock::fromBytes(data, len);
+    read_timer->stop();
     storeParameterReply(record.parameters, block);
     show_form(formFromBlock(block));
     record.loaded = 1;
@@ -358,7 +408,7 @@ QString Widget::field_caption(FormField f) const
     return QString();
 }
 
-bool Widget::send_group(const GroupRequests &group, uint32_t ip, uint16_t port)
+bool Widget::send_group(const GroupRequests &group, uint32_t ip)
 {
     if (group.invalid != FormField::None) {
         log_line(tr("%1 %2 is not valid, nothing of this group was sent!"),
@@ -366,7 +416,9 @@ bool Widget::send_group(const GroupRequests &group, uint32_t ip, uint16_t port)
         return false;
     }
     for (const Command &c : group.commands)
-        send_cmd(0, c.cmdId, c.data.data(), c.data.size(), ip, port);
+        send_cmd(0, c.cmdId, c.data.data(), c.data.size(), ip, portOf(c.cmdId));
+    write_reader = device_list.at(selected_row).name;
+    write_timer->start();
     return true;
 }
 
@@ -378,10 +430,19 @@ void Widget::on_pushButton_set_network_clicked()
     // The record's own name bytes, exactly as the reader sent them.
     const GroupRequests group =
         setNetworkRequests(record.name, read_network_form(), record.parameters);
-    if (!send_group(group, record.ip, SEARCH_PORT))
+    if (!send_group(group, record.ip))
         return;
+    // A reader given a fixed address answers there from now on: the record
+    // follows it, so later reads and writes reach the same reader.
+    const uint32_t sent = record.parameters.u32(field::ip);
+    const bool moved = ui->comboBox_dhcp->currentIndex() == 0 && sent != 0 && sent != record.ip;
+    if (moved)
+        record.ip = sent;
     device_list[selected_row] = record;
     log_line(tr("%1 set network"));
+    if (moved)
+        log_line(tr("%1 The reader now has the address %2; later requests go there."),
+                 QHostAddress(sent).toString());
 }
 
 void Widget::on_pushButton_set_format_clicked()
@@ -390,7 +451,7 @@ void Widget::on_pushButton_set_format_clicked()
         return;
     DeviceRecord record = device_list.at(selected_row);
     const GroupRequests group = setFormatRequests(read_format_form(), record.parameters);
-    if (!send_group(group, record.ip, COMMAND_PORT))
+    if (!send_group(group, record.ip))
         return;
     device_list[selected_row] = record;
     log_line(tr("%1 set format"));
@@ -402,7 +463,7 @@ void Widget::on_pushButton_set_exteral_clicked()
         return;
     DeviceRecord record = device_list.at(selected_row);
     const GroupRequests group = setExternalRequests(read_external_form(), record.parameters);
-    if (!send_group(group, record.ip, COMMAND_PORT))
+    if (!send_group(group, record.ip))
         return;
     device_list[selected_row] = record;
     log_line(tr("%1 set exteral parameter"));

@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Open</source>
-        <translation>فتح</translation>
+        <translation>تشغيل</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>إغلاق</translation>
+        <translation>إيقاف</translation>
     </message>
     <message>
         <source>type</source>
@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>Set</source>
-        <translation>تعيين</translation>
+        <translation>ضبط</translation>
     </message>
     <message>
         <source>IP address</source>
@@ -580,16 +580,44 @@
         <translation>خروج</translation>
     </message>
     <message>
-        <source>%1 UDP port 24582 could not be bound: %2</source>
-        <translation>%1 تعذر ربط منفذ UDP رقم 24582: %2</translation>
-    </message>
-    <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
         <translation>%1 %2 غير صالح، لم يُرسل أي شيء من هذه المجموعة!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
         <translation>%1 تعذر فتح المنفذ %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
+        <translation>%1 تعذر ربط منفذ UDP رقم 24582: %2. أغلق النسخة الأخرى من هذا البرنامج أو البرنامج الذي يشغل المنفذ، ثم اضغط «البحث عن الأجهزة» مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>%1 No reader answered the search within 2 s.</source>
+        <translation>%1 لم يستجب أي جهاز للبحث خلال ثانيتين.</translation>
+    </message>
+    <message>
+        <source>%1 %2 did not answer within 2 s.</source>
+        <translation>%1 لم يستجب %2 خلال ثانيتين.</translation>
+    </message>
+    <message>
+        <source>Check the cable, that this computer and the readers are on the same network, that the firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port 24582.</source>
+        <translation>تحقق من الكابل، ومن أن هذا الحاسوب والأجهزة على الشبكة نفسها، ومن أن جدار الحماية يسمح بمنفذي UDP رقم 24582 و24680، ومن أنه لا يوجد برنامج آخر يستخدم منفذ UDP رقم 24582.</translation>
+    </message>
+    <message>
+        <source>%1 The reader now has the address %2; later requests go there.</source>
+        <translation>%1 عنوان الجهاز الآن %2، وستُرسل الطلبات التالية إليه.</translation>
+    </message>
+    <message>
+        <source>port must be a whole number from 1 to %1</source>
+        <translation>يجب أن يكون المنفذ عددًا صحيحًا من 1 إلى %1</translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation>حفظ السجل…</translation>
+    </message>
+    <message>
+        <source>%1 the log could not be saved: %2</source>
+        <translation>%1 تعذر حفظ السجل: %2</translation>
     </message>
     <message>
         <source>%1 %2 search replies were ignored: no search of this window asked for them</source>

@@ -580,15 +580,43 @@
         <translation></translation>
     </message>
     <message>
-        <source>%1 UDP port 24582 could not be bound: %2</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
         <translation></translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 No reader answered the search within 2 s.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 %2 did not answer within 2 s.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check the cable, that this computer and the readers are on the same network, that the firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port 24582.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 The reader now has the address %2; later requests go there.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>port must be a whole number from 1 to %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 the log could not be saved: %2</source>
         <translation></translation>
     </message>
     <message>

@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Open</source>
-        <translation>開く</translation>
+        <translation>オン</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>閉じる</translation>
+        <translation>オフ</translation>
     </message>
     <message>
         <source>type</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Time</source>
-        <translation>時刻</translation>
+        <translation>日時</translation>
     </message>
     <message>
         <source>Search device</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Format parameter</source>
-        <translation>フォーマットパラメータ</translation>
+        <translation>形式パラメータ</translation>
     </message>
     <message>
         <source>External parameter</source>
@@ -161,7 +161,7 @@
     </message>
     <message>
         <source>Output type</source>
-        <translation>出力タイプ</translation>
+        <translation>出力種類</translation>
     </message>
     <message>
         <source>Card Input format</source>
@@ -197,7 +197,7 @@
     </message>
     <message>
         <source>Tavrin Prefix/Suffix Type</source>
-        <translation>Tavrinプレフィックス/サフィックス形式</translation>
+        <translation>Tavrinプレフィックス/サフィックス種類</translation>
     </message>
     <message>
         <source>Tavrin Output Prefix</source>
@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>Card Prefix/Suffix Type</source>
-        <translation>カードプレフィックス/サフィックス形式</translation>
+        <translation>カードプレフィックス/サフィックス種類</translation>
     </message>
     <message>
         <source>Card Output Prefix</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>%1 Please select device!</source>
-        <translation>%1 デバイスを選択してください!</translation>
+        <translation>%1 デバイスを選択してください。</translation>
     </message>
     <message>
         <source>%1 get parameter</source>
@@ -525,7 +525,7 @@
     </message>
     <message>
         <source>%1 get parameter success!</source>
-        <translation>%1 パラメータ取得成功!</translation>
+        <translation>%1 パラメータ取得成功。</translation>
     </message>
     <message>
         <source>%1 set network</source>
@@ -533,15 +533,15 @@
     </message>
     <message>
         <source>%1 set network parameter success!</source>
-        <translation>%1 ネットワークパラメータ設定成功!</translation>
+        <translation>%1 ネットワークパラメータ設定成功。</translation>
     </message>
     <message>
         <source>%1 set format</source>
-        <translation>%1 フォーマット設定</translation>
+        <translation>%1 形式設定</translation>
     </message>
     <message>
         <source>%1 set format parameter success!</source>
-        <translation>%1 フォーマットパラメータ設定成功!</translation>
+        <translation>%1 形式パラメータ設定成功。</translation>
     </message>
     <message>
         <source>%1 set exteral parameter</source>
@@ -549,7 +549,7 @@
     </message>
     <message>
         <source>%1 set exteral parameter success!</source>
-        <translation>%1 拡張パラメータ設定成功!</translation>
+        <translation>%1 拡張パラメータ設定成功。</translation>
     </message>
     <message>
         <source>%1 new device %2</source>
@@ -561,7 +561,7 @@
     </message>
     <message>
         <source>port must less then %1</source>
-        <translation>ポート番号は%1以下にしてください</translation>
+        <translation>ポート番号は%1以下にしてください。</translation>
     </message>
     <message>
         <source>Success</source>
@@ -580,16 +580,44 @@
         <translation>退場</translation>
     </message>
     <message>
-        <source>%1 UDP port 24582 could not be bound: %2</source>
-        <translation>%1 UDPポート24582をバインドできません: %2</translation>
-    </message>
-    <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
-        <translation>%1 %2 が無効です。このグループは送信されませんでした!</translation>
+        <translation>%1 %2 が無効です。このグループは送信されませんでした。</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
-        <translation>%1 ポート%2を開けません: %3</translation>
+        <translation>%1 ポート%2を開けません：%3</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
+        <translation>%1 UDPポート24582をバインドできません：%2。このプログラムのもう一つのコピー、またはこのポートを使っているプログラムを閉じてから、もう一度「デバイス検索」を押してください。</translation>
+    </message>
+    <message>
+        <source>%1 No reader answered the search within 2 s.</source>
+        <translation>%1 2秒以内に検索に応答したデバイスはありません。</translation>
+    </message>
+    <message>
+        <source>%1 %2 did not answer within 2 s.</source>
+        <translation>%1 %2 は2秒以内に応答しませんでした。</translation>
+    </message>
+    <message>
+        <source>Check the cable, that this computer and the readers are on the same network, that the firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port 24582.</source>
+        <translation>ケーブル、このコンピューターとデバイスが同じネットワークにあること、ファイアウォールがUDPポート24582と24680を通すこと、ほかのプログラムがUDPポート24582を使っていないことを確認してください。</translation>
+    </message>
+    <message>
+        <source>%1 The reader now has the address %2; later requests go there.</source>
+        <translation>%1 デバイスの新しいアドレスは %2 です。以降の要求はこのアドレスに送ります。</translation>
+    </message>
+    <message>
+        <source>port must be a whole number from 1 to %1</source>
+        <translation>ポート番号は1から%1までの整数にしてください。</translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation>ログを保存…</translation>
+    </message>
+    <message>
+        <source>%1 the log could not be saved: %2</source>
+        <translation>%1 ログを保存できません：%2</translation>
     </message>
     <message>
         <source>%1 %2 search replies were ignored: no search of this window asked for them</source>

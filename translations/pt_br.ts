@@ -33,11 +33,11 @@
     </message>
     <message>
         <source>Open</source>
-        <translation>Abrir</translation>
+        <translation>Ligar</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Fechar</translation>
+        <translation>Desligar</translation>
     </message>
     <message>
         <source>type</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Time</source>
-        <translation>Hora</translation>
+        <translation>Data/hora</translation>
     </message>
     <message>
         <source>Search device</source>
@@ -580,16 +580,44 @@
         <translation>Saída</translation>
     </message>
     <message>
-        <source>%1 UDP port 24582 could not be bound: %2</source>
-        <translation>%1 não foi possível associar a porta UDP 24582: %2</translation>
-    </message>
-    <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
         <translation>%1 %2 inválido, nada deste grupo foi enviado!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
         <translation>%1 não foi possível abrir a porta %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
+        <translation>%1 não foi possível associar a porta UDP 24582: %2. Feche a outra cópia deste programa ou o programa que ocupa a porta e pressione Procurar dispositivos de novo.</translation>
+    </message>
+    <message>
+        <source>%1 No reader answered the search within 2 s.</source>
+        <translation>%1 Nenhum dispositivo respondeu à procura em 2 s.</translation>
+    </message>
+    <message>
+        <source>%1 %2 did not answer within 2 s.</source>
+        <translation>%1 %2 não respondeu em 2 s.</translation>
+    </message>
+    <message>
+        <source>Check the cable, that this computer and the readers are on the same network, that the firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port 24582.</source>
+        <translation>Verifique o cabo, se este computador e os dispositivos estão na mesma rede, se o firewall deixa passar as portas UDP 24582 e 24680 e se nenhum outro programa usa a porta UDP 24582.</translation>
+    </message>
+    <message>
+        <source>%1 The reader now has the address %2; later requests go there.</source>
+        <translation>%1 O dispositivo agora tem o endereço %2; os próximos pedidos vão para ele.</translation>
+    </message>
+    <message>
+        <source>port must be a whole number from 1 to %1</source>
+        <translation>a porta deve ser um número inteiro de 1 a %1</translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation>Salvar log…</translation>
+    </message>
+    <message>
+        <source>%1 the log could not be saved: %2</source>
+        <translation>%1 não foi possível salvar o log: %2</translation>
     </message>
     <message>
         <source>%1 %2 search replies were ignored: no search of this window asked for them</source>

@@ -580,16 +580,44 @@
         <translation>出</translation>
     </message>
     <message>
-        <source>%1 UDP port 24582 could not be bound: %2</source>
-        <translation>%1 无法绑定UDP端口24582: %2</translation>
-    </message>
-    <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
         <translation>%1 %2 无效，本组参数未发送!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
-        <translation>%1 无法打开端口%2: %3</translation>
+        <translation>%1 无法打开端口%2：%3</translation>
+    </message>
+    <message>
+        <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
+        <translation>%1 无法绑定UDP端口24582：%2。请关闭本程序的另一个副本或占用该端口的程序，然后再次点击“搜索设备”。</translation>
+    </message>
+    <message>
+        <source>%1 No reader answered the search within 2 s.</source>
+        <translation>%1 2秒内没有设备响应搜索。</translation>
+    </message>
+    <message>
+        <source>%1 %2 did not answer within 2 s.</source>
+        <translation>%1 %2 在2秒内没有响应。</translation>
+    </message>
+    <message>
+        <source>Check the cable, that this computer and the readers are on the same network, that the firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port 24582.</source>
+        <translation>请检查网线、本机与设备是否在同一网络、防火墙是否放行UDP端口24582和24680，以及是否有其他程序占用UDP端口24582。</translation>
+    </message>
+    <message>
+        <source>%1 The reader now has the address %2; later requests go there.</source>
+        <translation>%1 设备的新地址为 %2，之后的请求将发往该地址。</translation>
+    </message>
+    <message>
+        <source>port must be a whole number from 1 to %1</source>
+        <translation>端口必须是1到%1之间的整数</translation>
+    </message>
+    <message>
+        <source>Save log…</source>
+        <translation>保存日志…</translation>
+    </message>
+    <message>
+        <source>%1 the log could not be saved: %2</source>
+        <translation>%1 无法保存日志：%2</translation>
     </message>
     <message>
         <source>%1 %2 search replies were ignored: no search of this window asked for them</source>

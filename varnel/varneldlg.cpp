@@ -71,6 +71,7 @@ void CVarnelDlg::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_CLOUD_TEXT5, m_cloudText5Edit);
     DDX_Control(pDX, IDC_CLOUD_TEXT6, m_cloudText6Edit);
     DDX_Text(pDX, IDC_SERVER_PORT, m_serverPort);
+    DDV_MinMaxInt(pDX, m_serverPort, 0, 65535);
     DDX_Text(pDX, IDC_LOW_PULSE, m_wgLowPulse);
     DDX_Text(pDX, IDC_HIGH_PULSE, m_wgHighPulse);
     DDX_Control(pDX, IDC_BAUD_RATE, m_baudRateCombo);
@@ -99,6 +100,7 @@ ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
 ON_BN_CLICKED(IDC_SEARCH_DEVICE, &CVarnelDlg::OnSearchDevice)
 ON_MESSAGE(WM_UDP_NOTIFY, &CVarnelDlg::OnUdpNotify)
+ON_WM_TIMER()
 ON_BN_CLICKED(IDC_SET_NETWORK, &CVarnelDlg::OnSetNetwork)
 ON_BN_CLICKED(IDC_SET_OUTPUT_FORMAT, &CVarnelDlg::OnSetOutputFormat)
 ON_BN_CLICKED(IDC_SET_CARD_INPUT, &CVarnelDlg::OnSetCardInputFormat)
@@ -122,7 +124,6 @@ ON_WM_RBUTTONDOWN()
 ON_COMMAND(ID_LANGUAGE_CHINESE, &CVarnelDlg::OnLanguageChinese)
 ON_COMMAND(ID_LANGUAGE_ENGLISH, &CVarnelDlg::OnLanguageEnglish)
 ON_LBN_DBLCLK(IDC_DEVICE_LIST, &CVarnelDlg::OnDeviceDblClk)
-ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 BOOL CVarnelDlg::OnInitDialog()

@@ -28,6 +28,12 @@ public:
     enum { TEXT_LINES = 512, TEXT_SIZE = 256 };
     // The ports of the exchange: replies come to ours, searches go to the readers'.
     enum { LOCAL_PORT = proto::COMMAND_PORT, SEARCH_PORT = proto::SEARCH_PORT };
+    // One single-shot timer per kind of request: a search, a parameter read
+    // and a Set that get no answer within ANSWER_WAIT_MS say so in the status
+    // bar. A late answer is still taken.
+    enum { SEARCH_TIMER = 1, READ_TIMER = 2, WRITE_TIMER = 3, ANSWER_WAIT_MS = 2000 };
+    // Ends a search's time for replies (proto::SEARCH_REPLY_WINDOW_MS).
+    enum { SEARCH_WINDOW_TIMER = 4 };
     // The most lines the device list holds; further readers are not listed.
     enum { MAX_READERS = 10000 };
 
@@ -156,10 +162,10 @@ protected:
     afx_msg void OnSetCodePrefix();
     afx_msg void OnSetCodeSuffix();
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLanguageChinese();
     afx_msg void OnLanguageEnglish();
     afx_msg void OnDeviceDblClk();
-    afx_msg void OnTimer(UINT nIDEvent);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -199,9 +205,6 @@ private:
     // Search replies are taken only for a few seconds after a search; when the
     // time is up the status bar says how many were ignored.
     proto::SearchWindow m_searchWindow;
-    // How long ago the datagram being handled arrived (a reply read late still
-    // counts for the search it answered).
-    int64_t m_lastArrivalAgeMs = 0;
     // The list reached MAX_READERS in this search and the status bar said so.
     bool m_listFullShown = false;
 

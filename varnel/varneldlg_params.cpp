@@ -127,7 +127,9 @@ void CVarnelDlg::SendSetCommand(UINT cmdId)
         m_pStatusBar->SetText(m_texts[NOT_HEXADECIMAL_LINE], 0, 0);
         return;
     }
-    SendRequest(cmdId, command.data.data(), int(command.data.size()), Destination::SelectedReader);
+    if (SendRequest(cmdId, command.data.data(), int(command.data.size()),
+                    Destination::SelectedReader) == 0)
+        SetTimer(WRITE_TIMER, ANSWER_WAIT_MS);
 }
 
 void CVarnelDlg::OnSetOutputFormat()
@@ -194,6 +196,9 @@ void CVarnelDlg::OnSetCardAffixes()
 void CVarnelDlg::OnSetNetwork()
 {
     UpdateData(TRUE);
+    // A port out of range has been refused with a message; nothing goes out.
+    if (m_serverPort < 0 || m_serverPort > 65535)
+        return;
     const FormValues form = ReadFormValues();
     m_selectedDevice = DISCOVER_DEV_T();
     const int line = m_deviceList.GetCurSel();
@@ -205,8 +210,9 @@ void CVarnelDlg::OnSetNetwork()
     m_deviceList.GetText(line, name);
     SelectDevice(name);
     const std::vector<BYTE> record = SetCommand::networkRecord(form, name.str());
-    SendRequest(proto::CMD_SET_NETWORK, record.data(), int(record.size()),
-                Destination::SelectedReader);
+    if (SendRequest(proto::CMD_SET_NETWORK, record.data(), int(record.size()),
+                    Destination::SelectedReader) == 0)
+        SetTimer(WRITE_TIMER, ANSWER_WAIT_MS);
 }
 
 void CVarnelDlg::OnGetParameters()
@@ -215,8 +221,10 @@ void CVarnelDlg::OnGetParameters()
     SendRequest(proto::CMD_GET_VERSION, nullptr, 0, Destination::SelectedReader);
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(FALSE);
     m_paramsReceived = 0;
-    if (SendRequest(proto::CMD_GET_PARAMETERS, nullptr, 0, Destination::SelectedReader) == 0)
+    if (SendRequest(proto::CMD_GET_PARAMETERS, nullptr, 0, Destination::SelectedReader) == 0) {
         m_readRequestAddr = ReceiveAction::recordIp(m_selectedDevice);
+        SetTimer(READ_TIMER, ANSWER_WAIT_MS);
+    }
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(TRUE);
 }
 

@@ -16,12 +16,12 @@ namespace
 
 // One datagram is read per notification, into a buffer cleared before each read.
 const int RECEIVE_BUFFER_LEN = 4096;
+// Status text, second part: no answer in time, and what to check.
+const int NO_ANSWER_LINE = 97;
 
-// The timer that ends a search's time for replies.
-const UINT SEARCH_TIMER = 1;
 // Status lines: replies ignored, list full.
-const int kIgnoredLine = 97;
-const int kListFullLine = 98;
+const int kIgnoredLine = 98;
+const int kListFullLine = 99;
 const char kIgnoredFallback[] = "%d unrequested search replies were ignored";
 const char kListFullFallback[] = "The list is full (%d readers); further readers are not listed";
 
@@ -81,7 +81,6 @@ void CVarnelDlg::OpenSocket()
         m_socket = INVALID_SOCKET;
         return;
     }
-    proto::noteArrivals(m_socket);
     WSAAsyncSelect(m_socket, m_hWnd, WM_UDP_NOTIFY, FD_READ);
     m_pStatusBar->SetText(m_texts[85], 0, 0);
     m_socketReady = 1;
@@ -99,9 +98,7 @@ LRESULT CVarnelDlg::OnUdpNotify(WPARAM, LPARAM lParam)
     const int received =
         recvfrom(m_socket, (char *)buffer, sizeof buffer, 0, (SOCKADDR *)&from, &fromLength);
     if (received > 0) {
-        m_lastArrivalAgeMs = proto::lastArrivalAgeMs(m_socket);
         UdpCmdRecv(buffer, received, from);
-        m_lastArrivalAgeMs = 0;
         m_pStatusBar->SetText(ReceiveAction::hexDump(buffer, size_t(received)).c_str(), 1, 0);
     }
     return 0;
@@ -131,9 +128,9 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
         break;
     case ReceiveAction::Kind::Discovery: {
         // Only answers to a search of ours are listed, and only so many.
-        if (!m_searchWindow.accept(NowMs() - m_lastArrivalAgeMs,
-                                   ntohl(sourceAddress.sin_addr.s_addr)))
+        if (!m_searchWindow.accept(NowMs(), ntohl(sourceAddress.sin_addr.s_addr)))
             break;
+        KillTimer(SEARCH_TIMER);
         if (m_devices.GetSize() >= MAX_READERS) {
             if (!m_listFullShown) {
                 const int values[1] = {MAX_READERS};
@@ -151,9 +148,11 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
         break;
     }
     case ReceiveAction::Kind::Success:
+        KillTimer(WRITE_TIMER);
         m_pStatusBar->SetText(m_texts[75], 0, 0);
         break;
     case ReceiveAction::Kind::Parameters:
+        KillTimer(READ_TIMER);
         ShowParameters(action.block.data());
         break;
     case ReceiveAction::Kind::Drop:
@@ -247,18 +246,23 @@ void CVarnelDlg::OnSearchDevice()
         delete m_devices[i];
     m_devices.RemoveAll();
 
-    SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders);
+    if (SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders) == 0)
+        SetTimer(SEARCH_TIMER, ANSWER_WAIT_MS);
     m_listFullShown = false;
     m_searchWindow.opened(NowMs());
-    SetTimer(SEARCH_TIMER, UINT(proto::SEARCH_REPLY_WINDOW_MS) + 1);
+    SetTimer(SEARCH_WINDOW_TIMER, UINT(proto::SEARCH_REPLY_WINDOW_MS) + 1);
     UpdateData(FALSE);
 }
 
-void CVarnelDlg::OnTimer(UINT nIDEvent)
+void CVarnelDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != SEARCH_TIMER)
+    // Each wait ends once; the answer, when it comes later, is taken as ever.
+    if (!KillTimer(nIDEvent))
         return;
-    KillTimer(SEARCH_TIMER);
+    if (nIDEvent != SEARCH_WINDOW_TIMER) {
+        m_pStatusBar->SetText(m_texts[NO_ANSWER_LINE], 1, 0);
+        return;
+    }
     const uint64_t ignored = m_searchWindow.takeIgnored();
     if (ignored == 0)
         return;

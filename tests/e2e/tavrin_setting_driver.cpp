@@ -307,7 +307,6 @@ int screenshot(const QString &file)
     w.show();
     w.findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
     auto *list = w.findChild<QListWidget *>("listWidget_device");
-    auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
     const QMap<QString, QString> readers = expectedReaders();
     w.findChild<QPushButton *>("pushButton_search_device")->click();
     QElapsedTimer t;
@@ -317,10 +316,14 @@ int screenshot(const QString &file)
     const QList<QListWidgetItem *> first = list->findItems(readers.firstKey(), Qt::MatchExactly);
     if (!first.isEmpty())
         list->setCurrentItem(first.first());
-    while (!log->toPlainText().endsWith("get parameter success!") && t.elapsed() < 15000)
+    // Loaded once the form shows the reader's address; this holds in every
+    // language the window may start in.
+    auto *ip = w.findChild<QLineEdit *>("lineEdit_ip");
+    const auto loaded = [&] { return ip->text() == readers.first(); };
+    while (!loaded() && t.elapsed() < 15000)
         QTest::qWait(20);
     QTest::qWait(300);
-    if (!log->toPlainText().endsWith("get parameter success!") || !w.grab().save(file)) {
+    if (!loaded() || !w.grab().save(file)) {
         std::fprintf(stderr, "screenshot: the reader was not loaded or %s not written\n",
                      qPrintable(file));
         return 1;

@@ -1,12 +1,6 @@
 #include "searchwindow.h"
 
-#include <arpa/inet.h>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace proto;
 
@@ -76,28 +70,4 @@ TEST(SearchWindow, HostNetworkTakesOnlyItsOwnAddress)
     w.opened(0, {{0xC0A8010Au, 0xFFFFFFFFu, 0xC0A8010Au}});
     EXPECT_TRUE(w.accept(1, 0xC0A8010Au));
     EXPECT_FALSE(w.accept(1, 0xC0A8010Bu));
-}
-
-TEST(SearchWindow, ArrivalAgeOfADatagramReadLate)
-{
-    const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-    const int sender = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof at;
-    ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr *>(&at), sizeof at), 0);
-    ASSERT_EQ(getsockname(receiver, reinterpret_cast<sockaddr *>(&at), &length), 0);
-    noteArrivals(receiver);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-
-    ASSERT_EQ(sendto(sender, "x", 1, 0, reinterpret_cast<sockaddr *>(&at), sizeof at), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    char byte;
-    ASSERT_EQ(recv(receiver, &byte, 1, 0), 1);
-    // Read 300 ms after it came: its age says so (an upper bound would time the machine).
-    EXPECT_GE(lastArrivalAgeMs(receiver), 250);
-    EXPECT_EQ(lastArrivalAgeMs(-1), 0);
-    close(sender);
-    close(receiver);
 }

@@ -399,26 +399,29 @@ void tst_ReaderSim::faults_data()
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("onlyBuzzer");
     QTest::addColumn<QString>("onlyReader");
+    QTest::addColumn<bool>("ackOnly");
     // What arrives after a set buzzer (22) and a get version (0), in order:
     // reply id and whether its checksum holds.
     QTest::addColumn<Expected>("expected");
 
     using L = Expected;
     QTest::newRow("none") << false << false << false << 0 << true << QString()
-                          << L{{23, true}, {1, true}};
-    QTest::newRow("drop") << true << false << false << 0 << true << QString() << L{{1, true}};
+                          << false << L{{23, true}, {1, true}};
+    QTest::newRow("drop") << true << false << false << 0 << true << QString() << false << L{{1, true}};
     QTest::newRow("corrupt checksum")
-        << false << true << false << 0 << true << QString() << L{{23, false}, {1, true}};
+        << false << true << false << 0 << true << QString() << false << L{{23, false}, {1, true}};
     QTest::newRow("answer twice") << false << false << true << 0 << true << QString()
-                                  << L{{23, true}, {23, true}, {1, true}};
+                                  << false << L{{23, true}, {23, true}, {1, true}};
     QTest::newRow("answer late") << false << false << false << 300 << true << QString()
-                                 << L{{1, true}, {23, true}};
+                                 << false << L{{1, true}, {23, true}};
     QTest::newRow("corrupt, another reader")
-        << false << true << false << 0 << false << QString("R1") << L{{23, true}, {1, true}};
+        << false << true << false << 0 << false << QString("R1") << false << L{{23, true}, {1, true}};
     QTest::newRow("corrupt, this reader")
-        << false << true << false << 0 << false << QString("R2") << L{{23, false}, {1, false}};
+        << false << true << false << 0 << false << QString("R2") << false << L{{23, false}, {1, false}};
     QTest::newRow("corrupt, every command")
-        << false << true << false << 0 << false << QString() << L{{23, false}, {1, false}};
+        << false << true << false << 0 << false << QString() << false << L{{23, false}, {1, false}};
+    QTest::newRow("ack without applying") << false << false << false << 0 << true << QString()
+                                          << true << L{{23, true}, {1, true}};
 }
 
 void tst_ReaderSim::faults()
@@ -429,9 +432,11 @@ void tst_ReaderSim::faults()
     QFETCH(int, delayMs);
     QFETCH(bool, onlyBuzzer);
     QFETCH(QString, onlyReader);
+    QFETCH(bool, ackOnly);
     QFETCH(Expected, expected);
 
     Faults f;
+    f.ackWithoutApplying = ackOnly;
     f.dropReplies = drop;
     f.corruptChecksum = corrupt;
     f.answerTwice = twice;
@@ -456,8 +461,9 @@ void tst_ReaderSim::faults()
             QVERIFY(clock.elapsed() >= delayMs);
     }
     QCOMPARE(got, expected);
-    // A dropped reply does not undo the request.
-    QCOMPARE(sim->reader(1).block().u32(proto::field::buzzer), 0u);
+    // A dropped reply does not undo the request; an acknowledgement without
+    // applying leaves the factory value.
+    QCOMPARE(sim->reader(1).block().u32(proto::field::buzzer), ackOnly ? 1u : 0u);
     // Nothing more than expected is on its way.
     sim->setFaults(Faults{});
     QCOMPARE(untilSentinel().size(), 0);

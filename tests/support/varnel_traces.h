@@ -17,7 +17,7 @@ namespace varneltest
 inline QByteArray markerTable()
 {
     QByteArray csv;
-    for (int n = 1; n <= 96; ++n) {
+    for (int n = 1; n <= 97; ++n) {
         QByteArray text = "L" + QByteArray::number(n);
         if (n == 88)
             text += " %d.%d.%d.%d";

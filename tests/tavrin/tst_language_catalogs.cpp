@@ -91,8 +91,10 @@ QSet<QString> form_texts()
 QSet<QString> code_texts()
 {
     QSet<QString> texts;
+    // A text may be written as adjacent literals, which the compiler joins.
     const QRegularExpression call(
-        R"re(\b(?:tr|QT_TR_NOOP|translate\(\s*"Widget"\s*,)\s*\(?\s*"((?:[^"\\]|\\.)*)")re");
+        R"re(\b(?:tr|QT_TR_NOOP|translate\(\s*"Widget"\s*,)\s*\(?\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+    const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     const QDir dir(ROOT + "/tavrin");
     for (const QString &name : dir.entryList({"*.cpp", "*.h"})) {
         QFile f(dir.filePath(name));
@@ -100,7 +102,10 @@ QSet<QString> code_texts()
             continue;
         const QString code = QString::fromUtf8(f.readAll());
         for (auto it = call.globalMatch(code); it.hasNext();) {
-            QString text = it.next().captured(1);
+            QString text;
+            const QString literals = it.next().captured(1);
+            for (auto part = literal.globalMatch(literals); part.hasNext();)
+                text += part.next().captured(1);
             text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace("\\\\", "\\");
             texts << text;
         }
@@ -126,7 +131,17 @@ const QStringList CODE_TEXTS = {
     "Fail",
     "In",
     "Out",
-    "%1 UDP port 24582 could not be bound: %2",
+    "%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the "
+    "program that holds the port, then press Search device again.",
+    "%1 No reader answered the search within 2 s.",
+    "%1 %2 did not answer within 2 s.",
+    "Check the cable, that this computer and the readers are on the same network, that the "
+    "firewall lets UDP ports 24582 and 24680 through, and that no other program uses UDP port "
+    "24582.",
+    "%1 The reader now has the address %2; later requests go there.",
+    "port must be a whole number from 1 to %1",
+    "Save log…",
+    "%1 the log could not be saved: %2",
     "%1 %2 is not valid, nothing of this group was sent!",
     "%1 port %2 could not be opened: %3",
 };
@@ -175,6 +190,8 @@ private slots:
     void catalog();
     void fixed_translations_data();
     void fixed_translations();
+    void punctuation_and_terms_data();
+    void punctuation_and_terms();
 
 private:
     QSet<QString> texts; // everything the window translates
@@ -278,6 +295,12 @@ void TestLanguageCatalogs::fixed_translations_data()
     QTest::newRow("new device") << "%1 new device %2"
                                 << QStringList{"%1 新设备 %2", "%1 جهاز جديد%2",
                                                "%1 novo dispositivo %2", "%1 新しいデバイス %2"};
+    // "Open" and "Close" are also the fill light's items: words for a lamp
+    // and a listener alike.
+    QTest::newRow("Open") << "Open" << QStringList{"", "تشغيل", "Ligar", "オン"};
+    QTest::newRow("Close") << "Close" << QStringList{"", "إيقاف", "Desligar", "オフ"};
+    QTest::newRow("Time") << "Time" << QStringList{"", "", "Data/hora", "日時"};
+    QTest::newRow("Set") << "Set" << QStringList{"", "ضبط", "", ""};
     const QList<QPair<QString, QString>> chinese = {
         {"%1 Please select device!", "%1 请选择设备!"},
         {"%1 get parameter", "%1 获取参数"},
@@ -310,6 +333,28 @@ void TestLanguageCatalogs::fixed_translations()
         QVERIFY(qm.load(QString::fromLatin1(language_table()[i + 1].catalog)));
         QCOMPARE(qm.translate("Widget", qPrintable(source)), translations[i]);
     }
+}
+
+void TestLanguageCatalogs::punctuation_and_terms_data()
+{
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QStringList>("avoided"); // in no translation
+    QTest::newRow("zh_cn") << "zh_cn" << QStringList{": "};
+    // Sentences end with 。; one word for "format" (形式) and one for "type".
+    QTest::newRow("ja_jp") << "ja_jp" << QStringList{"!", ": ", "フォーマット", "タイプ", "書式"};
+}
+
+void TestLanguageCatalogs::punctuation_and_terms()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QStringList, avoided);
+    const Catalog ts = read_ts(ROOT + "/translations/" + catalog + ".ts");
+    QStringList faults;
+    for (auto it = ts.entries.cbegin(); it != ts.entries.cend(); ++it)
+        for (const QString &a : avoided)
+            if (it.value().translation.contains(a))
+                faults << it.key() + " -> " + it.value().translation;
+    QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
 }
 
 QTEST_MAIN(TestLanguageCatalogs)

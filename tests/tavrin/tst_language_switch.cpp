@@ -1,9 +1,11 @@
 // A language chosen in the language box: the whole window in the new language,
-// the form back at its defaults, the direction, and exactly one switch.
+// every value the user typed, chose or received kept, the direction, and
+// exactly one switch.
 #include "form_texts.h"
 #include "widget.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QtTest>
@@ -20,16 +22,40 @@ FormTexts fresh_texts(int index)
     return form_texts(&w);
 }
 
-// Changes what the user can change, so that a switch has something to reset.
+// Changes what the user can change, so that a switch has something to lose.
 void disturb(Widget &w)
 {
     for (QComboBox *box : w.findChildren<QComboBox *>())
         if (box->objectName() != "comboBox_language")
-            box->setCurrentIndex(box->count() - 1);
+            box->setCurrentIndex(box->count() - 1 - box->currentIndex() % 2);
     for (QLineEdit *edit : w.findChildren<QLineEdit *>())
-        edit->setText("12");
+        edit->setText(edit->objectName().right(3) + "12");
+    for (QCheckBox *check : w.findChildren<QCheckBox *>())
+        check->setChecked(!check->isChecked());
     for (const QString &name : value_labels())
         w.findChild<QLabel *>(name)->setText("x");
+    // A report's status and direction words, shown in the window's language.
+    QStringList values;
+    w.parse_report_request("GET /qa/mcardsea?k1=7&k2=1&k3=S&k4=11&k5=1 HTTP/1.1\r\n\r\n", values);
+}
+
+// What a switch must keep: every index, text, check state and enabled state
+// the user can change, the report labels apart from their words.
+QStringList user_state(Widget &w)
+{
+    QStringList state;
+    for (QComboBox *box : w.findChildren<QComboBox *>())
+        if (box->objectName() != "comboBox_language")
+            state << box->objectName() + " " + QString::number(box->currentIndex()) +
+                         (box->isEnabled() ? "" : " disabled");
+    for (QLineEdit *edit : w.findChildren<QLineEdit *>())
+        state << edit->objectName() + " " + edit->text() + (edit->isEnabled() ? "" : " disabled");
+    for (QCheckBox *check : w.findChildren<QCheckBox *>())
+        state << check->objectName() + (check->isChecked() ? " on" : " off") +
+                     (check->isEnabled() ? "" : " disabled");
+    for (const char *name : {"label_id", "label_machine", "label_sn", "label_utc_time"})
+        state << QString(name) + " " + w.findChild<QLabel *>(name)->text();
+    return state;
 }
 
 } // namespace
@@ -75,6 +101,7 @@ void TestLanguageSwitch::switch_through_box()
 
     for (int choice : choices) {
         disturb(w);
+        const QStringList before = user_state(w);
         switches.clear();
         choose_from_list(box, choice);
 
@@ -85,21 +112,20 @@ void TestLanguageSwitch::switch_through_box()
         QCOMPARE(w.isRightToLeft(), choice == 2);
 
         // Every text as in a window started in that language: labels, buttons,
-        // titles, items of every combo box; line edits at their defaults.
+        // titles, items of every combo box. What the user set is not a text
+        // of the language and stays.
         const FormTexts now = form_texts(&w);
         for (auto it = expected[choice].cbegin(); it != expected[choice].cend(); ++it)
-            QCOMPARE(qPrintable(it.key() + ": " + now.value(it.key()).join('|')),
-                     qPrintable(it.key() + ": " + it.value().join('|')));
+            if (!it.key().startsWith("lineEdit_") && !value_labels().contains(it.key()))
+                QCOMPARE(qPrintable(it.key() + ": " + now.value(it.key()).join('|')),
+                         qPrintable(it.key() + ": " + it.value().join('|')));
         QCOMPARE(now.keys(), expected[choice].keys());
-
-        // Every combo box of the form shows its first item again.
-        for (QComboBox *c : w.findChildren<QComboBox *>())
-            if (c != box)
-                QCOMPARE(qPrintable(c->objectName() + " " + QString::number(c->currentIndex())),
-                         qPrintable(c->objectName() + " 0"));
-        for (const QString &name : value_labels())
-            QCOMPARE(w.findChild<QLabel *>(name)->text(), QString());
-        QCOMPARE(w.findChild<QLineEdit *>("lineEdit_ip")->text(), QString("192.168.1.99"));
+        QCOMPARE(user_state(w), before);
+        // The report's words follow the language.
+        QCOMPARE(w.findChild<QLabel *>("label_status")->text(),
+                 QCoreApplication::translate("Widget", "Success"));
+        QCOMPARE(w.findChild<QLabel *>("label_in_out")->text(),
+                 QCoreApplication::translate("Widget", "In"));
         QCOMPARE(w.findChild<QLabel *>("label_ver")->text(), QString("V1.6.4"));
     }
 }

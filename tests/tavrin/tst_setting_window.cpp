@@ -11,15 +11,23 @@
 #include "search_network.h"
 #include "widget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QNetworkInterface>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 #include <unistd.h>
@@ -61,6 +69,7 @@ private slots:
     void readingFillsTheForm();
     void sameOutputTypeStillEnables();
     void replyFromAnotherSourceIgnored();
+    void selectionShowsThatReadersValues();
     void setButtonsWithoutSelection();
     void writeNeverReadReader();
     void writeCarriesReadBytes();
@@ -68,7 +77,11 @@ private slots:
     void setNetworkSendsTheReadersName();
     void invalidFieldsSendNothing_data();
     void invalidFieldsSendNothing();
+    void setNetworkFollowsTheNewAddress();
+    void searchSeesNetworksJoinedLater();
+    void silentReaderIsReported();
     void secondCopyFailsToBind();
+    void logPaneIsReadOnlyAndSaved();
     void receiveBufferHoldsABurst();
 
 private:
@@ -473,6 +486,58 @@ void TestSettingWindow::replyFromAnotherSourceIgnored()
     QCOMPARE(child<QLineEdit>("lineEdit_ip")->text(), QString("10.10.10.10"));
 }
 
+void TestSettingWindow::selectionShowsThatReadersValues()
+{
+    // Moving back to a reader read before shows its own values, as read and
+    // as set since, without asking it again; a Set then carries its values.
+    FakeReader r1("127.0.0.2");
+    FakeReader r2("127.0.0.3");
+    r1.block.setU32(field::ip, 0x7F000002);
+    r1.block.setU32(field::uart_baudrate, 9600);
+    r1.block.setSlot(field::output_type, 6); // WG26
+    r1.block.setU32(field::wg_high_pulse, 30);
+    r1.block.setU32(field::wg_low_pulse, 4);
+    r1.block.setU32(field::uart_stopbits, 1);
+    r1.block.setU32(field::uart_parity, 2);
+    r1.block.setU32(field::uart_tavrin_format, 4);
+    r2.block.setU32(field::ip, 0x7F000003);
+    r2.block.setU32(field::uart_baudrate, 57600);
+    r2.block.setSlot(field::output_type, 5); // RS232
+    auto *list = child<QListWidget>("listWidget_device");
+    auto *ip = child<QLineEdit>("lineEdit_ip");
+    auto *baud = child<QComboBox>("comboBox_uart_baudrate");
+    auto *high = child<QLineEdit>("lineEdit_wg_high_pulse");
+
+    listAndSelect(r1, "R1");
+    QTRY_COMPARE(ip->text(), QString("127.0.0.2"));
+    high->setText("4000");
+    click("pushButton_set_format");
+    QTRY_COMPARE(r1.received.size(), 2 + 16);
+    listAndSelect(r2, "R2");
+    QTRY_COMPARE(ip->text(), QString("127.0.0.3"));
+    QCOMPARE(baud->currentText(), QString("57600"));
+    QVERIFY(!high->isEnabled());
+
+    const int linesBefore = log().size();
+    list->setCurrentRow(0);
+    QCOMPARE(ip->text(), QString("127.0.0.2"));
+    QCOMPARE(baud->currentText(), QString("9600"));
+    QCOMPARE(high->text(), QString("4000"));
+    QCOMPARE(child<QComboBox>("comboBox_output_type")->currentText(), QString("WG26"));
+    QVERIFY(high->isEnabled());
+    QTest::qWait(50);
+    QCOMPARE(r1.received.size(), 2 + 16);
+    QCOMPARE(log().size(), linesBefore);
+
+    r1.received.clear();
+    click("pushButton_set_format");
+    QTRY_COMPARE(r1.received.size(), 16);
+    QCOMPARE(r1.received.mid(6, 2),
+             requestDatagrams(38, hex("80250000 08000000 01000000 02000000 04000000")));
+    QCOMPARE(r1.received.mid(14, 2), requestDatagrams(28, hex("28000000 04000000")));
+    QVERIFY(r2.received.size() == 2);
+}
+
 void TestSettingWindow::setButtonsWithoutSelection()
 {
     for (const char *b : {"pushButton_get_parameter", "pushButton_set_network",
@@ -599,7 +664,7 @@ void TestSettingWindow::setNetworkSendsTheReadersName()
 
     child<QLineEdit>("lineEdit_dns2")->clear();
     click("pushButton_set_network");
-    QVERIFY(lastLineIs("set network"));
+    QVERIFY(log().at(log().size() - 2).endsWith("set network"));
     const QByteArray data = hex("54c3bc722d31 00000000000000000000"
                                 "00000000 6301a8c0 00ffffff 0101a8c0 08080808 00000000"
                                 "3139322e3136382e312e3130") +
@@ -651,19 +716,183 @@ void TestSettingWindow::invalidFieldsSendNothing()
     QCOMPARE(reader.received, requestDatagrams(0) + requestDatagrams(30));
 }
 
+void TestSettingWindow::setNetworkFollowsTheNewAddress()
+{
+    FakeReader reader("127.0.0.2");
+    FakeReader moved("127.0.0.6");
+    reader.answerParameterRead = moved.answerParameterRead = false;
+    listAndSelect(reader, "R1");
+
+    // DHCP: the reader's next address is not known here; the record stays.
+    child<QComboBox>("comboBox_dhcp")->setCurrentIndex(1);
+    child<QLineEdit>("lineEdit_ip")->setText("127.0.0.6");
+    click("pushButton_set_network");
+    QVERIFY(lastLineIs("set network"));
+    click("pushButton_get_parameter");
+    QTRY_COMPARE(reader.received.size(), 4);
+
+    child<QComboBox>("comboBox_dhcp")->setCurrentIndex(0);
+    click("pushButton_set_network");
+    QVERIFY(lastLineIs("The reader now has the address 127.0.0.6; later requests go there."));
+    QVERIFY(log().at(log().size() - 2).endsWith("set network"));
+    click("pushButton_get_parameter");
+    QTRY_COMPARE(moved.received.size(), 2);
+    QCOMPARE(moved.received, requestDatagrams(0) + requestDatagrams(30));
+    QCOMPARE(reader.received.size(), 4);
+
+    // The same address again moves nothing and says nothing more.
+    click("pushButton_set_network");
+    QVERIFY(lastLineIs("set network"));
+}
+
+namespace
+{
+
+// Runs `ip` with the arguments; true when it succeeded.
+bool ip(const QStringList &arguments)
+{
+    return QProcess::execute("ip", arguments) == 0;
+}
+
+const QString checkText = " Check the cable, that this computer and the readers are on the same "
+                          "network, that the firewall lets UDP ports 24582 and 24680 through, and "
+                          "that no other program uses UDP port 24582.";
+
+} // namespace
+
+void TestSettingWindow::searchSeesNetworksJoinedLater()
+{
+    // The test's own namespace: a network joined after the window started.
+    // Only in a namespace of the test's own, which has loopback alone.
+    if (geteuid() != 0 || QNetworkInterface::allInterfaces().size() != 1)
+        QSKIP("needs root and a network namespace of its own (tests/isolate)");
+    click("pushButton_search_device");
+    QVERIFY(lastLineIs("Computer no ethernet card!"));
+    QVERIFY(ip({"link", "add", "uxjoin0", "type", "veth", "peer", "name", "uxjoinp"}));
+    const auto removeLink = qScopeGuard([] { ip({"link", "del", "uxjoin0"}); });
+    QVERIFY(ip({"addr", "add", "10.213.0.1/24", "dev", "uxjoin0"}));
+    QVERIFY(ip({"link", "set", "uxjoin0", "up"}));
+    QVERIFY(ip({"link", "set", "uxjoinp", "up"}));
+    // The link carries once both ends are up.
+    QTRY_VERIFY(QNetworkInterface::interfaceFromName("uxjoin0").flags().testFlag(
+        QNetworkInterface::IsRunning));
+
+    const int lines = log().size();
+    click("pushButton_search_device");
+    QCOMPARE(log().size(), lines);
+    QTRY_VERIFY_WITH_TIMEOUT(log().size() > lines, 4000);
+    QVERIFY(lastLineIs("No reader answered the search within 2 s." + checkText));
+
+    // An answer in time ends the wait silently; a late one is still taken.
+    FakeReader reader("127.0.0.2");
+    click("pushButton_search_device");
+    reader.announce("R1");
+    QTRY_VERIFY(lastLineIs("new device R1"));
+    QTest::qWait(2300);
+    QVERIFY(lastLineIs("new device R1"));
+    click("pushButton_search_device");
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("No reader answered the search within 2 s." + checkText),
+                             4000);
+    reader.announce("R2");
+    QTRY_VERIFY(lastLineIs("new device R2"));
+}
+
+void TestSettingWindow::silentReaderIsReported()
+{
+    FakeReader reader("127.0.0.2");
+    reader.answerParameterRead = false;
+    listAndSelect(reader, "R1");
+    QVERIFY(lastLineIs("get parameter"));
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 4000);
+    // The late answer is taken as ever.
+    const QByteArray block(reinterpret_cast<const char *>(reader.block.data()),
+                           int(reader.block.size()));
+    reader.sendReply(31, block);
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+
+    click("pushButton_set_exteral");
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 4000);
+    reader.sendReply(23, hex("01000000"));
+    QTRY_VERIFY(lastLineIs("set exteral parameter success!"));
+
+    // Answered in time: no word.
+    click("pushButton_get_parameter");
+    reader.sendReply(31, block);
+    click("pushButton_set_format");
+    reader.sendReply(29, hex("01000000"));
+    QTRY_VERIFY(lastLineIs("set format parameter success!"));
+    QTest::qWait(2300);
+    QVERIFY(lastLineIs("set format parameter success!"));
+}
+
 void TestSettingWindow::secondCopyFailsToBind()
 {
-    Widget second;
-    second.show();
-    const QStringList lines =
-        second.findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText().split('\n');
+    const QString refusal = "UDP port 24582 could not be bound: .+\\. Close the other copy of "
+                            "this program or the program that holds the port, then press Search "
+                            "device again\\.$";
+    auto second = std::make_unique<Widget>();
+    second->show();
+    auto *pane = second->findChild<QPlainTextEdit *>("plainTextEdit_result");
+    QStringList lines = pane->toPlainText().split('\n');
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(QRegularExpression(timePattern + "UDP port 24582 could not be bound: .+$")
-                 .match(lines.first())
-                 .hasMatch(),
+    QVERIFY2(QRegularExpression(timePattern + refusal).match(lines.first()).hasMatch(),
              qPrintable(lines.first()));
-    QVERIFY(second.isVisible());
+    QVERIFY(second->isVisible());
     QVERIFY(log().isEmpty()); // the first copy keeps its port and says nothing
+
+    // Search says again why it cannot work...
+    second->findChild<QPushButton *>("pushButton_search_device")->click();
+    lines = pane->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(QRegularExpression(timePattern + refusal).match(lines.last()).hasMatch());
+    // ...and works once the port is free.
+    w.reset();
+    second->findChild<QPushButton *>("pushButton_search_device")->click();
+    // (it searches the test's network, which writes no line)
+    QCOMPARE(pane->toPlainText().split('\n').size(), 2);
+    FakeReader reader("127.0.0.2");
+    reader.announce("R1");
+    QTRY_VERIFY(pane->toPlainText().endsWith("new device R1"));
+}
+
+void TestSettingWindow::logPaneIsReadOnlyAndSaved()
+{
+    auto *pane = child<QPlainTextEdit>("plainTextEdit_result");
+    click("pushButton_get_parameter");
+    const QString text = pane->toPlainText();
+    QVERIFY(pane->isReadOnly());
+    pane->setFocus();
+    QTest::keyClicks(pane, "typed");
+    QCOMPARE(pane->toPlainText(), text);
+
+    // The context menu offers "Save log…"; the file holds the log's lines.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tavrin.log");
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *save = nullptr;
+        for (QAction *a : menu->actions()) {
+            offered << a->text();
+            if (a->text() == "Save log…")
+                save = a;
+        }
+        QVERIFY(save);
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        menu->close();
+        save->trigger();
+    });
+    emit pane->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY2(offered.contains("Save log…"), qPrintable(offered.join(", ")));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()), text + '\n');
 }
 
 void TestSettingWindow::receiveBufferHoldsABurst()

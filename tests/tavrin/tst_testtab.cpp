@@ -461,14 +461,21 @@ void TestTestTab::port_field_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("opens");
-    QTest::addColumn<int>("port"); // -1: any port the system picks
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("65535") << "65535" << true << 65535;
-    QTest::newRow("65536") << "65536" << false << 0;
-    QTest::newRow("99999") << "99999" << false << 0;
-    QTest::newRow("empty") << "" << true << -1;
-    QTest::newRow("letters") << "http" << true << -1;
-    QTest::newRow("sign") << "-80" << true << -1;
+    const QString above = QStringLiteral("port must less then 65535");
+    const QString range = QStringLiteral("port must be a whole number from 1 to 65535");
+    QTest::newRow("65535") << "65535" << true << 65535 << QString();
+    QTest::newRow("1") << "1" << true << 1 << QString();
+    QTest::newRow("65536") << "65536" << false << 0 << above;
+    QTest::newRow("99999") << "99999" << false << 0 << above;
+    // Each of these once opened a port the system picked.
+    QTest::newRow("empty") << "" << false << 0 << range;
+    QTest::newRow("letters") << "http" << false << 0 << range;
+    QTest::newRow("letter O for zero") << "8O80" << false << 0 << range;
+    QTest::newRow("sign") << "-80" << false << 0 << range;
+    QTest::newRow("zero") << "0" << false << 0 << range;
 }
 
 void TestTestTab::port_field()
@@ -476,14 +483,15 @@ void TestTestTab::port_field()
     QFETCH(QString, text);
     QFETCH(bool, opens);
     QFETCH(int, port);
+    QFETCH(QString, refusal);
     for (int kind : {TcpHttp, Udp}) {
         const QStringList log_before = log_lines();
         open(kind, text);
         QCOMPARE(tab_is_open(), opens);
         if (!opens) {
-            QCOMPARE(log_lines().mid(log_before.size()),
-                     QStringList{QStringLiteral("port must less then 65535")});
+            QCOMPARE(log_lines().mid(log_before.size()), QStringList{refusal});
             QVERIFY(!tcp_listener());
+            QVERIFY(!udp_listener());
             continue;
         }
         QCOMPARE(log_lines(), log_before);
@@ -495,9 +503,7 @@ void TestTestTab::port_field()
             QVERIFY(tcp_listener());
             bound = tcp_listener()->serverPort();
         }
-        if (port >= 0)
-            QCOMPARE(int(bound), port);
-        QVERIFY(bound != 0);
+        QCOMPARE(int(bound), port);
         QCOMPARE(card_of(exchange(kind, bound, report("p"))), QByteArray("p"));
         close();
     }

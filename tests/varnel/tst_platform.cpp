@@ -1,7 +1,8 @@
-// The platform layer on its own: profile strings, code pages, integer data
-// exchange, the message map with sent and posted messages, socket
+// The platform layer on its own: profile strings and the user's store for
+// them, code pages, integer data exchange, the message map with sent and posted messages, socket
 // notifications, the program's path and the debugger output.
 #include "platform/platform.h"
+#include "platform/profilestore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,8 @@ private slots:
     void profileWrite_data();
     void profileWrite();
     void profileStringBuffer();
+    void profileStore_data();
+    void profileStore();
     void codePages();
     void parseInteger_data();
     void parseInteger();
@@ -214,6 +217,53 @@ void TestPlatform::profileStringBuffer()
                                        dir.filePath(QStringLiteral("sub.ini")).toUtf8()));
     QVERIFY(!WritePrivateProfileString("themes", "language", "1",
                                        dir.filePath(QStringLiteral("no/such/dir.ini")).toUtf8()));
+}
+
+void TestPlatform::profileStore_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("writable"); // the program folder /opt/varnel
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<bool>("inStore");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("write");
+
+    const QString ini = QStringLiteral("/opt/varnel/config.ini");
+    const QString store = QStringLiteral("/home/u/.config/varnel");
+    const QString stored = store + QStringLiteral("/config.ini");
+    QTest::newRow("writable folder: beside the program")
+        << ini << true << store << true << ini << ini;
+    QTest::newRow("read-only folder, no copy yet: read beside, written to the store")
+        << ini << false << store << false << ini << stored;
+    QTest::newRow("read-only folder, copy in the store: both there")
+        << ini << false << store << true << stored << stored;
+    QTest::newRow("no store known: beside the program")
+        << ini << false << QString() << false << ini << ini;
+    QTest::newRow("a file of another folder stays")
+        << QStringLiteral("/etc/varnel.ini") << false << store << false
+        << QStringLiteral("/etc/varnel.ini") << QStringLiteral("/etc/varnel.ini");
+    QTest::newRow("a file of a folder below stays")
+        << QStringLiteral("/opt/varnel/sub/config.ini") << false << store << false
+        << QStringLiteral("/opt/varnel/sub/config.ini")
+        << QStringLiteral("/opt/varnel/sub/config.ini");
+}
+
+void TestPlatform::profileStore()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, writable);
+    QFETCH(QString, store);
+    QFETCH(bool, inStore);
+    QFETCH(QString, read);
+    QFETCH(QString, write);
+    profilestore::Facts facts;
+    facts.programFolder = "/opt/varnel";
+    facts.programFolderWritable = writable;
+    facts.userStore = store.toStdString();
+    facts.inUserStore = inStore;
+    const profilestore::Location where = profilestore::Choose(fileName.toStdString(), facts);
+    QCOMPARE(QString::fromStdString(where.read), read);
+    QCOMPARE(QString::fromStdString(where.write), write);
 }
 
 void TestPlatform::codePages()

@@ -1,6 +1,7 @@
 // The dialog under the offscreen platform: the form of template 102, its
 // defaults and enabling, the focus-loss limits, data exchange, the text table
-// with config.ini, and the language menu.
+// with config.ini (kept per user when the program's folder is read-only), and
+// the language menu.
 #include "csvtable.h"
 #include "formattemplate.h"
 #include "varneldlg.h"
@@ -8,15 +9,21 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -53,6 +60,40 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Makes a folder read-only for this process while it lives. Root writes
+// regardless of permission bits, so the folder is mounted read-only over
+// itself in a mount namespace of the test's own; where the test may not make
+// one (not root), the permission bits do it.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        const char *p = m_path.constData();
+        if (unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount(p, p, nullptr, MS_BIND, nullptr) == 0) {
+            m_mounted = true;
+            mount(nullptr, p, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+        } else {
+            chmod(p, 0555);
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            umount(m_path.constData());
+        else
+            chmod(m_path.constData(), 0700);
+    }
+    // The same check the platform layer makes.
+    bool holds() const { return access(m_path.constData(), W_OK) != 0; }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
 
 QWidget *control(CVarnelDlg &dlg, int id)
 {
@@ -92,6 +133,8 @@ private slots:
     void configLanguage3();
     void menuPick();
     void menuPickUnsaved();
+    void readOnlyProgramFolder_data();
+    void readOnlyProgramFolder();
     void textTableLimits();
     void missingTableKeepsEarlierTexts();
     void badFilesGiveTheFallback_data();
@@ -99,6 +142,8 @@ private slots:
     void formatTemplates_data();
     void formatTemplates();
     void shippedTable();
+    void shippedTextsFit_data();
+    void shippedTextsFit();
 
 private:
     // Creates the dialog with its files in m_dir; `show` makes it the active window.
@@ -557,6 +602,76 @@ void TestVarnelDlg::menuPickUnsaved()
     QCOMPARE(m_menuChecked.last(), UINT(ID_LANGUAGE_ENGLISH));
 }
 
+void TestVarnelDlg::readOnlyProgramFolder_data()
+{
+    QTest::addColumn<QString>("configHome"); // XDG_CONFIG_HOME; "~" stands for HOME
+    QTest::addColumn<QString>("store");      // where config.ini must go, below HOME
+
+    QTest::newRow("XDG_CONFIG_HOME") << "~/cfg"
+                                     << "cfg/varnel/config.ini";
+    QTest::newRow("unset: ~/.config") << QString() << ".config/varnel/config.ini";
+    QTest::newRow("relative: ~/.config") << "cfg"
+                                         << ".config/varnel/config.ini";
+}
+
+void TestVarnelDlg::readOnlyProgramFolder()
+{
+    QFETCH(QString, configHome);
+    QFETCH(QString, store);
+    // A config.ini shipped beside the program, then the folder made read-only.
+    const QByteArray shipped("[themes]\nlanguage=2\n");
+    writeFile(path("config.ini"), shipped);
+    ReadOnlyFolder readOnly(m_dir->path());
+    if (!readOnly.holds())
+        QSKIP("this test cannot make a read-only folder here");
+
+    QTemporaryDir home, otherHome;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfigHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfigHome);
+    });
+    qputenv("HOME", QFile::encodeName(home.path()));
+    if (configHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME",
+                QFile::encodeName(QString(configHome).replace(QLatin1Char('~'), home.path())));
+
+    {
+        // Until the user picks, the shipped file counts.
+        auto dlg = open();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->m_language, 2);
+        m_menuChoice = ID_LANGUAGE_CHINESE;
+        rightClick(*dlg);
+        QCOMPARE(dlg->m_language, 1);
+        QVERIFY(!m_statusTexts.contains(QStringLiteral("0:L95")));
+    }
+    // The pick went to the user's store, starting from the shipped content.
+    QCOMPARE(readFile(home.filePath(store)),
+             QByteArray("[themes]\nlanguage=1\n[Version_Info]\nVersion=20171001\n"));
+    // Folders it made are the user's alone.
+    QCOMPARE(QFileInfo(QFileInfo(home.filePath(store)).path()).permissions() &
+                 (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+    QCOMPARE(readFile(path("config.ini")), shipped);
+    {
+        auto dlg = open();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->m_language, 1);
+    }
+    // Another user still starts from the shipped file.
+    qputenv("HOME", QFile::encodeName(otherHome.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    auto dlg = open();
+    QVERIFY(dlg);
+    QCOMPARE(dlg->m_language, 2);
+}
+
 void TestVarnelDlg::textTableLimits()
 {
     QByteArray csv;
@@ -732,7 +847,7 @@ void TestVarnelDlg::shippedTable()
     for (int c : {1, 2})
         QVERIFY(column[c].Load(path("language.csv").toStdString(), c));
     const QSet<int> unused = {1, 18, 20, 73, 74, 86};
-    for (int n = 2; n <= 99; ++n) {
+    for (int n = 2; n <= 100; ++n) {
         if (unused.contains(n))
             continue;
         for (int c : {1, 2})
@@ -743,8 +858,8 @@ void TestVarnelDlg::shippedTable()
         QVERIFY(FormatTemplate::Matches(column[c].Cell(88)->c_str(), "dddd"));
         QVERIFY(FormatTemplate::Matches(column[c].Cell(92)->c_str(), "dd"));
         QVERIFY(FormatTemplate::Matches(column[c].Cell(94)->c_str(), "sdddd"));
-        QVERIFY(FormatTemplate::Matches(column[c].Cell(97)->c_str(), "d"));
         QVERIFY(FormatTemplate::Matches(column[c].Cell(98)->c_str(), "d"));
+        QVERIFY(FormatTemplate::Matches(column[c].Cell(99)->c_str(), "d"));
     }
     // Items taken from lines name the values the reader gives their indexes:
     // work mode 0 to 2 (1029), serial format of codes 0 to 3 (1067).
@@ -757,6 +872,81 @@ void TestVarnelDlg::shippedTable()
     QCOMPARE(QString::fromUtf8(column[1].Cell(2)->c_str()), QStringLiteral("搜索设备"));
     QCOMPARE(QString::fromUtf8(column[1].Cell(17)->c_str()),
              QStringLiteral("HID格式参数\u3000回车"));
+}
+
+void TestVarnelDlg::shippedTextsFit_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("Chinese") << 1;
+    QTest::newRow("English") << 2;
+}
+
+void TestVarnelDlg::shippedTextsFit()
+{
+    // Every text of the shipped table, and every fixed item, within its
+    // control at the dialog's size with the font it is drawn in; the status
+    // texts within their part of the status bar.
+    QFETCH(int, column);
+    if (column == 1 && QFontDatabase().families(QFontDatabase::SimplifiedChinese).isEmpty())
+        QSKIP("no font with Chinese glyphs here (scripts/install-deps installs one)");
+    QFile::remove(path("language.csv"));
+    QVERIFY(QFile::copy(QStringLiteral(VARNEL_LANGUAGE_CSV), path("language.csv")));
+    writeFile(path("config.ini"), "[themes]\r\nlanguage=" + QByteArray::number(column) + "\r\n");
+    auto dlg = open(true);
+    QVERIFY(dlg);
+    QWidget *bar = dlg->m_pStatusBar->m_hWnd;
+
+    QStringList faults;
+    const auto check = [&faults](QWidget *w, const QString &text, int room) {
+        const int need = w->fontMetrics().horizontalAdvance(text);
+        if (need > room)
+            faults << QStringLiteral("%1 \"%2\": %3 px, room for %4")
+                          .arg(w->objectName(), text)
+                          .arg(need)
+                          .arg(room);
+    };
+    for (QWidget *w : dlg->m_hWnd->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(dlg->m_hWnd) || w->parentWidget() == bar)
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            check(label, label->text(), label->contentsRect().width() - qMax(0, label->indent()));
+        } else if (auto *button = qobject_cast<QPushButton *>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            check(button, button->text(), room.width());
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            check(group, group->title(), group->width() - 16);
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, combo);
+            for (int i = 0; i < combo->count(); ++i)
+                // A fixed name of the readers' card number format, not a
+                // text of the table: it does not fit the narrow box.
+                if (!(combo == control(*dlg, 1055) && combo->itemText(i) == "2H3D+4H5D"))
+                    check(combo, combo->itemText(i), room.width());
+        }
+    }
+
+    const QList<QLabel *> parts = bar->findChildren<QLabel *>();
+    QCOMPARE(parts.size(), 2);
+    const auto checkStatus = [&](int part, const CString &text) {
+        dlg->m_pStatusBar->SetText(text, part, 0);
+        QLabel *label = parts.at(part);
+        label->setObjectName(QStringLiteral("status part %1").arg(part));
+        check(label, label->text(), label->contentsRect().width() - 2 * qMax(0, label->indent()));
+    };
+    for (int line : {75, 76, 77, 79, 80, 81, 82, 83, 84, 85, 87, 95, 96})
+        checkStatus(0, dlg->m_texts[line]);
+    checkStatus(0, dlg->FormatSentText(255, 255, 255, 255));
+    checkStatus(0, dlg->FormatSelectedText("R01", 255, 255, 255, 255));
+    checkStatus(1, dlg->FormatPortsText(24680, 24582));
+    checkStatus(1, dlg->m_texts[97]);
+
+    QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
 }
 
 QTEST_MAIN(TestVarnelDlg)

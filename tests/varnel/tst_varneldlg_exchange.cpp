@@ -9,15 +9,19 @@
 #include "varnel_traces.h"
 #include "varneldlg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <arpa/inet.h>
 #include <functional>
 #include <memory>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -130,6 +134,10 @@ private slots:
     void setNetworkGoesToTheSearchPort();
     void hexAffixWithOtherCharactersSendsNothing();
     void noReaderSelected();
+    void serverPortOutOfRangeSendsNothing_data();
+    void serverPortOutOfRangeSendsNothing();
+    void unansweredRequestsAreShown();
+    void unansweredSearchIsShown();
     void doubleClickNamesTheReader();
 
 private:
@@ -753,6 +761,117 @@ void TestVarnelDlgExchange::noReaderSelected()
         QCOMPARE(shown, c.second);
     }
     AfxSetStatusTextHook({});
+}
+
+void TestVarnelDlgExchange::serverPortOutOfRangeSendsNothing_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("0") << "0" << true;
+    QTest::newRow("65535") << "65535" << true;
+    QTest::newRow("65536") << "65536" << false;
+    QTest::newRow("70000") << "70000" << false;
+    QTest::newRow("-1") << "-1" << false;
+}
+
+void TestVarnelDlgExchange::serverPortOutOfRangeSendsNothing()
+{
+    QFETCH(QString, port);
+    QFETCH(bool, sent);
+    auto dlg = open();
+    QVERIFY(dlg);
+    readParameters(*dlg, "ver_client1_1.1", knownBlock());
+    QTRY_COMPARE(dlg->m_paramsReceived, 1);
+    QStringList messages;
+    AfxSetMessageBoxHook([&messages](LPCTSTR text, UINT) {
+        messages << QString::fromUtf8(text);
+        return IDOK;
+    });
+    QApplication::setActiveWindow(dlg->m_hWnd);
+    QVERIFY(QTest::qWaitForWindowActive(dlg->m_hWnd));
+    dlg->m_serverPortEdit.SetWindowText(port.toUtf8().constData());
+    click(*dlg, IDC_SET_NETWORK);
+    if (sent) {
+        QCOMPARE(varneltest::traces().size(), 2);
+        QVERIFY(messages.isEmpty());
+        return;
+    }
+    QCOMPARE(messages, QStringList{"Please enter an integer between 0 and 65535."});
+    QVERIFY(dlg->m_serverPortEdit.m_hWnd->hasFocus());
+    QVERIFY(varneltest::traces().isEmpty());
+}
+
+void TestVarnelDlgExchange::unansweredRequestsAreShown()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    discover(*dlg, "R1");
+    dlg->m_deviceList.SetCurSel(0);
+
+    // A read that no reader answers; the block that comes late is still shown.
+    click(*dlg, IDC_GET_PARAMETERS);
+    QVERIFY(status(*dlg, 1) != QStringLiteral("L97"));
+    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 1), QStringLiteral("L97"), 4000);
+    deliver(*dlg, versionReply("ver_client1_1.1"));
+    deliver(*dlg, replyDatagram(31, knownBlock()));
+    QTRY_COMPARE(dlg->m_paramsReceived, 1);
+
+    // A Set that is not acknowledged, then one acknowledged in time.
+    click(*dlg, IDC_SET_CARD_AFFIXES);
+    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 1), QStringLiteral("L97"), 4000);
+    deliver(*dlg, packetHeader(45, 0, 0x00));
+    QTRY_COMPARE(status(*dlg, 0), QStringLiteral("L75"));
+    click(*dlg, IDC_SET_CARD_AFFIXES);
+    deliver(*dlg, packetHeader(45, 0, 0x00));
+    QTest::qWait(2300);
+    QVERIFY(status(*dlg, 1) != QStringLiteral("L97"));
+
+    // Nothing sent, nothing awaited.
+    dlg->m_deviceList.SetCurSel(-1);
+    click(*dlg, IDC_SET_CARD_AFFIXES);
+    dlg->m_pStatusBar->SetText("", 1, 0);
+    QTest::qWait(2300);
+    QCOMPARE(status(*dlg, 1), QString());
+}
+
+void TestVarnelDlgExchange::unansweredSearchIsShown()
+{
+    // The broadcast needs a route: a network of this test's own namespace.
+    // Only in a namespace of the test's own, which has loopback alone.
+    int interfaces = 0;
+    if (struct if_nameindex *list = if_nameindex()) {
+        for (struct if_nameindex *i = list; i->if_index != 0; ++i)
+            ++interfaces;
+        if_freenameindex(list);
+    }
+    if (geteuid() != 0 || interfaces != 1)
+        QSKIP("needs root and a network namespace of its own (tests/isolate)");
+    const auto ip = [](const QStringList &arguments) {
+        return QProcess::execute("ip", arguments) == 0;
+    };
+    QVERIFY(ip({"link", "add", "uxsearch0", "type", "veth", "peer", "name", "uxsearchp"}));
+    const auto removeLink = qScopeGuard([&ip] { ip({"link", "del", "uxsearch0"}); });
+    QVERIFY(ip({"addr", "add", "10.214.0.1/24", "dev", "uxsearch0"}));
+    QVERIFY(ip({"link", "set", "uxsearch0", "up"}));
+    QVERIFY(ip({"link", "set", "uxsearchp", "up"}));
+    // The link carries once both ends are up.
+    QTRY_VERIFY([] {
+        QProcess link;
+        link.start("ip", {"-o", "link", "show", "uxsearch0"});
+        return link.waitForFinished() && link.readAllStandardOutput().contains("LOWER_UP");
+    }());
+    QVERIFY(ip({"route", "add", "default", "dev", "uxsearch0"}));
+
+    auto dlg = open();
+    QVERIFY(dlg);
+    click(*dlg, IDC_SEARCH_DEVICE);
+    QCOMPARE(status(*dlg, 0), QStringLiteral("L81"));
+    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 1), QStringLiteral("L97"), 4000);
+    // A reader that answers in time: no word.
+    click(*dlg, IDC_SEARCH_DEVICE);
+    discover(*dlg, "R1");
+    QTest::qWait(2300);
+    QVERIFY(status(*dlg, 1) != QStringLiteral("L97"));
 }
 
 void TestVarnelDlgExchange::doubleClickNamesTheReader()

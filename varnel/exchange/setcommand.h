@@ -1,5 +1,6 @@
 // The data of each Set button's command, built fresh from the form: every byte
-// the form does not supply is 0. The dialog frames it (header datagram, pause,
+// the form does not supply is 0, and the command table says which bytes of the
+// block each command carries. The dialog frames it (header datagram, pause,
 // data datagram) and sends it to the selected reader.
 #pragma once
 
@@ -12,7 +13,8 @@
 struct SetCommand {
     uint32_t cmdId = 0;
     std::vector<uint8_t> data;
-    // Wait between the header and the data datagram, in milliseconds.
+    // Wait between the header and the data datagram, in milliseconds, as the
+    // command table gives it.
     int pauseMs = 0;
     // Debugger lines made while building (one per decoded hexadecimal byte).
     std::vector<std::string> traces;

@@ -328,39 +328,41 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace
 {
-QString timerName(UINT id)
+
+// A window's timer is a child of its widget, named by its id.
+QTimer *findTimer(HWND hWnd, UINT_PTR id)
 {
-    return QStringLiteral("afx-timer-%1").arg(id);
+    return hWnd ? hWnd->findChild<QTimer *>(QStringLiteral("afx_timer_%1").arg(id),
+                                            Qt::FindDirectChildrenOnly)
+                : nullptr;
 }
+
 } // namespace
 
-UINT CWnd::SetTimer(UINT nIDEvent, UINT nElapse, void *)
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
 {
     if (!m_hWnd || nIDEvent == 0)
         return 0;
-    QTimer *timer = m_hWnd->findChild<QTimer *>(timerName(nIDEvent), Qt::FindDirectChildrenOnly);
+    QTimer *timer = findTimer(m_hWnd, nIDEvent);
     if (!timer) {
         timer = new QTimer(m_hWnd);
-        timer->setObjectName(timerName(nIDEvent));
+        timer->setObjectName(QStringLiteral("afx_timer_%1").arg(nIDEvent));
         // Never early: a handler may rely on the time having passed.
         timer->setTimerType(Qt::PreciseTimer);
-        // Through the handle: the window object may be gone before its widget.
-        const HWND hWnd = m_hWnd;
-        QObject::connect(timer, &QTimer::timeout, hWnd,
-                         [hWnd, nIDEvent] { ::SendMessage(hWnd, WM_TIMER, nIDEvent, 0); });
+        HWND hWnd = m_hWnd;
+        QObject::connect(timer, &QTimer::timeout, timer,
+                         [hWnd, nIDEvent] { ::PostMessage(hWnd, WM_TIMER, nIDEvent, 0); });
     }
     timer->start(int(nElapse));
     return nIDEvent;
 }
 
-BOOL CWnd::KillTimer(UINT nIDEvent)
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 {
-    QTimer *timer =
-        m_hWnd ? m_hWnd->findChild<QTimer *>(timerName(nIDEvent), Qt::FindDirectChildrenOnly)
-               : nullptr;
+    QTimer *timer = findTimer(m_hWnd, nIDEvent);
     if (!timer)
         return FALSE;
-    timer->stop();
+    delete timer;
     return TRUE;
 }
 

@@ -84,12 +84,13 @@ public:
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    // A timer that sends WM_TIMER with `nIDEvent` every `nElapse` ms until
-    // killed; setting an id again restarts it. No callback is offered.
-    UINT SetTimer(UINT nIDEvent, UINT nElapse, void *lpfnTimer = nullptr);
-    BOOL KillTimer(UINT nIDEvent);
 
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
+
+    // Timers: every `nElapse` milliseconds the window gets WM_TIMER with the
+    // timer's id until KillTimer. Setting an id again restarts its timer.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
 
     // Routes one message through the message map, then to the default.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -102,7 +103,7 @@ protected:
 
     void OnPaint() { Default(); }
     void OnRButtonDown(UINT, CPoint) { Default(); }
-    void OnTimer(UINT) { Default(); }
+    void OnTimer(UINT_PTR) { Default(); }
     HCURSOR OnQueryDragIcon() { return nullptr; }
 
 private:
@@ -193,7 +194,7 @@ protected:                                                                      
     ,
 #define ON_WM_TIMER()                                                                              \
     {                                                                                              \
-        WM_TIMER, 0, 0, AFX_MSG_CALL(self->OnTimer(UINT(wParam)); return 0;)                       \
+        WM_TIMER, 0, 0, AFX_MSG_CALL(self->OnTimer(UINT_PTR(wParam)); return 0;)                   \
     }                                                                                              \
     ,
 #define ON_WM_RBUTTONDOWN()                                                                        \

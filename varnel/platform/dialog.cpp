@@ -195,6 +195,20 @@ void DDX_Text(CDataExchange *pDX, int nIDC, int &value)
     pDX->Fail();
 }
 
+void DDV_MinMaxInt(CDataExchange *pDX, int value, int minVal, int maxVal)
+{
+    if (!pDX || pDX->Failed() || !pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
+        return;
+    if (!AfxInModalMessage()) {
+        CString text;
+        text.Format("Please enter an integer between %d and %d.", minVal, maxVal);
+        ++g_modalMessages;
+        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        --g_modalMessages;
+    }
+    pDX->Fail();
+}
+
 void DDX_Text(CDataExchange *pDX, int nIDC, CString &value)
 {
     if (!pDX || pDX->Failed())

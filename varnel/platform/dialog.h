@@ -34,6 +34,9 @@ void DDX_Control(CDataExchange *pDX, int nIDC, CWnd &rControl);
 // an integer shows a message, puts the focus back and fails the exchange.
 void DDX_Text(CDataExchange *pDX, int nIDC, int &value);
 void DDX_Text(CDataExchange *pDX, int nIDC, CString &value);
+// Checks the integer just saved: outside [minVal, maxVal] it shows a message,
+// puts the focus back on that edit and fails the exchange.
+void DDV_MinMaxInt(CDataExchange *pDX, int value, int minVal, int maxVal);
 
 // The integer a DDX edit holds: optional blanks, an optional sign, decimal
 // digits, optional blanks, within the range of a signed 32-bit integer.

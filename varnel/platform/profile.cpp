@@ -1,6 +1,7 @@
 #include "profile.h"
 
 #include "boundedfile.h"
+#include "profilestore.h"
 
 #include <cctype>
 #include <cerrno>
@@ -239,7 +240,8 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         return 0;
     std::string content, value;
     SetLastError(ERROR_SUCCESS);
-    if (!(readFile(fileName, content) && profile::Lookup(content, section, key, value)))
+    if (!(readFile(profilestore::Locate(fileName).read.c_str(), content) &&
+          profile::Lookup(content, section, key, value)))
         value = trim(defaultValue ? defaultValue : "");
     const size_t n = value.size() < size - 1 ? value.size() : size - 1;
     memcpy(buffer, value.data(), n);
@@ -253,7 +255,8 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
         return UINT(defaultValue);
     std::string content, value;
     SetLastError(ERROR_SUCCESS);
-    if (!(readFile(fileName, content) && profile::Lookup(content, section, key, value)))
+    if (!(readFile(profilestore::Locate(fileName).read.c_str(), content) &&
+          profile::Lookup(content, section, key, value)))
         return UINT(defaultValue);
     return UINT(profile::LeadingInteger(value));
 }
@@ -270,13 +273,18 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // A program folder that cannot be written keeps its files in the user's store.
+    const profilestore::Location where = profilestore::Locate(fileName);
+    if (where.write != fileName)
+        profilestore::MakeParentFolders(where.write);
     // A file that cannot be read as a profile is not replaced: it may be a
     // pipe or a device, or hold what is not ours to cut.
     std::string content;
-    if (!readFile(fileName, content) && GetLastError() != ERROR_FILE_NOT_FOUND)
+    if (!readFile(where.read.c_str(), content) && GetLastError() != ERROR_FILE_NOT_FOUND)
         return FALSE;
     const std::string updated = profile::Update(content, section, key, value);
-    const int fd = open(fileName, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        open(where.write.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (fd >= 0)

@@ -27,11 +27,16 @@ enum ListenerKind { TcpHttp = 0, Tcp = 1, Udp = 2 };
 void Widget::on_pushButton_open_clicked()
 {
     bool ok = false;
-    uint port = ui->lineEdit_port->text().toUInt(&ok, 10);
-    if (!ok)
-        port = 0; // the system picks a free port
-    if (port > highest_port) {
+    const uint port = ui->lineEdit_port->text().toUInt(&ok, 10);
+    if (ok && port > highest_port) {
         ui->plainTextEdit_result->appendPlainText(tr("port must less then %1").arg(highest_port));
+        return;
+    }
+    // Port 0, or text that is no number, would open a port the system picks
+    // and that no reader knows.
+    if (!ok || port == 0) {
+        ui->plainTextEdit_result->appendPlainText(
+            tr("port must be a whole number from 1 to %1").arg(highest_port));
         return;
     }
 

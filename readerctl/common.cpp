@@ -1,0 +1,240 @@
+#include "common.h"
+
+#include "protocol/conversions.h"
+
+#include <cstdio>
+
+namespace readerctl
+{
+
+namespace
+{
+
+// Names and texts come from readers: a control character in them is shown as
+// \xNN, so that it cannot move the cursor or recolour the terminal.
+QByteArray terminalSafe(const QString &text)
+{
+    QByteArray out;
+    for (const char c : text.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F)
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+void out(const QString &line)
+{
+    const QByteArray bytes = terminalSafe(line);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+void err(const QString &line)
+{
+    std::fflush(stdout);
+    const QByteArray bytes = terminalSafe(line);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+}
+
+int fail(int code, const QString &message)
+{
+    err(QStringLiteral("readerctl: ") + message);
+    return code;
+}
+
+QString ipText(quint32 address)
+{
+    return QString::fromStdString(proto::ipv4ToText(address));
+}
+
+Arguments::Arguments(const QString &command, const QString &help) : command_(command), help_(help)
+{
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+}
+
+void Arguments::addReaderOptions()
+{
+    readerOptions_ = true;
+    add(QCommandLineOption(QStringLiteral("timeout"),
+                           QStringLiteral("Reply time-out per request, MS milliseconds."),
+                           QStringLiteral("MS"), QStringLiteral("300")));
+    add(QCommandLineOption(QStringLiteral("retries"),
+                           QStringLiteral("Requests sent again after a time-out."),
+                           QStringLiteral("N"), QStringLiteral("2")));
+    add(QCommandLineOption(QStringLiteral("scan"),
+                           QStringLiteral("Also search this range for a reader given by name."),
+                           QStringLiteral("CIDR")));
+    add(QCommandLineOption(QStringLiteral("search-time"),
+                           QStringLiteral("How long a search for a name collects replies."),
+                           QStringLiteral("MS"), QStringLiteral("1000")));
+}
+
+bool numberOption(const QString &text, int min, int max, int &out, const QString &option,
+                  QString &error)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    if (!ok || v < min || v > max) {
+        error = QStringLiteral("--%1 takes a whole number from %2 to %3, not \"%4\"")
+                    .arg(option)
+                    .arg(min)
+                    .arg(max)
+                    .arg(text);
+        return false;
+    }
+    out = int(v);
+    return true;
+}
+
+QString Arguments::optionsHelp() const
+{
+    QString text = QStringLiteral("Options:\n");
+    for (const QCommandLineOption &o : options_) {
+        QString left = QStringLiteral("  --") + o.names().constLast();
+        if (!o.valueName().isEmpty())
+            left += QLatin1Char(' ') + o.valueName();
+        QString right = o.description();
+        if (!o.defaultValues().isEmpty())
+            right += QStringLiteral(" Default: %1.").arg(o.defaultValues().join(QLatin1Char(',')));
+        text += left.leftJustified(24) + QLatin1Char(' ') + right + QLatin1Char('\n');
+    }
+    return text + QStringLiteral("  --help                 Show this help.");
+}
+
+std::optional<int> Arguments::parse(const QStringList &arguments, int minPositional,
+                                    int maxPositional)
+{
+    if (!parser_.parse(arguments))
+        return fail(
+            EXIT_USAGE,
+            QStringLiteral("%1 (see readerctl %2 --help)").arg(parser_.errorText(), command_));
+    if (parser_.isSet(QStringLiteral("help"))) {
+        out(help_.trimmed());
+        out(QString());
+        out(optionsHelp());
+        return EXIT_OK;
+    }
+    const int n = parser_.positionalArguments().size();
+    if (n < minPositional || n > maxPositional)
+        return fail(
+            EXIT_USAGE,
+            QStringLiteral("%1 takes %2 (see readerctl %1 --help)")
+                .arg(command_, minPositional == maxPositional
+                                   ? QStringLiteral("%1 argument(s)").arg(minPositional)
+                                   : QStringLiteral("at least %1 argument(s)").arg(minPositional)));
+    if (!readerOptions_)
+        return std::nullopt;
+    QString error;
+    if (!numberOption(value(QStringLiteral("timeout")), 1, 600000, clientOptions.timeoutMs,
+                      QStringLiteral("timeout"), error) ||
+        !numberOption(value(QStringLiteral("retries")), 0, 100, clientOptions.retries,
+                      QStringLiteral("retries"), error) ||
+        !numberOption(value(QStringLiteral("search-time")), 1, 600000, searchTimeMs,
+                      QStringLiteral("search-time"), error))
+        return fail(EXIT_USAGE, error);
+    for (const QString &cidr : parser_.values(QStringLiteral("scan"))) {
+        std::string why;
+        const auto range = site::parseCidr(cidr.toStdString(), why);
+        if (!range)
+            return fail(EXIT_USAGE, QString::fromStdString(why));
+        scan.append(*range);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> openClient(site::Client &client, const site::ClientOptions &options)
+{
+    QString error;
+    if (client.open(options, &error))
+        return std::nullopt;
+    return fail(EXIT_READER, QStringLiteral("cannot open a UDP socket: %1").arg(error));
+}
+
+QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
+                                 QString *error)
+{
+    site::ReaderDiscovery discovery(&client);
+    Wait wait;
+    QObject::connect(&discovery, &site::ReaderDiscovery::finished, [&wait] { wait.done(); });
+    if (!discovery.start(options, error))
+        return {};
+    wait.run();
+    return discovery.readers();
+}
+
+std::optional<ResolvedReader> resolveReader(site::Client &client, const Arguments &args,
+                                            const QString &reader, int &exitCode)
+{
+    ResolvedReader r;
+    r.label = reader;
+    if (const auto ip = proto::ipv4FromText(reader.toStdString())) {
+        r.address = *ip;
+        return r;
+    }
+    site::DiscoveryOptions options;
+    options.timeoutMs = args.searchTimeMs;
+    options.scan = args.scan;
+    QString error;
+    const QList<site::ReaderInfo> found = discover(client, options, &error);
+    if (!error.isEmpty()) {
+        exitCode = fail(EXIT_USAGE, error);
+        return std::nullopt;
+    }
+    const site::ReaderInfo *hit = site::findByName(found, reader, &error);
+    if (!hit) {
+        exitCode = fail(EXIT_READER,
+                        error + QStringLiteral(": check the name with \"readerctl discover\", "
+                                               "add --scan for readers behind a router, or give "
+                                               "the reader's address"));
+        return std::nullopt;
+    }
+    r.address = hit->address;
+    r.nameField = hit->nameField;
+    return r;
+}
+
+QString jsonString(const QString &s)
+{
+    QString o = QStringLiteral("\"");
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '"':
+            o += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            o += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            o += QStringLiteral("\\n");
+            break;
+        case '\t':
+            o += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                o += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                o += c;
+        }
+    }
+    return o + QLatin1Char('"');
+}
+
+QString csvCell(const QString &s)
+{
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
+        !s.contains(QLatin1Char('\n')) && s.trimmed() == s)
+        return s;
+    QString q = s;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+} // namespace readerctl

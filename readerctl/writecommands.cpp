@@ -1,0 +1,401 @@
+// The commands that write: set, restore, apply.
+#include "commands.h"
+#include "common.h"
+
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "site/batch.h"
+#include "site/blockfiles.h"
+#include "site/readerjob.h"
+#include "site/siteplan.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace readerctl
+{
+
+namespace
+{
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+QString hexBytes(const std::vector<uint8_t> &bytes)
+{
+    QStringList parts;
+    for (uint8_t b : bytes)
+        parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0'));
+    return parts.join(QLatin1Char(' '));
+}
+
+void printPlan(const site::WritePlan &plan, bool withCommands)
+{
+    for (const site::FieldChange &c : plan.changes)
+        out(QStringLiteral("%1: %2 -> %3").arg(text(c.field->name), text(c.before), text(c.after)));
+    if (plan.changes.empty())
+        out(QStringLiteral("nothing to change"));
+    if (!withCommands)
+        return;
+    for (const site::PlannedCommand &c : plan.commands)
+        out(QStringLiteral("command %1 (%2) to port %3, %4 bytes: %5")
+                .arg(c.cmdId)
+                .arg(QString::fromLatin1(proto::findCommand(c.cmdId)->name))
+                .arg(c.port)
+                .arg(c.data.size())
+                .arg(hexBytes(c.data)));
+}
+
+// Finds the reader, runs one write and prints it as set and restore do.
+int runWrite(const Arguments &args, const site::WriteRequest &request)
+{
+    site::Client client;
+    if (auto stop = openClient(client, args.clientOptions))
+        return *stop;
+    int code = EXIT_OK;
+    const auto found = resolveReader(client, args, args.positional().at(0), code);
+    if (!found)
+        return code;
+    const ResolvedReader &reader = *found;
+    site::ReaderTarget target;
+    target.address = reader.address;
+    target.nameField = reader.nameField;
+    site::WriteJob job(&client, target, request);
+    Wait wait;
+    QObject::connect(&job, &site::WriteJob::finished, [&wait] { wait.done(); });
+    job.start();
+    wait.run();
+    const site::WriteOutcome &o = job.outcome();
+    if (o.result == site::WriteOutcome::Result::BadValue)
+        return fail(EXIT_USAGE, o.reason + QStringLiteral(" (nothing was sent)"));
+    if (o.result == site::WriteOutcome::Result::NoReply && o.plan.commands.empty() &&
+        o.plan.changes.empty())
+        return fail(EXIT_READER, o.reason + QStringLiteral(": check that the reader is on and "
+                                                           "reachable"));
+    printPlan(o.plan, request.dryRun);
+    for (const std::string &w : o.verification.warnings)
+        err(QStringLiteral("warning: %1").arg(text(w)));
+    switch (o.result) {
+    case site::WriteOutcome::Result::Planned:
+        out(QStringLiteral("dry run: nothing sent"));
+        return EXIT_OK;
+    case site::WriteOutcome::Result::Written:
+        out(QStringLiteral("written (not verified)"));
+        return EXIT_OK;
+    case site::WriteOutcome::Result::Verified:
+        if (o.addressAfter != o.addressBefore)
+            out(QStringLiteral("verified at %1").arg(ipText(o.addressAfter)));
+        else
+            out(QStringLiteral("verified"));
+        return EXIT_OK;
+    case site::WriteOutcome::Result::NotVerified:
+        return fail(EXIT_READER,
+                    QStringLiteral("%1: not verified: %2; the reader acknowledged but does not "
+                                   "hold what was sent, so try again or check the reader")
+                        .arg(reader.label, o.reason));
+    default:
+        return fail(EXIT_READER, QStringLiteral("%1: %2").arg(reader.label, o.reason));
+    }
+}
+
+} // namespace
+
+int runSet(const QStringList &arguments)
+{
+    Arguments args(QStringLiteral("set"), QStringLiteral(R"(
+Usage: readerctl set READER FIELD=VALUE... [--dry-run] [--no-verify]
+
+Sets fields of one reader. Every value is checked first (kind, range, allowed
+values, text length); a bad value or an unknown field stops with exit status 2
+and nothing is sent. Then the reader's block is read, and only the set
+commands whose part of the block changes are sent, one at a time, each
+acknowledged, with the data taken from the block read plus the new values.
+The network fields (dhcp, ip, netmask, gateway, dns1, dns2, server_addr,
+server_port, http_language) go with set network to port 24582, carrying the
+reader's name as it gives it, and after every other command. Last, the block
+is read back (at the new address after a change of ip) and every field given
+must hold its new value: then "verified" and exit status 0. A byte outside
+the parts sent that changed is reported as a warning.
+
+Values: numbers in decimal; a choice by number or name (output_type=WG26,
+uart_parity=none); flags as 0/1, off/on; addresses as a.b.c.d; affixes as hex
+digit pairs (0d0a) or text, as their type field says (given in the same
+command, or as the reader holds it). "readerctl fields" lists every field.
+
+Examples:
+  readerctl set 192.0.2.11 server_addr=192.0.2.1 server_port=8080
+  readerctl set R1 output_type=WG26 buzzer=off
+  readerctl set R1 tavrin_prefix_type=hex tavrin_prefix=0d0a
+  readerctl set 192.0.2.11 ip=192.0.2.50 --dry-run)"));
+    args.add(QCommandLineOption(QStringLiteral("dry-run"),
+                                QStringLiteral("Read and plan, print the commands and their data "
+                                               "bytes in hex, send nothing.")));
+    args.add(QCommandLineOption(QStringLiteral("no-verify"),
+                                QStringLiteral("Do not read the block back after writing.")));
+    args.addReaderOptions();
+    if (auto stop = args.parse(arguments, 2, 1000))
+        return *stop;
+    site::WriteRequest request;
+    request.dryRun = args.isSet(QStringLiteral("dry-run"));
+    request.verify = !args.isSet(QStringLiteral("no-verify"));
+    for (const QString &a : args.positional().mid(1)) {
+        site::Assignment assignment;
+        std::string error;
+        if (!site::parseAssignment(a.toStdString(), assignment, error))
+            return fail(EXIT_USAGE, text(error) + QStringLiteral(" (nothing was sent)"));
+        request.assignments.push_back(assignment);
+    }
+    std::string error;
+    if (!site::checkAssignments(request.assignments, error))
+        return fail(EXIT_USAGE, text(error) + QStringLiteral(" (nothing was sent)"));
+    return runWrite(args, request);
+}
+
+int runRestore(const QStringList &arguments)
+{
+    Arguments args(QStringLiteral("restore"), QStringLiteral(R"(
+Usage: readerctl restore READER FILE [--with-network] [--dry-run]
+
+Writes a saved block (as backup writes it) back to a reader: every group whose
+part of the block differs between FILE and the reader is sent, then the block
+is read back and verified. The network group (address mode, address, netmask,
+gateway, DNS servers, server address and port, HTTP language) is left alone
+unless --with-network is given; with it the reader moves to the file's
+address and is verified there.
+
+Examples:
+  readerctl restore 192.0.2.12 r1.block
+  readerctl restore R1 r1.block --with-network --dry-run)"));
+    args.add(QCommandLineOption(QStringLiteral("with-network"),
+                                QStringLiteral("Also restore the network group.")));
+    args.add(QCommandLineOption(QStringLiteral("dry-run"),
+                                QStringLiteral("Print the commands and their data bytes in hex, "
+                                               "send nothing.")));
+    args.add(QCommandLineOption(QStringLiteral("no-verify"),
+                                QStringLiteral("Do not read the block back after writing.")));
+    args.addReaderOptions();
+    if (auto stop = args.parse(arguments, 2, 2))
+        return *stop;
+    site::WriteRequest request;
+    request.kind = site::WriteRequest::Kind::Restore;
+    request.withNetwork = args.isSet(QStringLiteral("with-network"));
+    request.dryRun = args.isSet(QStringLiteral("dry-run"));
+    request.verify = !args.isSet(QStringLiteral("no-verify"));
+    QString error;
+    if (!site::loadBlock(args.positional().at(1), request.saved, &error))
+        return fail(EXIT_USAGE, error);
+    return runWrite(args, request);
+}
+
+namespace
+{
+
+// Progress on a terminal: one line redrawn in place.
+void drawProgress(int done, int total, int failed, qint64 ms)
+{
+    constexpr int WIDTH = 30;
+    const int filled = total ? done * WIDTH / total : WIDTH;
+    const double rate = ms > 0 ? done * 1000.0 / double(ms) : 0.0;
+    std::fprintf(stderr, "\r[%s%s] %d/%d, %d failed, %.1f readers/s ",
+                 QByteArray(filled, '#').constData(), QByteArray(WIDTH - filled, '.').constData(),
+                 done, total, failed, rate);
+    std::fflush(stderr);
+}
+
+QString resultText(const site::WriteOutcome &o)
+{
+    const QString r = QString::fromLatin1(site::outcomeName(o.result));
+    return o.reason.isEmpty() ? r : r + QStringLiteral(": ") + o.reason;
+}
+
+} // namespace
+
+int runApply(const QStringList &arguments)
+{
+    Arguments args(QStringLiteral("apply"), QStringLiteral(R"(
+Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE]
+
+Applies a site plan: a CSV file whose header row is reader,FIELD,FIELD,...
+and then one row per reader (an IPv4 address or a name). Each row's
+non-empty cells are set on that reader as "readerctl set" does, verified by
+reading back. Up to N readers are worked on at once.
+
+The whole plan is checked before anything is sent: an unknown field, a bad
+value, a reader given twice (exit status 2) or a reader that does not answer
+a search (exit status 1) refuses it whole, naming line and column (columns
+counted from 1). Names are looked up by a search on the local networks and
+the --scan ranges; addresses are searched one by one.
+
+Progress goes to standard error: a bar (done/total, failures, rate) on a
+terminal, a line per reader otherwise. At the end a table of reader and
+result (verified, or the reason it failed) is printed; --report writes it as
+CSV. Exit status 0 only when every row is verified.
+
+Example plan:
+  reader,server_addr,server_port,output_type,ip
+  192.0.2.11,192.0.2.1,8080,WG26,
+  R2,192.0.2.1,8080,,192.0.2.52
+
+Examples:
+  readerctl apply site.csv --dry-run
+  readerctl apply site.csv --jobs 32 --report result.csv)"));
+    args.add(QCommandLineOption(QStringLiteral("jobs"),
+                                QStringLiteral("Readers worked on at once."), QStringLiteral("N"),
+                                QStringLiteral("16")));
+    args.add(QCommandLineOption(QStringLiteral("dry-run"),
+                                QStringLiteral("Read and plan every reader, print the commands, "
+                                               "send nothing.")));
+    args.add(QCommandLineOption(QStringLiteral("report"),
+                                QStringLiteral("Write the result table to FILE as CSV."),
+                                QStringLiteral("FILE")));
+    args.addReaderOptions();
+    if (auto stop = args.parse(arguments, 1, 1))
+        return *stop;
+    int jobs = 16;
+    QString error;
+    if (!numberOption(args.value(QStringLiteral("jobs")), 1, 1024, jobs, QStringLiteral("jobs"),
+                      error))
+        return fail(EXIT_USAGE, error);
+    QFile file(args.positional().at(0));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(EXIT_USAGE,
+                    QStringLiteral("%1: %2").arg(args.positional().at(0), file.errorString()));
+    const site::SitePlan plan = site::parseSitePlan(file.readAll());
+    if (!plan.ok)
+        return fail(EXIT_USAGE, QStringLiteral("%1: %2; the plan was refused, nothing was sent")
+                                    .arg(args.positional().at(0), plan.error));
+
+    site::Client client;
+    if (auto stop = openClient(client, args.clientOptions))
+        return *stop;
+    QElapsedTimer clock;
+    clock.start();
+
+    // Every reader must answer a search before anything is sent.
+    site::DiscoveryOptions search;
+    search.timeoutMs = args.searchTimeMs;
+    search.scan = args.scan;
+    bool names = false;
+    QHash<quint32, int> rowOfAddress;
+    for (const site::PlanRow &row : plan.rows) {
+        if (const auto ip = proto::ipv4FromText(row.reader.toStdString())) {
+            search.destinations.append(*ip);
+            if (rowOfAddress.contains(*ip))
+                return fail(EXIT_USAGE, QStringLiteral("line %1, column 1: %2 has a row already; "
+                                                       "the plan was refused, nothing was sent")
+                                            .arg(row.line)
+                                            .arg(row.reader));
+            rowOfAddress.insert(*ip, row.line);
+        } else {
+            names = true;
+        }
+    }
+    search.localNetworks = names;
+    search.limitedBroadcast = names;
+    search.expect = names ? 0 : plan.rows.size();
+    const QList<site::ReaderInfo> found = discover(client, search, &error);
+    if (!error.isEmpty())
+        return fail(EXIT_USAGE, error);
+    QVector<site::BatchItem> items;
+    for (const site::PlanRow &row : plan.rows) {
+        site::BatchItem item;
+        item.label = row.reader;
+        item.request.assignments = row.assignments;
+        item.request.dryRun = args.isSet(QStringLiteral("dry-run"));
+        const site::ReaderInfo *hit = nullptr;
+        if (const auto ip = proto::ipv4FromText(row.reader.toStdString())) {
+            for (const site::ReaderInfo &r : found)
+                if (r.address == *ip || r.repliedFrom.contains(*ip))
+                    hit = &r;
+            item.target.address = *ip;
+            if (!hit)
+                error = QStringLiteral("no reader answered at %1").arg(row.reader);
+        } else {
+            hit = site::findByName(found, row.reader, &error);
+            if (hit)
+                item.target.address = hit->address;
+        }
+        if (!hit)
+            return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; the plan was "
+                                                    "refused, nothing was sent")
+                                         .arg(args.positional().at(0))
+                                         .arg(row.line)
+                                         .arg(error));
+        item.target.nameField = hit->nameField;
+        items.append(item);
+    }
+    for (int i = 0; i < items.size(); ++i)
+        for (int j = 0; j < i; ++j)
+            if (items[i].target.address == items[j].target.address)
+                return fail(EXIT_USAGE, QStringLiteral("line %1: %2 is the reader of line %3 "
+                                                       "already; the plan was refused, nothing "
+                                                       "was sent")
+                                            .arg(plan.rows[i].line)
+                                            .arg(items[i].label)
+                                            .arg(plan.rows[j].line));
+
+    site::Batch batch(&client);
+    const bool terminal = ::isatty(STDERR_FILENO);
+    const bool dryRun = args.isSet(QStringLiteral("dry-run"));
+    QObject::connect(
+        &batch, &site::Batch::itemFinished, [&](int index, const site::WriteOutcome &o) {
+            if (dryRun) {
+                out(QStringLiteral("== %1 (%2)").arg(items[index].label, ipText(o.addressBefore)));
+                printPlan(o.plan, true);
+            }
+            if (!terminal)
+                err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
+        });
+    if (terminal)
+        QObject::connect(&batch, &site::Batch::progress, [&](int done, int total, int failed) {
+            drawProgress(done, total, failed, batch.elapsedMs());
+        });
+    Wait wait;
+    QObject::connect(&batch, &site::Batch::finished, [&wait] { wait.done(); });
+    batch.start(items, jobs);
+    wait.run();
+    if (terminal)
+        std::fputc('\n', stderr);
+
+    QStringList report{QStringLiteral("reader,address,result,reason")};
+    int width = 6;
+    for (const site::BatchItem &item : items)
+        width = qMax(width, item.label.size());
+    out(QStringLiteral("%1  RESULT").arg(QStringLiteral("READER").leftJustified(width)));
+    int verified = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const site::WriteOutcome &o = batch.outcomes()[i];
+        if (o.success())
+            ++verified;
+        out(QStringLiteral("%1  %2").arg(items[i].label.leftJustified(width), resultText(o)));
+        report << QStringList{csvCell(items[i].label), ipText(o.addressBefore),
+                              QString::fromLatin1(site::outcomeName(o.result)), csvCell(o.reason)}
+                      .join(QLatin1Char(','));
+    }
+    const site::ClientStats &stats = client.stats();
+    err(QStringLiteral("%1 reader(s): %2 %3, %4 failed in %5 s; %6 requests, %7 retried, %8 "
+                       "timed out")
+            .arg(items.size())
+            .arg(verified)
+            .arg(dryRun ? QStringLiteral("planned") : QStringLiteral("verified"))
+            .arg(items.size() - verified)
+            .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2)
+            .arg(stats.requests)
+            .arg(stats.retried)
+            .arg(stats.timedOut));
+    if (args.isSet(QStringLiteral("report"))) {
+        QFile r(args.value(QStringLiteral("report")));
+        if (!r.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            r.write((report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0)
+            return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(r.fileName(), r.errorString()));
+    }
+    return verified == items.size() ? EXIT_OK : EXIT_READER;
+}
+
+} // namespace readerctl

@@ -1,0 +1,62 @@
+#include "site/batch.h"
+
+#include "site/client.h"
+
+namespace site
+{
+
+Batch::Batch(Client *client, QObject *parent) : QObject(parent), client_(client) {}
+
+void Batch::start(const QVector<BatchItem> &items, int jobs)
+{
+    items_ = items;
+    outcomes_ = QVector<WriteOutcome>(items.size());
+    jobs_ = jobs < 1 ? 1 : jobs;
+    next_ = 0;
+    running_ = 0;
+    done_ = 0;
+    failed_ = 0;
+    cancelled_ = false;
+    clock_.start();
+    if (items_.isEmpty()) {
+        QMetaObject::invokeMethod(this, &Batch::finished, Qt::QueuedConnection);
+        return;
+    }
+    launchMore();
+}
+
+void Batch::cancel()
+{
+    if (cancelled_ || !clock_.isValid())
+        return;
+    cancelled_ = true;
+    // With nothing running no job's end would say it.
+    if (running_ == 0 && next_ < items_.size())
+        QMetaObject::invokeMethod(this, &Batch::finished, Qt::QueuedConnection);
+}
+
+void Batch::launchMore()
+{
+    while (!cancelled_ && running_ < jobs_ && next_ < items_.size()) {
+        const int index = next_++;
+        ++running_;
+        auto *job = new WriteJob(client_, items_[index].target, items_[index].request, this);
+        connect(job, &WriteJob::finished, this, [this, job, index](const WriteOutcome &o) {
+            outcomes_[index] = o;
+            --running_;
+            ++done_;
+            if (!o.success())
+                ++failed_;
+            job->deleteLater();
+            emit itemFinished(index, o);
+            emit progress(done_, items_.size(), failed_);
+            launchMore();
+            if (running_ == 0 && (cancelled_ || next_ >= items_.size()))
+                emit finished();
+        });
+        emit itemStarted(index);
+        job->start();
+    }
+}
+
+} // namespace site

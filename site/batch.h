@@ -1,0 +1,59 @@
+// Writes to many readers, up to N at once, with progress as signals: the
+// engine of a site plan.
+#pragma once
+
+#include "site/readerjob.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+namespace site
+{
+
+struct BatchItem {
+    QString label; // how the reader was named (address or name)
+    ReaderTarget target;
+    WriteRequest request;
+};
+
+class Batch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Batch(Client *client, QObject *parent = nullptr);
+
+    // Runs every item, at most `jobs` at once; finished() when all are done.
+    void start(const QVector<BatchItem> &items, int jobs);
+    // Starts no further items; those running finish.
+    void cancel();
+
+    int total() const { return items_.size(); }
+    int done() const { return done_; }
+    int failed() const { return failed_; }
+    const QVector<WriteOutcome> &outcomes() const { return outcomes_; }
+    qint64 elapsedMs() const { return clock_.isValid() ? clock_.elapsed() : 0; }
+
+signals:
+    void itemStarted(int index);
+    void itemFinished(int index, const site::WriteOutcome &outcome);
+    void progress(int done, int total, int failed);
+    void finished();
+
+private:
+    void launchMore();
+
+    Client *client_;
+    QVector<BatchItem> items_;
+    QVector<WriteOutcome> outcomes_;
+    int jobs_ = 1;
+    int next_ = 0;
+    int running_ = 0;
+    int done_ = 0;
+    int failed_ = 0;
+    bool cancelled_ = false;
+    QElapsedTimer clock_;
+};
+
+} // namespace site

@@ -1,0 +1,125 @@
+// Work on one reader over a Client: reading its version and block, and a write
+// (set or restore) planned from the block it holds, sent command by command,
+// each acknowledged, then verified by reading the block back (at the reader's
+// new address after a change of `ip`).
+#pragma once
+
+#include "site/fieldvalues.h"
+#include "site/writeplan.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace site
+{
+
+class Client;
+
+struct BlockResult {
+    bool ok = false;
+    QString error; // "no reply from 192.0.2.11 (3 attempts)", ...
+    proto::ParameterBlock block;
+};
+
+struct VersionResult {
+    bool ok = false;
+    QString error;
+    QString version; // the version text of the record
+};
+
+// Reads the 720-byte block (command 30, reply 31).
+void readBlock(Client *client, quint32 address, std::function<void(const BlockResult &)> done);
+// Reads the version record (command 0, reply 1).
+void readVersion(Client *client, quint32 address, std::function<void(const VersionResult &)> done);
+// Asks one address for its search record (unicast search, reply 3 from that
+// address); the name comes back exactly as sent.
+struct NameResult {
+    bool ok = false;
+    QString error;
+    NameField nameField{};
+    proto::DISCOVER_DEV_T record;
+};
+void readName(Client *client, quint32 address, std::function<void(const NameResult &)> done);
+
+// The reader a write goes to.
+struct ReaderTarget {
+    quint32 address = 0;
+    // The name as the reader sent it, when a discovery gave it; else it is asked
+    // for when set network has to go out.
+    std::optional<NameField> nameField;
+};
+
+struct WriteRequest {
+    enum class Kind { Set, Restore };
+    Kind kind = Kind::Set;
+    std::vector<Assignment> assignments; // Set
+    proto::ParameterBlock saved;         // Restore: the block to put back
+    bool withNetwork = false;            // Restore: also the network group
+    bool dryRun = false;                 // plan only: read, plan, send nothing
+    bool verify = true;                  // read back and compare after writing
+};
+
+struct WriteOutcome {
+    enum class Result {
+        Verified,    // written and read back as planned (or nothing to write)
+        Written,     // written, acknowledged, not read back (verify off)
+        Planned,     // dry run
+        BadValue,    // a value does not fit the reader's block (affix type); nothing sent
+        NoReply,     // a request got no reply
+        NotVerified, // acknowledged, but the read-back differs
+    };
+    Result result = Result::NoReply;
+    QString reason; // for people: what went wrong, or empty
+    WritePlan plan;
+    Verification verification;
+    quint32 addressBefore = 0;
+    quint32 addressAfter = 0;
+
+    bool success() const
+    {
+        return result == Result::Verified || result == Result::Written || result == Result::Planned;
+    }
+};
+
+const char *outcomeName(WriteOutcome::Result r);
+
+class WriteJob : public QObject
+{
+    Q_OBJECT
+public:
+    WriteJob(Client *client, const ReaderTarget &target, const WriteRequest &request,
+             QObject *parent = nullptr);
+
+    // Starts on the event loop; finished() comes exactly once.
+    void start();
+    const WriteOutcome &outcome() const { return outcome_; }
+
+signals:
+    void planned(const site::WritePlan &plan); // after the block was read
+    void commandAcknowledged(quint32 cmdId);   // each set command
+    void finished(const site::WriteOutcome &outcome);
+
+private:
+    void onBlock(const BlockResult &r);
+    void plan(const NameField &name);
+    void sendNext(size_t i);
+    void readBack();
+    void finish(WriteOutcome::Result result, const QString &reason = QString());
+
+    Client *client_;
+    ReaderTarget target_;
+    WriteRequest request_;
+    proto::ParameterBlock current_;
+    WriteOutcome outcome_;
+    bool done_ = false;
+};
+
+} // namespace site
+
+Q_DECLARE_METATYPE(site::WriteOutcome)
+Q_DECLARE_METATYPE(site::WritePlan)

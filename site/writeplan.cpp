@@ -1,0 +1,174 @@
+#include "site/writeplan.h"
+
+#include "protocol/commands.h"
+#include "protocol/conversions.h"
+#include "site/fieldvalues.h"
+
+#include <algorithm>
+
+namespace site
+{
+
+using proto::Field;
+using proto::FieldInfo;
+using proto::ParameterBlock;
+
+namespace
+{
+
+bool sliceDiffers(const ParameterBlock &a, const ParameterBlock &b, const Field &f)
+{
+    return !std::equal(a.data() + f.offset, a.data() + f.end(), b.data() + f.offset);
+}
+
+bool inside(const Field &inner, const Field &outer)
+{
+    return inner.offset >= outer.offset && inner.end() <= outer.end();
+}
+
+uint16_t portOf(uint32_t cmdId)
+{
+    const proto::CommandInfo *c = proto::findCommand(cmdId);
+    return c ? c->port : proto::COMMAND_PORT;
+}
+
+} // namespace
+
+bool WritePlan::sends(uint32_t cmdId) const
+{
+    return std::any_of(commands.begin(), commands.end(),
+                       [cmdId](const PlannedCommand &c) { return c.cmdId == cmdId; });
+}
+
+uint32_t WritePlan::addressAfter(uint32_t addressBefore) const
+{
+    return sends(proto::CMD_SET_NETWORK) ? after.u32(proto::field::ip) : addressBefore;
+}
+
+const std::vector<uint32_t> &writeOrder()
+{
+    using namespace proto;
+    static const std::vector<uint32_t> order = {
+        CMD_SET_OUTPUT_TYPE,   CMD_SET_CARD_INPUT_FORMAT,
+        CMD_SET_KEYBOARD,      CMD_SET_UART,
+        CMD_SET_CODE_PREFIX,   CMD_SET_CODE_SUFFIX,
+        CMD_SET_CARD_OUTPUT,   CMD_SET_WG_PULSE,
+        CMD_SET_RESTART,       CMD_SET_WORK_MODE,
+        CMD_SET_FILL_LIGHT,    CMD_SET_BUZZER,
+        CMD_SET_HIDDEN_OPTION, CMD_SET_CLOUD,
+        CMD_SET_CODE_OPTIONS,  CMD_SET_NETWORK,
+    };
+    return order;
+}
+
+WritePlan planWrite(const ParameterBlock &current, const ParameterBlock &target,
+                    const NameField &name, std::vector<const FieldInfo *> checked)
+{
+    WritePlan plan;
+    plan.before = current;
+    plan.after = current;
+    for (uint32_t id : writeOrder()) {
+        const Field slice = proto::sliceOf(id);
+        if (!sliceDiffers(current, target, slice))
+            continue;
+        plan.after.setBytes(slice, target.data() + slice.offset, slice.width);
+        PlannedCommand c;
+        c.cmdId = id;
+        c.port = portOf(id);
+        if (id == proto::CMD_SET_NETWORK)
+            c.data.assign(name.begin(), name.end());
+        const std::vector<uint8_t> bytes = target.sliceBytes(id);
+        c.data.insert(c.data.end(), bytes.begin(), bytes.end());
+        plan.commands.push_back(std::move(c));
+    }
+    for (const FieldInfo &f : proto::parameterFields())
+        if (!sameValue(f, current, plan.after))
+            plan.changes.push_back({&f, shownValue(f, current), shownValue(f, plan.after)});
+    plan.checked = std::move(checked);
+    return plan;
+}
+
+ParameterBlock restoreTarget(const ParameterBlock &current, const ParameterBlock &saved,
+                             bool withNetwork)
+{
+    ParameterBlock target = current;
+    for (uint32_t id : writeOrder()) {
+        if (id == proto::CMD_SET_NETWORK && !withNetwork)
+            continue;
+        const Field slice = proto::sliceOf(id);
+        target.setBytes(slice, saved.data() + slice.offset, slice.width);
+    }
+    return target;
+}
+
+std::vector<const FieldInfo *> fieldsWrittenBy(const std::vector<PlannedCommand> &commands)
+{
+    std::vector<const FieldInfo *> out;
+    for (const FieldInfo &f : proto::parameterFields())
+        for (const PlannedCommand &c : commands)
+            if (inside(f.range, proto::sliceOf(c.cmdId)))
+                out.push_back(&f);
+    return out;
+}
+
+Verification verifyWrite(const WritePlan &plan, const ParameterBlock &readBack)
+{
+    Verification v;
+    for (const FieldInfo *f : plan.checked) {
+        if (!sameValue(*f, plan.after, readBack))
+            v.failures.push_back(std::string(f->name) + ": wrote " + shownValue(*f, plan.after) +
+                                 ", reads " + shownValue(*f, readBack));
+    }
+    std::vector<Field> sent;
+    for (const PlannedCommand &c : plan.commands)
+        sent.push_back(proto::sliceOf(c.cmdId));
+    auto wasSent = [&](const Field &f) {
+        return std::any_of(sent.begin(), sent.end(), [&](const Field &s) { return inside(f, s); });
+    };
+    // Named fields first, by name; then any other byte by its offset.
+    std::vector<bool> named(ParameterBlock::size(), false);
+    for (const FieldInfo &f : proto::parameterFields()) {
+        for (size_t i = f.range.offset; i < f.range.end(); ++i)
+            named[i] = true;
+        if (wasSent(f.range) || !sliceDiffers(plan.before, readBack, f.range))
+            continue;
+        v.warnings.push_back(std::string(f.name) + " changed although not written: " +
+                             shownValue(f, plan.before) + " -> " + shownValue(f, readBack));
+    }
+    for (size_t i = 0; i < ParameterBlock::size(); ++i) {
+        if (named[i] || wasSent(Field{i, 1}) || plan.before.data()[i] == readBack.data()[i])
+            continue;
+        size_t end = i;
+        while (end + 1 < ParameterBlock::size() && !named[end + 1] &&
+               plan.before.data()[end + 1] != readBack.data()[end + 1])
+            ++end;
+        v.warnings.push_back("bytes " + std::to_string(i) + " to " + std::to_string(end) +
+                             " changed although not written");
+        i = end;
+    }
+    v.verified = v.failures.empty();
+    return v;
+}
+
+std::vector<FieldDifference> diffBlocks(const ParameterBlock &a, const ParameterBlock &b)
+{
+    std::vector<FieldDifference> out;
+    for (const FieldInfo &f : proto::parameterFields())
+        if (!sameValue(f, a, b))
+            out.push_back({&f, shownValue(f, a), shownValue(f, b)});
+    return out;
+}
+
+size_t unnamedBytesDiffering(const ParameterBlock &a, const ParameterBlock &b)
+{
+    std::vector<bool> named(ParameterBlock::size(), false);
+    for (const FieldInfo &f : proto::parameterFields())
+        for (size_t i = f.range.offset; i < f.range.end(); ++i)
+            named[i] = true;
+    size_t n = 0;
+    for (size_t i = 0; i < ParameterBlock::size(); ++i)
+        n += !named[i] && a.data()[i] != b.data()[i];
+    return n;
+}
+
+} // namespace site

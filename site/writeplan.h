@@ -1,0 +1,92 @@
+// Planning a write to one reader from the block it holds and the block it
+// should hold: which set commands to send, in which order, with which data;
+// then checking the block read back. Plain C++ over protocol.
+#pragma once
+
+#include "protocol/discovery.h"
+#include "protocol/fields.h"
+#include "protocol/parameters.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace site
+{
+
+// The 16 name bytes of a reader exactly as its search reply carried them; set
+// network sends them back unchanged.
+using NameField = std::array<uint8_t, proto::DEVICE_NAME_LEN>;
+
+struct PlannedCommand {
+    uint32_t cmdId = 0;
+    uint16_t port = 0;
+    std::vector<uint8_t> data;
+};
+
+struct FieldChange {
+    const proto::FieldInfo *field = nullptr;
+    std::string before; // shown values
+    std::string after;
+};
+
+struct WritePlan {
+    proto::ParameterBlock before;
+    proto::ParameterBlock after;
+    // In sending order; set network, when present, is last, so that every
+    // other command still reaches the reader at the address it was found at.
+    std::vector<PlannedCommand> commands;
+    std::vector<FieldChange> changes;
+    // Fields the read-back must show at their value in `after`.
+    std::vector<const proto::FieldInfo *> checked;
+
+    bool sends(uint32_t cmdId) const;
+    // The reader's address once the plan has run (the new `ip` after set network).
+    uint32_t addressAfter(uint32_t addressBefore) const;
+};
+
+// The order in which set commands go out: the format group as tavrin sends it
+// (6, 8, 10, 38, 12, 14, 44, 28), the external group (40, 18, 16, 22), the
+// commands only varnel sends (20, 24, 42), and set network last.
+const std::vector<uint32_t> &writeOrder();
+
+// Commands for every slice that differs between `current` and `target`, the
+// data taken from `target` (set network: `name`, then the network group).
+// `checked` lists the fields to verify afterwards.
+WritePlan planWrite(const proto::ParameterBlock &current, const proto::ParameterBlock &target,
+                    const NameField &name, std::vector<const proto::FieldInfo *> checked);
+
+// The block a restore aims at: every slice a set command writes taken from
+// `saved`, the network group only when `withNetwork`.
+proto::ParameterBlock restoreTarget(const proto::ParameterBlock &current,
+                                    const proto::ParameterBlock &saved, bool withNetwork);
+
+// The named fields inside the slices of `commands`.
+std::vector<const proto::FieldInfo *> fieldsWrittenBy(const std::vector<PlannedCommand> &commands);
+
+struct Verification {
+    bool verified = false;
+    std::vector<std::string> failures; // "field: wrote X, reads Y"
+    std::vector<std::string> warnings; // changes outside the slices sent
+};
+
+// Compares the block read back after a write with the plan: every checked field
+// must hold its planned value; any other byte that changed against
+// `plan.before` outside the slices sent is a warning.
+Verification verifyWrite(const WritePlan &plan, const proto::ParameterBlock &readBack);
+
+struct FieldDifference {
+    const proto::FieldInfo *field = nullptr;
+    std::string a; // shown values
+    std::string b;
+};
+
+// The named fields whose values differ, in block order.
+std::vector<FieldDifference> diffBlocks(const proto::ParameterBlock &a,
+                                        const proto::ParameterBlock &b);
+
+// Bytes that differ outside every named field (reserved areas).
+size_t unnamedBytesDiffering(const proto::ParameterBlock &a, const proto::ParameterBlock &b);
+
+} // namespace site

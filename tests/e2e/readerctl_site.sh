@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# readerctl against simulated readers: two local networks and one behind a
+# router, readers that misbehave on purpose, and at the end a tavrin window in
+# the same namespace holding the search port while readerctl works beside it.
+# The simulator's saved blocks show what each command changed, byte for byte.
+. "$(dirname "$0")/lib.sh"
+
+READERCTL="${READERCTL:?the readerctl program}"
+
+e2e_net lan 192.0.2.0/24
+e2e_net far 198.51.100.0/24
+e2e_net behind 203.0.113.0/24
+e2e_host r1 lan 192.0.2.11/24
+e2e_addr r1 lan 192.0.2.12/24
+e2e_addr r1 lan 192.0.2.52/24 # where R2 moves to
+e2e_host r3 far 198.51.100.21/24
+e2e_host r4 behind 203.0.113.41/24
+e2e_host router lan 192.0.2.1/24
+e2e_host router behind 203.0.113.1/24
+e2e_host pc lan 192.0.2.2/24
+e2e_host pc far 198.51.100.2/24
+e2e_run router sysctl -qw net.ipv4.ip_forward=1
+ip -n "$(e2e_ns r4)" route add default via 203.0.113.1
+ip -n "$(e2e_ns pc)" route add 203.0.113.0/24 via 192.0.2.1
+e2e_default_route pc lan
+
+state="$E2E_TMP/state"
+mkdir -p "$state"
+for r in R1@192.0.2.11 R2@192.0.2.12 R3@198.51.100.21; do
+    "$READERSIM" --save-default "$state/${r%@*}.block" --reader "$r/24" >/dev/null
+done
+e2e_sim r1 --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24 --state-dir "$state"
+# R3 acknowledges set commands without storing them; R4 never answers a read.
+e2e_sim r3 --reader R3@198.51.100.21/24 --state-dir "$state" --ack-without-applying
+# R4's name holds a terminal escape, which readerctl must not pass to a terminal.
+e2e_sim r4 --reader $'R4\e[31m@203.0.113.41/24' --state-dir "$state" --drop --fault-on 30
+LOG_R1="$(ls "$E2E_TMP"/*-r1-readersim.log)"
+
+rc() { e2e_run pc "$READERCTL" "$@"; }
+
+# rc_failing STATUS ARGS...: runs readerctl, which must exit with STATUS, and
+# prints what it wrote on both streams.
+rc_failing()
+{
+    local want="$1" out status
+    shift
+    set +e
+    out="$(rc "$@" 2>&1)"
+    status=$?
+    set -e
+    [ "$status" -eq "$want" ] || e2e_fail "readerctl $* exited $status, not $want: $out"
+    printf '%s' "$out"
+}
+
+# Byte offsets where two block files differ, space-separated.
+changed_offsets() { cmp -l "$1" "$2" | awk '{printf "%s ", $1 - 1}'; }
+
+# Ids of the whole requests that reached ADDRESS since line FROM of the
+# simulator's log, searches left out; waits a moment for the log to catch up.
+expect_requests()
+{
+    local from="$1" address="$2" expected="$3" got="" i
+    for i in $(seq 50); do
+        got="$(tail -n +"$from" "$LOG_R1" | grep -F -- "-> $address:" |
+            grep -o '([0-9]*) data' | tr -d '()' | awk '$1 != 2 {printf "%s ", $1}')"
+        [ "$got" = "$expected" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "requests to $address: \"$got\", expected \"$expected\""
+}
+
+# -- discover: both local networks, each reader once, sorted by address
+out="$(rc discover --csv)"
+e2e_expect "$out" "name,address,mode,netmask,gateway,server_addr,server_port
+R1,192.0.2.11,static,255.255.255.0,192.0.2.1,192.168.1.10,80
+R2,192.0.2.12,static,255.255.255.0,192.0.2.1,192.168.1.10,80
+R3,198.51.100.21,static,255.255.255.0,198.51.100.1,192.168.1.10,80" "discover"
+[ "$(echo "$out" | wc -l)" -eq 4 ] || e2e_fail "discover lists more than three readers: $out"
+# ... and the reader behind the router with --scan.
+out="$(rc discover --scan 203.0.113.32/27 --json)"
+e2e_expect "$out" '{"name": "R4\u001b[31m", "address": "203.0.113.41", "mode": "static"' \
+    "discover --scan"
+[ "$(echo "$out" | grep -c '"name"')" -eq 4 ] || e2e_fail "discover --scan: $out"
+out="$(rc discover --scan 203.0.113.41/32)"
+e2e_expect "$out" 'R4\x1b[31m  203.0.113.41' "discover --scan"
+e2e_expect_not "$out" $'\e' "discover --scan"
+
+# -- get, by name and by address as JSON
+out="$(rc get R1)"
+e2e_expect "$out" "ip = 192.0.2.11" "get R1"
+e2e_expect "$out" "output_type = 1 (USB virtual keyboard)" "get R1"
+out="$(rc get 192.0.2.12 --json --raw "$E2E_TMP/r2.raw")"
+e2e_expect "$out" '"ip": "192.0.2.12",' "get --json"
+e2e_expect "$out" '"server_port": 80,' "get --json"
+cmp -s "$E2E_TMP/r2.raw" "$state/R2.block" || e2e_fail "get --raw saved another block"
+
+# -- set in one group: only the changed commands, only those fields
+cp "$state/R1.block" "$E2E_TMP/before"
+from=$(($(wc -l <"$LOG_R1") + 1))
+out="$(rc set R1 output_type=WG26 card_input_format=8H10D buzzer=on)"
+e2e_expect "$out" "output_type: 1 (USB virtual keyboard) -> 6 (WG26)" "set R1"
+e2e_expect "$out" "verified" "set R1"
+expect_requests "$from" 192.0.2.11 "30 6 8 30 "
+[ "$(changed_offsets "$E2E_TMP/before" "$state/R1.block")" = "408 412 " ] ||
+    e2e_fail "set R1 changed bytes $(changed_offsets "$E2E_TMP/before" "$state/R1.block")"
+
+# -- set across groups
+cp "$state/R2.block" "$E2E_TMP/before"
+from=$(($(wc -l <"$LOG_R1") + 1))
+rc set 192.0.2.12 server_port=9000 buzzer=off uart_parity=odd >/dev/null
+expect_requests "$from" 192.0.2.12 "30 38 22 32 30 "
+[ "$(changed_offsets "$E2E_TMP/before" "$state/R2.block")" = "72 73 504 528 " ] ||
+    e2e_fail "set R2 changed bytes $(changed_offsets "$E2E_TMP/before" "$state/R2.block")"
+
+# -- set ip: verified at the new address
+out="$(rc set 192.0.2.12 ip=192.0.2.52)"
+e2e_expect "$out" "verified at 192.0.2.52" "set ip"
+e2e_expect "$(rc get 192.0.2.52)" "ip = 192.0.2.52" "get at the new address"
+
+# -- a reader that acknowledges without storing
+out="$(rc_failing 1 set R3 buzzer=off)"
+e2e_expect "$out" "not verified: buzzer: wrote 0 (off), reads 1 (on)" "set R3"
+
+# -- a reader that never answers a read
+out="$(rc_failing 1 get 203.0.113.41 --timeout 100 --retries 1)"
+e2e_expect "$out" "no reply from 203.0.113.41 to get parameters (2 attempts)" "time-out"
+
+# -- backup, then restore onto another reader: all but the network group equal
+out="$(rc backup R1 "$E2E_TMP/r1.block")"
+e2e_expect "$out" "720 bytes saved" "backup"
+cmp -s "$E2E_TMP/r1.block" "$state/R1.block" || e2e_fail "the backup is not R1's block"
+out="$(rc restore 192.0.2.52 "$E2E_TMP/r1.block")"
+e2e_expect "$out" "verified" "restore"
+for o in $(changed_offsets "$state/R1.block" "$state/R2.block"); do
+    [ "$o" -lt 80 ] || e2e_fail "after restore R2 differs from R1 at byte $o"
+done
+e2e_expect "$(rc diff "$E2E_TMP/r1.block" 192.0.2.52)" "ip: 192.0.2.11 | 192.0.2.52" "diff"
+
+# -- apply: a plan with a bad row is refused whole
+cp "$state/R1.block" "$E2E_TMP/before"
+printf 'reader,server_port,output_type\n192.0.2.11,8081,WG34\nR3,8082,nope\n' >"$E2E_TMP/bad.csv"
+out="$(rc_failing 2 apply "$E2E_TMP/bad.csv")"
+e2e_expect "$out" "line 3, column 3: output_type:" "apply of a bad plan"
+cmp -s "$E2E_TMP/before" "$state/R1.block" || e2e_fail "a refused plan changed R1"
+
+# -- apply of a good plan
+printf 'reader,server_port,output_type,buzzer\n192.0.2.11,8081,WG34,\nR2,8082,,off\n' \
+    >"$E2E_TMP/good.csv"
+out="$(rc apply "$E2E_TMP/good.csv" --jobs 2 --report "$E2E_TMP/report.csv" 2>&1)"
+e2e_expect "$out" "2 reader(s): 2 verified, 0 failed" "apply"
+e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,address,result,reason
+192.0.2.11,192.0.2.11,verified,
+R2,192.0.2.52,verified," "apply report"
+[ "$(od -An -tx1 -j72 -N2 "$state/R1.block" | tr -d ' ')" = "911f" ] ||
+    e2e_fail "R1's server port is not 8081"
+
+# -- beside a tavrin window that holds the search port
+E2E_READERS="R1@192.0.2.11,R2@192.0.2.52,R3@198.51.100.21" READERCTL="$READERCTL" \
+    e2e_run pc "$READERCTL_BESIDE_TAVRIN"
+
+echo "e2e: readerctl on a site: ok"

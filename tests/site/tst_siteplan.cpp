@@ -1,0 +1,76 @@
+// Site plans: what a good plan gives, and every way a plan is refused whole,
+// with the line and column named.
+#include "site/siteplan.h"
+
+#include <QtTest>
+
+using namespace site;
+
+class tst_SitePlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void good();
+    void refused_data();
+    void refused();
+};
+
+void tst_SitePlan::good()
+{
+    const SitePlan p = parseSitePlan("\xEF\xBB\xBFreader,server_port,server_addr,output_type\r\n"
+                                     "192.0.2.11,8080,\"a,b\",WG26\r\n"
+                                     "\r\n"
+                                     "front door,,,\"\"\n"
+                                     "R3,81\n");
+    QVERIFY2(p.ok, qPrintable(p.error));
+    QCOMPARE(p.rows.size(), 3);
+    QCOMPARE(p.rows[0].line, 2);
+    QCOMPARE(p.rows[0].reader, QString("192.0.2.11"));
+    QCOMPARE(p.rows[0].assignments.size(), size_t(3));
+    QCOMPARE(QString::fromStdString(p.rows[0].assignments[1].text), QString("a,b"));
+    // Empty cells set nothing; a short row leaves the rest empty.
+    QCOMPARE(p.rows[1].line, 4);
+    QCOMPARE(p.rows[1].reader, QString("front door"));
+    QCOMPARE(p.rows[1].assignments.size(), size_t(0));
+    QCOMPARE(p.rows[2].assignments.size(), size_t(1));
+}
+
+void tst_SitePlan::refused_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("empty") << QByteArray("") << "the plan is empty";
+    QTest::newRow("no reader column") << QByteArray("ip,buzzer\n1.2.3.4,on\n")
+                                      << "line 1, column 1: the first column is \"reader\"";
+    QTest::newRow("unknown field")
+        << QByteArray("reader,buzzer,colour\n") << "line 1, column 3: \"colour\" is no field";
+    QTest::newRow("column twice") << QByteArray("reader,buzzer,buzzer\n")
+                                  << "line 1, column 3: the column buzzer is there twice";
+    QTest::newRow("bad value") << QByteArray("reader,buzzer,server_port\nR1,on,80\nR2,off,99999\n")
+                               << "line 3, column 3: server_port: 99999 is outside 0 to 65535";
+    QTest::newRow("reader twice") << QByteArray("reader,buzzer\nR1,on\nR2,on\nR1,off\n")
+                                  << "line 4, column 1: reader R1 has a row already";
+    QTest::newRow("no reader") << QByteArray("reader,buzzer\n,on\n")
+                               << "line 2, column 1: no reader";
+    QTest::newRow("too many cells") << QByteArray("reader,buzzer\nR1,on,off\n")
+                                    << "line 2, column 3: more cells than the header";
+    QTest::newRow("open quote") << QByteArray("reader,server_addr\nR1,\"abc\n")
+                                << "line 2: a quote is not closed";
+    QTest::newRow("text after a quote") << QByteArray("reader,server_addr\nR1,\"abc\"d\n")
+                                        << "line 2, column 9: text after a closing quote";
+}
+
+void tst_SitePlan::refused()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, error);
+    const SitePlan p = parseSitePlan(csv);
+    QVERIFY(!p.ok);
+    QVERIFY2(p.error.startsWith(error), qPrintable(p.error));
+    QVERIFY(p.rows.isEmpty());
+}
+
+QTEST_APPLESS_MAIN(tst_SitePlan)
+#include "tst_siteplan.moc"

@@ -13,10 +13,12 @@
 
 #include <QFileDialog>
 #include <QHostAddress>
+#include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTranslator>
 #include <QUdpSocket>
 
@@ -65,6 +67,12 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     udp_setting = nullptr;
 
     collect_interfaces();
+    clock.start();
+    search_window_timer = new QTimer(this);
+    search_window_timer->setSingleShot(true);
+    // Never early: the line counts the replies ignored up to the search's end.
+    search_window_timer->setTimerType(Qt::PreciseTimer);
+    connect(search_window_timer, &QTimer::timeout, this, &Widget::log_ignored_replies);
 
     udp_setting = new QUdpSocket(this);
     bind_setting_socket();
@@ -91,6 +99,14 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
              ui->comboBox_uart_parity, ui->comboBox_uart_tavrin_format,
              ui->comboBox_uart_card_format, ui->lineEdit_wg_low_pulse, ui->lineEdit_wg_high_pulse})
         w->setEnabled(false);
+
+    // The report values are cut to the width their holder gives them (whole in
+    // the tooltip) and cut again when that width changes: a reader's text,
+    // however long, cannot widen the window.
+    for (QLabel *l : report_value_labels()) {
+        l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
+        l->installEventFilter(this);
+    }
 
     ui->label_http_language->setVisible(true);
     ui->comboBox_http_language->setVisible(true);

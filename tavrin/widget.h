@@ -7,11 +7,13 @@
 //   widget_language.cpp  the language switch
 #pragma once
 
+#include "protocol/searchwindow.h"
 #include "tavrin/device_record.h"
 #include "tavrin/report.h"
 #include "tavrin/setting_form.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QNetworkInterface>
@@ -28,6 +30,7 @@ class QTcpSocket;
 class QUdpSocket;
 class QTranslator;
 class QHostAddress;
+class QLabel;
 class QTimer;
 QT_END_NAMESPACE
 class PacedUpdate;
@@ -46,11 +49,23 @@ public:
     bool parse_report_request(QString request, QStringList &values);
     void build_report_reply(QString &reply, const QStringList &values);
 
+    // One datagram received on the configuration socket, as the ready-read
+    // slot hands each one on: checked, then dispatched by command id.
+    void handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender);
+
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;
 
     // The log pane keeps the newest this many lines.
     static constexpr int LOG_LINE_LIMIT = 4000;
+
+    // The most readers the list holds; search replies of further readers are
+    // not listed (one log line says so).
+    static constexpr int MAX_READERS = 10000;
+
+protected:
+    // Elides a report label's text again when its width changes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     // The order of these seventeen slots fixes their meta-object indices.
@@ -91,6 +106,8 @@ private:
     bool bind_setting_socket();
     // Writes the log pane's text to a file the user picks.
     void save_log();
+    // Logs how many search replies were ignored since the last such line.
+    void log_ignored_replies();
 
     // Log lines and report labels are shown at most once per this interval
     // while events keep coming.
@@ -127,6 +144,13 @@ private:
     // is still taken.
     void create_answer_timers();
 
+    // ---- widget_test.cpp
+    // Shows a value a reader sent in one of the report labels: cut to the
+    // label's width, whole in its tooltip, so no report can widen the window.
+    void show_report_value(QLabel *label, const QString &text);
+    // The labels that show a report's values (ID, Machine, SN, Time).
+    QList<QLabel *> report_value_labels() const;
+
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;
     QTcpSocket *tcp_client = nullptr;
@@ -152,4 +176,12 @@ private:
     QTimer *read_timer = nullptr;
     QTimer *write_timer = nullptr;
     QByteArray read_reader, write_reader; // names of the readers awaited
+
+    // Search replies are taken only for a few seconds after a search and from
+    // the networks it went to; search_window_timer writes the count of those
+    // ignored when the time is up.
+    proto::SearchWindow search_window;
+    QElapsedTimer clock;
+    QTimer *search_window_timer = nullptr;
+    bool list_full_logged = false;
 };

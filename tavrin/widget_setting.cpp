@@ -53,32 +53,39 @@ void Widget::on_udp_setting_ready_read()
         const qint64 n = udp_setting->readDatagram(datagram.data(), datagram.size(), &sender);
         if (n < 0)
             continue;
-        const Received r =
-            validateTavrin(reinterpret_cast<const uint8_t *>(datagram.constData()), size_t(n));
-        if (r.status != RecvStatus::Ok)
-            continue;
-        switch (dispatchReply(r.header.cmdId, r.dataLen, selected_row != -1)) {
-        case ReplyAction::SearchReply:
+        handle_datagram(reinterpret_cast<const uint8_t *>(datagram.constData()), size_t(n), sender);
+    }
+}
+
+void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender)
+{
+    const Received r = validateTavrin(datagram, len);
+    if (r.status != RecvStatus::Ok)
+        return;
+    switch (dispatchReply(r.header.cmdId, r.dataLen, selected_row != -1)) {
+    case ReplyAction::SearchReply:
+        // A reply nobody asked for is not listed: anyone on the network
+        // could otherwise fill the list with made-up readers.
+        if (search_window.accept(clock.elapsed(), sender.toIPv4Address()))
             handle_search_reply(r.data, r.dataLen, r.header.cmdAux);
-            break;
-        case ReplyAction::ParameterReply:
-            handle_parameter_reply(r.data, r.dataLen, sender);
-            break;
-        case ReplyAction::ExternalSetOk:
-            write_timer->stop();
-            log_received(tr("%1 set exteral parameter success!"));
-            break;
-        case ReplyAction::FormatSetOk:
-            write_timer->stop();
-            log_received(tr("%1 set format parameter success!"));
-            break;
-        case ReplyAction::NetworkSetOk:
-            write_timer->stop();
-            log_received(tr("%1 set network parameter success!"));
-            break;
-        case ReplyAction::Ignore:
-            break;
-        }
+        break;
+    case ReplyAction::ParameterReply:
+        handle_parameter_reply(r.data, r.dataLen, sender);
+        break;
+    case ReplyAction::ExternalSetOk:
+        write_timer->stop();
+        log_received(tr("%1 set exteral parameter success!"));
+        break;
+    case ReplyAction::FormatSetOk:
+        write_timer->stop();
+        log_received(tr("%1 set format parameter success!"));
+        break;
+    case ReplyAction::NetworkSetOk:
+        write_timer->stop();
+        log_received(tr("%1 set network parameter success!"));
+        break;
+    case ReplyAction::Ignore:
+        break;
     }
 }
 
@@ -123,9 +130,23 @@ void Widget::on_pushButton_search_device_clicked()
         log_line(QStringLiteral("%1 Computer no ethernet card!"));
         return;
     }
-    for (const InterfaceAddress &a : interface_list)
-        send_cmd(0, CMD_SEARCH, nullptr, 0, ~a.netmask | a.ip, portOf(CMD_SEARCH));
+    std::vector<SearchWindow::Network> networks;
+    for (const InterfaceAddress &a : interface_list) {
+        const uint32_t broadcast = ~a.netmask | a.ip;
+        send_cmd(0, CMD_SEARCH, nullptr, 0, broadcast, portOf(CMD_SEARCH));
+        networks.push_back({a.ip, a.netmask, broadcast});
+    }
+    search_window.opened(clock.elapsed(), std::move(networks));
     search_timer->start();
+    search_window_timer->start(int(SEARCH_REPLY_WINDOW_MS) + 1);
+}
+
+void Widget::log_ignored_replies()
+{
+    const uint64_t ignored = search_window.takeIgnored();
+    if (ignored > 0)
+        log_line(tr("%1 %2 search replies were ignored: no search of this window asked for them"),
+                 QString::number(ignored));
 }
 
 void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux)
@@ -143,6 +164,13 @@ void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAu
 
     const int i = find_device(record.name);
     if (i < 0) {
+        if (device_list.size() >= MAX_READERS) {
+            if (!list_full_logged)
+                log_line(tr("%1 the list holds %2 readers; further readers are not listed"),
+                         QString::number(MAX_READERS));
+            list_full_logged = true;
+            return;
+        }
         device_list.insert(rows, record);
         device_index.insert(record.name, rows);
         ui->listWidget_device->addItem(name);

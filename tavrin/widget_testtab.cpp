@@ -10,7 +10,10 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHostAddress>
+#include <QLabel>
+#include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -189,12 +192,31 @@ void Widget::on_pushButton_clear_clicked()
 {
     // Reports that came before the click are shown, then cleared with the rest.
     label_update->flush();
-    ui->label_id->clear();
-    ui->label_machine->clear();
-    ui->label_sn->clear();
+    for (QLabel *l : report_value_labels())
+        show_report_value(l, QString());
     ui->label_status->clear();
     ui->label_in_out->clear();
-    ui->label_utc_time->clear();
+}
+
+void Widget::show_report_value(QLabel *label, const QString &text)
+{
+    label->setToolTip(text);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+}
+
+QList<QLabel *> Widget::report_value_labels() const
+{
+    return {ui->label_id, ui->label_machine, ui->label_sn, ui->label_utc_time};
+}
+
+bool Widget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        for (QLabel *l : report_value_labels())
+            if (watched == l)
+                l->setText(l->fontMetrics().elidedText(l->toolTip(), Qt::ElideRight, l->width()));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Widget::parse_report_request(QString request, QStringList &values)
@@ -226,9 +248,9 @@ void Widget::apply_report_labels()
         return;
     const Report report = std::exchange(pending_report, Report());
     const QStringList &values = report.values;
-    ui->label_id->setText(values.at(Report::Card));
-    ui->label_machine->setText(values.at(Report::Machine));
-    ui->label_sn->setText(values.at(Report::Sn));
+    show_report_value(ui->label_id, values.at(Report::Card));
+    show_report_value(ui->label_machine, values.at(Report::Machine));
+    show_report_value(ui->label_sn, values.at(Report::Sn));
     switch (report.status) {
     case Report::Status::Success:
         ui->label_status->setText(tr("Success"));
@@ -249,7 +271,7 @@ void Widget::apply_report_labels()
     case Report::Direction::Unchanged:
         break;
     }
-    ui->label_utc_time->setText(report.time_text);
+    show_report_value(ui->label_utc_time, report.time_text);
 }
 
 void Widget::build_report_reply(QString &reply, const QStringList &values)

@@ -619,6 +619,14 @@
         <source>%1 the log could not be saved: %2</source>
         <translation>%1 تعذر حفظ السجل: %2</translation>
     </message>
+    <message>
+        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <translation>%1 تم تجاهل %2 من ردود البحث: لم تطلبها أي عملية بحث من هذه النافذة</translation>
+    </message>
+    <message>
+        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation>%1 القائمة تضم %2 جهاز قارئ؛ لن تُدرج أجهزة أخرى</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>

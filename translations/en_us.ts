@@ -619,6 +619,14 @@
         <source>%1 the log could not be saved: %2</source>
         <translation></translation>
     </message>
+    <message>
+        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>

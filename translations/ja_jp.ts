@@ -619,6 +619,14 @@
         <source>%1 the log could not be saved: %2</source>
         <translation>%1 ログを保存できません：%2</translation>
     </message>
+    <message>
+        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <translation>%1 %2 件の検索応答を無視しました：このウィンドウの検索に対する応答ではありません</translation>
+    </message>
+    <message>
+        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation>%1 リストには %2 台のリーダーがあります。これ以上のリーダーは表示されません</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>

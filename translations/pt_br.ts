@@ -619,6 +619,14 @@
         <source>%1 the log could not be saved: %2</source>
         <translation>%1 não foi possível salvar o log: %2</translation>
     </message>
+    <message>
+        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <translation>%1 %2 respostas de busca foram ignoradas: nenhuma busca desta janela as pediu</translation>
+    </message>
+    <message>
+        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation>%1 a lista contém %2 leitores; outros leitores não serão listados</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>

@@ -619,6 +619,14 @@
         <source>%1 the log could not be saved: %2</source>
         <translation>%1 无法保存日志：%2</translation>
     </message>
+    <message>
+        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <translation>%1 已忽略 %2 个搜索回复：本窗口未发出对应的搜索</translation>
+    </message>
+    <message>
+        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation>%1 列表已有 %2 台设备，其余设备不再列出</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>

@@ -1,70 +1,65 @@
 #include "varnel/csvtable.h"
 
-#include <cstdio>
+namespace
+{
 
-bool CsvTable::Load(const std::string &path)
+// Cell `column` (from 1, empty cells not counted) of the line text at
+// [begin, end) of `content`, cut to `limit` bytes; false when the line has fewer.
+bool cellOf(const std::string &content, size_t begin, size_t end, int column, size_t limit,
+            std::string &cell)
+{
+    int k = 0;
+    while (begin <= end) {
+        size_t comma = content.find(',', begin);
+        if (comma == std::string::npos || comma > end)
+            comma = end;
+        if (comma > begin && ++k == column) {
+            const size_t length = comma - begin;
+            cell.assign(content, begin, length < limit ? length : limit);
+            return true;
+        }
+        begin = comma + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CsvTable::Load(const std::string &path, int column)
 {
     m_lines.clear();
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
     std::string content;
-    char chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        content.append(chunk, n);
-    fclose(f);
-    Parse(content);
+    m_status = ReadBoundedFile(path.c_str(), MAX_FILE_BYTES, content);
+    if (m_status != FileRead::Ok)
+        return false;
+    Parse(content, column);
     m_path = path;
     return true;
 }
 
-void CsvTable::Parse(const std::string &content)
+void CsvTable::Parse(const std::string &content, int column)
 {
     m_lines.clear();
-    int lineNumber = 1;
+    if (column < 1)
+        return;
     size_t start = 0;
-    for (;;) {
+    for (int lineNumber = 1; lineNumber <= LAST_LINE; ++lineNumber) {
         const size_t end = content.find('\n', start);
         // Text after the last line feed is not a line.
         if (end == std::string::npos)
             break;
-        size_t length = end - start;
-        if (length > 0 && content[end - 1] == '\r')
-            --length;
-        if (length > 0) {
-            const std::vector<std::string> cells = SplitLine(content.substr(start, length));
-            std::map<int, std::string> &row = m_lines[lineNumber];
-            for (size_t k = 0; k < cells.size(); ++k)
-                row[int(k) + 1] = cells[k];
-        }
+        size_t stop = end;
+        if (stop > start && content[stop - 1] == '\r')
+            --stop;
+        std::string cell;
+        if (stop > start && cellOf(content, start, stop, column, CELL_BYTES, cell))
+            m_lines[lineNumber] = cell;
         start = end + 1;
-        if (lineNumber == 0x7fffffff)
-            break;
-        ++lineNumber;
     }
 }
 
-std::vector<std::string> CsvTable::SplitLine(const std::string &line)
-{
-    std::vector<std::string> cells;
-    size_t start = 0;
-    while (start <= line.size()) {
-        size_t comma = line.find(',', start);
-        if (comma == std::string::npos)
-            comma = line.size();
-        if (comma > start)
-            cells.push_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return cells;
-}
-
-const std::string *CsvTable::Cell(int line, int column) const
+const std::string *CsvTable::Cell(int line) const
 {
     const auto row = m_lines.find(line);
-    if (row == m_lines.end())
-        return nullptr;
-    const auto cell = row->second.find(column);
-    return cell == row->second.end() ? nullptr : &cell->second;
+    return row == m_lines.end() ? nullptr : &row->second;
 }

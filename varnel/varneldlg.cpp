@@ -133,10 +133,6 @@ BOOL CVarnelDlg::OnInitDialog()
     m_paramsReceived = 0;
     m_clientVersion = 0;
 
-    m_iniPath = ProgramDirectory() + "/config.ini";
-    m_language = int(GetPrivateProfileInt("themes", "language", 0, m_iniPath));
-    LoadTexts();
-
     m_boldFont.CreateFont(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
                           "Arial");
@@ -165,6 +161,9 @@ BOOL CVarnelDlg::OnInitDialog()
     m_pStatusBar->SetText(m_texts[77], 0, 0);
 
     OpenSocket();
+    // A file problem goes over the socket's "ready" text, not over its failures.
+    if (m_socketReady)
+        ShowFileProblem();
 
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);

@@ -9,6 +9,7 @@
 #include "protocol/commands.h"
 #include "protocol/discovery.h"
 #include "protocol/packet.h"
+#include "protocol/searchwindow.h"
 #include "varnel/exchange/formvalues.h"
 #include "varnel/platform/platform.h"
 
@@ -31,6 +32,10 @@ public:
     // and a Set that get no answer within ANSWER_WAIT_MS say so in the status
     // bar. A late answer is still taken.
     enum { SEARCH_TIMER = 1, READ_TIMER = 2, WRITE_TIMER = 3, ANSWER_WAIT_MS = 2000 };
+    // Ends a search's time for replies (proto::SEARCH_REPLY_WINDOW_MS).
+    enum { SEARCH_WINDOW_TIMER = 4 };
+    // The most lines the device list holds; further readers are not listed.
+    enum { MAX_READERS = 10000 };
 
     // Texts and languages.
     void LoadTexts();
@@ -170,6 +175,9 @@ private:
     void ResetControls();
     // Tells the user in the first status part that the language could not be kept.
     void ShowLanguageNotSaved();
+    // Names, in the first status part, a file beside the program that is there
+    // but could not be read (m_fileProblem); nothing when both were fine.
+    void ShowFileProblem();
 
     // The exchange with readers (varneldlg_udp.cpp, varneldlg_params.cpp).
     // The text of a control as the platform's ANSI bytes.
@@ -194,9 +202,16 @@ private:
     // The reader the last parameter read went to, host order (0: none yet);
     // a parameter block from any other sender is not shown.
     DWORD m_readRequestAddr = 0;
+    // Search replies are taken only for a few seconds after a search; when the
+    // time is up the status bar says how many were ignored.
+    proto::SearchWindow m_searchWindow;
+    // The list reached MAX_READERS in this search and the status bar said so.
+    bool m_listFullShown = false;
 
     CFont m_boldFont;
     // The language picked in this run when config.ini could not record it
     // (0: none); the text table follows it instead of the file.
     int m_unsavedLanguage = 0;
+    // Set by LoadTexts: what went wrong reading language.csv or config.ini.
+    CString m_fileProblem;
 };

@@ -78,6 +78,23 @@ const char kSentFallback[] = "Sent to %d.%d.%d.%d";
 const char kPortsFallback[] = "Local port %d, reader port %d";
 const char kSelectedFallback[] = "%s  %d.%d.%d.%d";
 const char kNotSavedFallback[] = "The language could not be saved";
+// Status text when config.ini is there but cannot be read.
+const int kIniProblemLine = 100;
+const char kIniProblemFallback[] = "config.ini could not be read; language 1 is shown";
+
+// Status text when language.csv is there but cannot be read; built in, as the
+// table is what failed.
+const char *tableProblemText(FileRead why)
+{
+    switch (why) {
+    case FileRead::NotRegular:
+        return "language.csv is not a regular file; texts not loaded";
+    case FileRead::TooLarge:
+        return "language.csv is larger than 1 MiB; texts not loaded";
+    default:
+        return "language.csv could not be read; texts not loaded";
+    }
+}
 
 } // namespace
 
@@ -87,9 +104,11 @@ void CVarnelDlg::LoadTexts()
     const CString tablePath = directory + "/language.csv";
     m_iniPath = directory + "/config.ini";
 
+    SetLastError(ERROR_SUCCESS);
     const int language = m_unsavedLanguage != 0
                              ? m_unsavedLanguage
                              : int(GetPrivateProfileInt("themes", "language", 1, m_iniPath));
+    const DWORD iniError = GetLastError();
     m_language = language;
     m_menuLanguage = language;
 
@@ -98,15 +117,32 @@ void CVarnelDlg::LoadTexts()
     OutputDebugStringA(trace);
 
     CsvTable table;
-    table.Load(tablePath.str());
-    for (int n = 0; n < TEXT_LINES; ++n) {
-        const std::string *cell = table.Cell(n, language);
-        if (!cell)
+    table.Load(tablePath.str(), language);
+    for (const auto &line : table.Lines()) {
+        if (line.first >= TEXT_LINES)
             continue;
-        const size_t length = cell->size() < TEXT_SIZE - 1 ? cell->size() : TEXT_SIZE - 1;
-        memcpy(m_texts[n], cell->data(), length);
-        m_texts[n][length] = '\0';
+        const std::string &cell = line.second;
+        const size_t length = cell.size() < TEXT_SIZE - 1 ? cell.size() : TEXT_SIZE - 1;
+        memcpy(m_texts[line.first], cell.data(), length);
+        m_texts[line.first][length] = '\0';
     }
+
+    // A file that is there but could not be read is named in the status bar;
+    // a missing one is not (the texts are then simply empty, the language 1).
+    m_fileProblem = CString();
+    if (table.Status() == FileRead::NotRegular || table.Status() == FileRead::TooLarge ||
+        table.Status() == FileRead::Unreadable)
+        m_fileProblem = tableProblemText(table.Status());
+    else if (iniError == ERROR_BAD_FILE_TYPE || iniError == ERROR_FILE_TOO_LARGE ||
+             iniError == ERROR_ACCESS_DENIED)
+        m_fileProblem =
+            m_texts[kIniProblemLine][0] ? m_texts[kIniProblemLine] : kIniProblemFallback;
+}
+
+void CVarnelDlg::ShowFileProblem()
+{
+    if (m_pStatusBar && !m_fileProblem.IsEmpty())
+        m_pStatusBar->SetText(m_fileProblem, 0, 0);
 }
 
 void CVarnelDlg::ApplyTexts()

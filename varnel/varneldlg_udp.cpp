@@ -4,7 +4,9 @@
 
 #include "protocol/commands.h"
 #include "varnel/exchange/receiveaction.h"
+#include "varnel/formattemplate.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -16,6 +18,19 @@ namespace
 const int RECEIVE_BUFFER_LEN = 4096;
 // Status text, second part: no answer in time, and what to check.
 const int NO_ANSWER_LINE = 97;
+
+// Status lines: replies ignored, list full.
+const int kIgnoredLine = 98;
+const int kListFullLine = 99;
+const char kIgnoredFallback[] = "%d unrequested search replies were ignored";
+const char kListFullFallback[] = "The list is full (%d readers); further readers are not listed";
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The address of a record as varnel keeps it, first octet first.
 const BYTE *RecordOctets(const DISCOVER_DEV_T &record)
@@ -112,7 +127,21 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
         m_clientVersion = action.clientVersion;
         break;
     case ReceiveAction::Kind::Discovery: {
+        // Only answers to a search of ours are listed, and only so many.
+        if (!m_searchWindow.accept(NowMs(), ntohl(sourceAddress.sin_addr.s_addr)))
+            break;
         KillTimer(SEARCH_TIMER);
+        if (m_devices.GetSize() >= MAX_READERS) {
+            if (!m_listFullShown) {
+                const int values[1] = {MAX_READERS};
+                m_pStatusBar->SetText(FormatTemplate::FormatIntegers(m_texts[kListFullLine],
+                                                                     kListFullFallback, 1, values)
+                                          .c_str(),
+                                      0, 0);
+            }
+            m_listFullShown = true;
+            break;
+        }
         __DISCOVER_DEV *record = new __DISCOVER_DEV(action.record);
         m_devices.Add(record);
         m_deviceList.InsertString(0, record->name().c_str());
@@ -219,6 +248,9 @@ void CVarnelDlg::OnSearchDevice()
 
     if (SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders) == 0)
         SetTimer(SEARCH_TIMER, ANSWER_WAIT_MS);
+    m_listFullShown = false;
+    m_searchWindow.opened(NowMs());
+    SetTimer(SEARCH_WINDOW_TIMER, UINT(proto::SEARCH_REPLY_WINDOW_MS) + 1);
     UpdateData(FALSE);
 }
 
@@ -227,7 +259,17 @@ void CVarnelDlg::OnTimer(UINT_PTR nIDEvent)
     // Each wait ends once; the answer, when it comes later, is taken as ever.
     if (!KillTimer(nIDEvent))
         return;
-    m_pStatusBar->SetText(m_texts[NO_ANSWER_LINE], 1, 0);
+    if (nIDEvent != SEARCH_WINDOW_TIMER) {
+        m_pStatusBar->SetText(m_texts[NO_ANSWER_LINE], 1, 0);
+        return;
+    }
+    const uint64_t ignored = m_searchWindow.takeIgnored();
+    if (ignored == 0)
+        return;
+    const int values[1] = {ignored > 0x7fffffff ? 0x7fffffff : int(ignored)};
+    m_pStatusBar->SetText(
+        FormatTemplate::FormatIntegers(m_texts[kIgnoredLine], kIgnoredFallback, 1, values).c_str(),
+        0, 0);
 }
 
 void CVarnelDlg::OnDeviceDblClk()

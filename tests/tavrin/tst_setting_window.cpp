@@ -9,6 +9,7 @@
 #include "tests/support/packets.h"
 #include "tests/tavrin/fake_reader.h"
 #include "tests/tavrin/loopback_capture.h"
+#include "tests/tavrin/search_network.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,6 +63,8 @@ private slots:
     void maxLengths();
     void searchWithoutInterface();
     void discovery();
+    void unaskedSearchRepliesIgnored();
+    void listStopsAtItsLimit();
     void malformedRepliesDropped();
     void readingFillsTheForm();
     void sameOutputTypeStillEnables();
@@ -109,11 +112,17 @@ private:
     // Lists a reader and selects its row; waits for the read that follows.
     void listAndSelect(FakeReader &reader, const QByteArray &name);
 
+    std::unique_ptr<SearchNetwork> network;
     std::unique_ptr<Widget> w;
 };
 
 void TestSettingWindow::init()
 {
+    // Every test but the one about a host without a network searches one.
+    if (qstrcmp(QTest::currentTestFunction(), "searchWithoutInterface") != 0) {
+        network.reset(new SearchNetwork);
+        QVERIFY(network->up());
+    }
     w.reset(new Widget);
     w->show();
 }
@@ -121,12 +130,14 @@ void TestSettingWindow::init()
 void TestSettingWindow::cleanup()
 {
     w.reset();
+    network.reset();
 }
 
 void TestSettingWindow::listAndSelect(FakeReader &reader, const QByteArray &name)
 {
     auto *list = child<QListWidget>("listWidget_device");
     const int rows = list->count();
+    click("pushButton_search_device");
     reader.announce(name);
     QTRY_COMPARE(list->count(), rows + 1);
     const int before = reader.received.size();
@@ -229,6 +240,7 @@ void TestSettingWindow::discovery()
     QVERIFY(first.bound() && moved.bound() && other.bound());
     auto *list = child<QListWidget>("listWidget_device");
 
+    click("pushButton_search_device");
     first.announce("R1", 7);
     QTRY_COMPARE(list->count(), 1);
     QTRY_VERIFY(lastLineIs("new device R1"));
@@ -268,6 +280,64 @@ void TestSettingWindow::discovery()
     click("pushButton_get_parameter");
     QTRY_COMPARE(moved.received.size(), 12);
     QCOMPARE(moved.received.mid(10), requestDatagrams(0) + requestDatagrams(30));
+}
+
+void TestSettingWindow::unaskedSearchRepliesIgnored()
+{
+    FakeReader reader("127.0.0.2");
+    FakeReader outside(SearchNetwork::outsideAddress);
+    QVERIFY(reader.bound() && outside.bound());
+    auto *list = child<QListWidget>("listWidget_device");
+
+    // Before any search: not listed. An acknowledgement is the barrier.
+    reader.announce("EARLY");
+    reader.sendReply(33, QByteArray());
+    QTRY_VERIFY(lastLineIs("set network parameter success!"));
+    QCOMPARE(list->count(), 0);
+
+    // During a search: only from inside the searched network.
+    click("pushButton_search_device");
+    outside.announce("OUTSIDE");
+    reader.announce("R1");
+    QTRY_VERIFY(lastLineIs("new device R1"));
+    QCOMPARE(list->count(), 1);
+
+    // When the search's time is up, one line counts what was ignored, and
+    // later replies are not listed.
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("2 search replies were ignored: no search of this window "
+                                        "asked for them"),
+                             int(SEARCH_REPLY_WINDOW_MS) + 3000);
+    reader.announce("LATE");
+    reader.sendReply(33, QByteArray());
+    QTRY_VERIFY(lastLineIs("set network parameter success!"));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(log().filter("ignored").size(), 1);
+}
+
+void TestSettingWindow::listStopsAtItsLimit()
+{
+    FakeReader reader("127.0.0.2");
+    auto *list = child<QListWidget>("listWidget_device");
+    const auto name = [](int i) { return "R" + QByteArray::number(i); };
+    // In batches small enough for the receive buffer, each within a search.
+    for (int from = 0; from < Widget::MAX_READERS; from += 500) {
+        click("pushButton_search_device");
+        for (int i = from; i < from + 500; ++i)
+            reader.announce(name(i));
+        QTRY_COMPARE_WITH_TIMEOUT(list->count(), from + 500, 10000);
+    }
+    const QString full = "the list holds 10000 readers; further readers are not listed";
+    QVERIFY(!log().join('\n').contains(full));
+
+    click("pushButton_search_device");
+    reader.announce("ONE-TOO-MANY");
+    QTRY_VERIFY(lastLineIs(full));
+    reader.announce("TWO-TOO-MANY");
+    // A reader already listed is still refreshed.
+    reader.announce(name(7));
+    QTRY_VERIFY(lastLineIs("device R7"));
+    QCOMPARE(list->count(), Widget::MAX_READERS);
+    QCOMPARE(log().filter(full).size(), 1);
 }
 
 void TestSettingWindow::malformedRepliesDropped()
@@ -781,9 +851,8 @@ void TestSettingWindow::secondCopyFailsToBind()
     // ...and works once the port is free.
     w.reset();
     second->findChild<QPushButton *>("pushButton_search_device")->click();
-    lines = pane->toPlainText().split('\n');
-    QCOMPARE(lines.size(), 3);
-    QVERIFY(lines.last().endsWith("Computer no ethernet card!"));
+    // (it searches the test's network, which writes no line)
+    QCOMPARE(pane->toPlainText().split('\n').size(), 2);
     FakeReader reader("127.0.0.2");
     reader.announce("R1");
     QTRY_VERIFY(pane->toPlainText().endsWith("new device R1"));
@@ -859,10 +928,20 @@ void TestSettingWindow::burstOfRepliesKeepsTheNewestLines()
     const auto name = [](int i) {
         return QByteArray("N") + QByteArray::number(i).rightJustified(5, '0');
     };
+    auto *list = child<QListWidget>("listWidget_device");
+    click("pushButton_search_device");
     for (int i = 0; i < count; ++i)
         reader.announce(name(i));
-    auto *list = child<QListWidget>("listWidget_device");
-    QTRY_COMPARE_WITH_TIMEOUT(list->count(), count, 20000);
+    // Replies count only while a search is recent; a slow machine may read
+    // the burst for longer, so the search is repeated until all are listed.
+    QElapsedTimer waited;
+    waited.start();
+    while (list->count() < count && waited.elapsed() < 20000) {
+        QTest::qWait(1000);
+        if (list->count() < count)
+            click("pushButton_search_device");
+    }
+    QCOMPARE(list->count(), count);
     QTRY_VERIFY(lastLineIs("new device " + name(count - 1)));
     const QStringList lines = log();
     QCOMPARE(lines.size(), int(Widget::LOG_LINE_LIMIT));
@@ -870,6 +949,7 @@ void TestSettingWindow::burstOfRepliesKeepsTheNewestLines()
         QVERIFY2(lines.at(i).endsWith(" new device " + name(count - Widget::LOG_LINE_LIMIT + i)),
                  qPrintable(lines.at(i)));
 
+    click("pushButton_search_device");
     reader.announce(name(7));
     QTRY_VERIFY(lastLineIs("device " + name(7)));
     QCOMPARE(list->count(), count);

@@ -4,6 +4,7 @@
 #include "tavrin/widget.h"
 #include "tests/tavrin/reply_head.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,7 @@ private slots:
     void report_over_each_kind_data();
     void report_over_each_kind();
     void labels_follow_reports();
+    void long_values_never_widen_the_window();
     void udp_datagrams_waiting_at_once();
     void burst_of_reports();
     void newer_tcp_client_replaces_older();
@@ -233,6 +235,43 @@ void TestTestTab::report_over_each_kind()
         const QString when = line.left(line.size() - card.size() - 1);
         QVERIFY2(QDateTime::fromString(when, Qt::TextDate).isValid(), qPrintable(line));
     }
+}
+
+void TestTestTab::long_values_never_widen_the_window()
+{
+    QApplication::processEvents();
+    const QSize size = w->size();
+    const QSize minimum = w->minimumSizeHint();
+    auto *id = control<QLabel>("label_id");
+    const int room = id->width();
+    QVERIFY(room > 0);
+
+    // A 64 KB card value and machine number: cut to the labels' width, whole
+    // in their tooltips; the window keeps its size and its smallest size.
+    const QString card(65536, QLatin1Char('7'));
+    const QString machine = QStringLiteral("M").repeated(65536);
+    QStringList values;
+    QVERIFY(w->parse_report_request(
+        QString::fromUtf8(report(card).replace("k2=1", "k2=" + machine.toUtf8())), values));
+    QApplication::processEvents();
+    QCOMPARE(values.at(0), card);
+    QCOMPARE(id->toolTip(), card);
+    QCOMPARE(control<QLabel>("label_machine")->toolTip(), machine);
+    QVERIFY(id->text().endsWith(QChar(0x2026)));
+    QVERIFY(id->fontMetrics().horizontalAdvance(id->text()) <= room);
+    QCOMPARE(w->size(), size);
+    QCOMPARE(w->minimumSizeHint(), minimum);
+    QCOMPARE(id->width(), room);
+
+    // A wider window shows more of the value; a short value shows whole again.
+    w->resize(size.width() + 200, size.height());
+    QTRY_VERIFY(id->width() > room);
+    QVERIFY(id->text().size() > 1 && id->text().endsWith(QChar(0x2026)));
+    QVERIFY(w->parse_report_request(QString::fromUtf8(report("00001234")), values));
+    QCOMPARE(id->text(), QStringLiteral("00001234"));
+    QMetaObject::invokeMethod(control<QPushButton>("pushButton_clear"), "click");
+    QCOMPARE(id->text(), QString());
+    QCOMPARE(id->toolTip(), QString());
 }
 
 void TestTestTab::labels_follow_reports()

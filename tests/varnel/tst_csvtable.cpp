@@ -1,20 +1,27 @@
 // The translation table file as a table: how lines and cells are cut.
 #include "varnel/csvtable.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace
 {
 
-// "line:column=text" for every cell, lines and columns in order, ';'-separated.
-QByteArray dump(const CsvTable &table)
+// "line:column=text" for every cell of columns 1 to 3, lines and columns in
+// order, ';'-separated; each column parsed on its own, as the dialog reads one.
+QByteArray dump(const QByteArray &content)
 {
+    CsvTable columns[4];
+    for (int c = 1; c <= 3; ++c)
+        columns[c].Parse(std::string(content.constData(), size_t(content.size())), c);
     QList<QByteArray> cells;
-    for (const auto &line : table.Lines())
-        for (const auto &cell : line.second)
-            cells << QByteArray::number(line.first) + ':' + QByteArray::number(cell.first) + '=' +
-                         QByteArray(cell.second.data(), int(cell.second.size()));
+    for (int line = 1; line <= CsvTable::LAST_LINE; ++line)
+        for (int c = 1; c <= 3; ++c)
+            if (const std::string *cell = columns[c].Cell(line))
+                cells << QByteArray::number(line) + ':' + QByteArray::number(c) + '=' +
+                             QByteArray(cell->data(), int(cell->size()));
     return cells.isEmpty() ? QByteArray() : [&] {
         QByteArray out = cells.takeFirst();
         for (const QByteArray &c : cells)
@@ -32,7 +39,8 @@ private slots:
     void parse_data();
     void parse();
     void loadFromFile();
-    void missingFile();
+    void badFiles_data();
+    void badFiles();
 };
 
 void TestCsvTable::parse_data()
@@ -60,15 +68,18 @@ void TestCsvTable::parse_data()
         << QByteArray("\xff\xfe\x00z,\x80\n", 7) << QByteArray("1:1=\xff\xfe\x00z;1:2=\x80", 14);
     QTest::newRow("empty file") << QByteArray() << QByteArray();
     QTest::newRow("only line feeds") << QByteArray("\n\n\n") << QByteArray();
+    QTest::newRow("line 511 is read, 512 is not") << QByteArray(510, '\n') + "a511,b\nc512\n"
+                                                  << QByteArray("511:1=a511;511:2=b");
+    QTest::newRow("a cell is cut to 255 bytes")
+        << QByteArray(300, 'x') + ",y\n"
+        << QByteArray("1:1=") + QByteArray(255, 'x') + ";1:2=y";
 }
 
 void TestCsvTable::parse()
 {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, expected);
-    CsvTable table;
-    table.Parse(std::string(content.constData(), size_t(content.size())));
-    QCOMPARE(dump(table), expected);
+    QCOMPARE(dump(content), expected);
 }
 
 void TestCsvTable::loadFromFile()
@@ -81,20 +92,50 @@ void TestCsvTable::loadFromFile()
     file.close();
 
     CsvTable table;
-    QVERIFY(table.Load(path.toStdString()));
+    QVERIFY(table.Load(path.toStdString(), 2));
+    QCOMPARE(table.Status(), FileRead::Ok);
     QCOMPARE(table.Path(), path.toStdString());
-    QCOMPARE(dump(table), QByteArray("1:1=x;3:1=中文;3:2=English"));
-    QVERIFY(table.Cell(3, 2) && *table.Cell(3, 2) == "English");
-    QVERIFY(!table.Cell(3, 3));
-    QVERIFY(!table.Cell(2, 1));
+    QCOMPARE(table.Lines().size(), size_t(1));
+    QVERIFY(table.Cell(3) && *table.Cell(3) == "English");
+    QVERIFY(!table.Cell(1));
+    QVERIFY(table.Load(path.toStdString(), 1));
+    QVERIFY(table.Cell(1) && *table.Cell(1) == "x");
 }
 
-void TestCsvTable::missingFile()
+void TestCsvTable::badFiles_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("status");
+    QTest::newRow("missing") << "missing" << int(FileRead::Missing);
+    QTest::newRow("folder") << "folder" << int(FileRead::NotRegular);
+    QTest::newRow("pipe") << "pipe" << int(FileRead::NotRegular);
+    QTest::newRow("device link") << "device" << int(FileRead::NotRegular);
+    QTest::newRow("over the limit") << "large" << int(FileRead::TooLarge);
+}
+
+void TestCsvTable::badFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, status);
     QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("language.csv")).toUtf8();
+    if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("language.csv"));
+    else if (kind == "pipe")
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else if (kind == "large") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(CsvTable::MAX_FILE_BYTES + 1));
+    }
+
     CsvTable table;
-    table.Parse("stale,line\n");
-    QVERIFY(!table.Load(dir.filePath(QStringLiteral("language.csv")).toStdString()));
+    table.Parse("stale,line\n", 1);
+    // A pipe without a writer or an endless device returns at once.
+    QVERIFY(!table.Load(path.toStdString(), 1));
+    QCOMPARE(int(table.Status()), status);
     QVERIFY(table.Lines().empty());
 }
 

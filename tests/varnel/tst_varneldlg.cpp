@@ -137,6 +137,8 @@ private slots:
     void readOnlyProgramFolder();
     void textTableLimits();
     void missingTableKeepsEarlierTexts();
+    void badFilesGiveTheFallback_data();
+    void badFilesGiveTheFallback();
     void formatTemplates_data();
     void formatTemplates();
     void shippedTable();
@@ -712,6 +714,73 @@ void TestVarnelDlg::missingTableKeepsEarlierTexts()
     QCOMPARE(fresh->m_baudRateCombo.GetCurSel(), 10);
 }
 
+void TestVarnelDlg::badFilesGiveTheFallback_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("status");
+    const QString table = "language.csv";
+    const QString ini = "config.ini";
+    const QString iniText = "config.ini could not be read; language 1 is shown";
+    QTest::newRow("table folder") << table << "folder"
+                                  << "language.csv is not a regular file; texts not loaded";
+    QTest::newRow("table pipe") << table << "pipe"
+                                << "language.csv is not a regular file; texts not loaded";
+    QTest::newRow("table /dev/zero link") << table << "device"
+                                          << "language.csv is not a regular file; texts not loaded";
+    QTest::newRow("table over 1 MiB") << table << "large"
+                                      << "language.csv is larger than 1 MiB; texts not loaded";
+    QTest::newRow("ini folder") << ini << "folder" << iniText;
+    QTest::newRow("ini pipe") << ini << "pipe" << iniText;
+    QTest::newRow("ini /dev/zero link") << ini << "device" << iniText;
+    QTest::newRow("ini over 64 KiB") << ini << "large" << iniText;
+}
+
+void TestVarnelDlg::badFilesGiveTheFallback()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, status);
+    const QString bad = m_dir->filePath(file);
+    QFile::remove(bad);
+    if (kind == "folder")
+        QVERIFY(QDir(m_dir->path()).mkdir(file));
+    else if (kind == "pipe")
+        QCOMPARE(mkfifo(bad.toUtf8().constData(), 0600), 0);
+    else if (kind == "device")
+        QVERIFY(QFile::link("/dev/zero", bad));
+    else {
+        // Lines that would pick column 2 if they were read.
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray line = file == "config.ini" ? "[themes]\nlanguage=2\n" : "x,y\n";
+        while (f.size() <= CsvTable::MAX_FILE_BYTES)
+            f.write(line.repeated(4096));
+        f.close();
+    }
+
+    // The dialog comes up (a hang here would stop the test) with the
+    // built-in fallback, and the status bar names the file.
+    auto dlg = open();
+    QVERIFY(dlg);
+    QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), status);
+    if (file == "config.ini") {
+        QCOMPARE(dlg->m_language, 1);
+        QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1000))->text(), QStringLiteral("L2"));
+        // Picking a language leaves the bad file as it is.
+        const QFileInfo before(bad);
+        m_menuChoice = ID_LANGUAGE_ENGLISH;
+        rightClick(*dlg);
+        QCOMPARE(QString::fromUtf8(dlg->m_pStatusBar->GetText(0)), QStringLiteral("E95"));
+        const QFileInfo after(bad);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
+    } else {
+        QCOMPARE(static_cast<QPushButton *>(control(*dlg, 1000))->text(), QString());
+    }
+}
+
 void TestVarnelDlg::formatTemplates_data()
 {
     QTest::addColumn<int>("line");
@@ -774,20 +843,23 @@ void TestVarnelDlg::shippedTable()
     QVERIFY(QFile::copy(QStringLiteral(VARNEL_LANGUAGE_CSV), path("language.csv")) ||
             (QFile::remove(path("language.csv")) &&
              QFile::copy(QStringLiteral(VARNEL_LANGUAGE_CSV), path("language.csv"))));
-    CsvTable table;
-    QVERIFY(table.Load(path("language.csv").toStdString()));
+    CsvTable column[3];
+    for (int c : {1, 2})
+        QVERIFY(column[c].Load(path("language.csv").toStdString(), c));
     const QSet<int> unused = {1, 18, 20, 73, 74, 86};
-    for (int n = 2; n <= 97; ++n) {
+    for (int n = 2; n <= 100; ++n) {
         if (unused.contains(n))
             continue;
-        for (int column : {1, 2})
-            QVERIFY2(table.Cell(n, column) && !table.Cell(n, column)->empty(),
-                     qPrintable(QStringLiteral("line %1 column %2").arg(n).arg(column)));
+        for (int c : {1, 2})
+            QVERIFY2(column[c].Cell(n) && !column[c].Cell(n)->empty(),
+                     qPrintable(QStringLiteral("line %1 column %2").arg(n).arg(c)));
     }
-    for (int column : {1, 2}) {
-        QVERIFY(FormatTemplate::Matches(table.Cell(88, column)->c_str(), "dddd"));
-        QVERIFY(FormatTemplate::Matches(table.Cell(92, column)->c_str(), "dd"));
-        QVERIFY(FormatTemplate::Matches(table.Cell(94, column)->c_str(), "sdddd"));
+    for (int c : {1, 2}) {
+        QVERIFY(FormatTemplate::Matches(column[c].Cell(88)->c_str(), "dddd"));
+        QVERIFY(FormatTemplate::Matches(column[c].Cell(92)->c_str(), "dd"));
+        QVERIFY(FormatTemplate::Matches(column[c].Cell(94)->c_str(), "sdddd"));
+        QVERIFY(FormatTemplate::Matches(column[c].Cell(98)->c_str(), "d"));
+        QVERIFY(FormatTemplate::Matches(column[c].Cell(99)->c_str(), "d"));
     }
     // Items taken from lines name the values the reader gives their indexes:
     // work mode 0 to 2 (1029), serial format of codes 0 to 3 (1067).
@@ -796,9 +868,9 @@ void TestVarnelDlg::shippedTable()
         {78, "HEX"},    {90, "Decimal Reverse"}, {91, "HEX Reverse"},
     };
     for (const auto &item : items)
-        QCOMPARE(QString::fromUtf8(table.Cell(item.first, 2)->c_str()), item.second);
-    QCOMPARE(QString::fromUtf8(table.Cell(2, 1)->c_str()), QStringLiteral("搜索设备"));
-    QCOMPARE(QString::fromUtf8(table.Cell(17, 1)->c_str()),
+        QCOMPARE(QString::fromUtf8(column[2].Cell(item.first)->c_str()), item.second);
+    QCOMPARE(QString::fromUtf8(column[1].Cell(2)->c_str()), QStringLiteral("搜索设备"));
+    QCOMPARE(QString::fromUtf8(column[1].Cell(17)->c_str()),
              QStringLiteral("HID格式参数\u3000回车"));
 }
 

@@ -120,6 +120,8 @@ private slots:
     void listShowsNewestFirst();
     void nameInAnotherCodePageIsAddressed();
     void searchEmptiesTheList();
+    void unaskedSearchRepliesIgnored();
+    void listStopsAtItsLimit();
     void malformedDatagramsAreDumpedOnly();
     void acknowledgementsCompareWithTheForm();
     void getFillsEveryControl();
@@ -208,6 +210,10 @@ void TestVarnelDlgExchange::deliver(CVarnelDlg &, const QByteArray &datagram, qu
 void TestVarnelDlgExchange::discover(CVarnelDlg &dlg, const QByteArray &name, quint32 from)
 {
     const int lines = dlg.m_deviceList.GetCount();
+    // Only a search's replies are listed: the first reader of a list comes
+    // after one (a search empties the list, so later ones need none).
+    if (lines == 0)
+        click(dlg, IDC_SEARCH_DEVICE);
     deliver(dlg, replyDatagram(3, discovery(name)), from);
     QTRY_COMPARE(dlg.m_deviceList.GetCount(), lines + 1);
 }
@@ -331,6 +337,46 @@ void TestVarnelDlgExchange::searchEmptiesTheList()
     // Here only loopback exists, so the broadcast cannot leave: line 80; with a
     // network it is line 81 (the end-to-end test sees that).
     QVERIFY(status(*dlg, 0) == QStringLiteral("L80") || status(*dlg, 0) == QStringLiteral("L81"));
+}
+
+void TestVarnelDlgExchange::unaskedSearchRepliesIgnored()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    // Before any search: dumped, not listed.
+    deliver(*dlg, replyDatagram(3, discovery("EARLY")));
+    QCOMPARE(dlg->m_deviceList.GetCount(), 0);
+
+    click(*dlg, IDC_SEARCH_DEVICE);
+    deliver(*dlg, replyDatagram(3, discovery("R1")));
+    QCOMPARE(dlg->m_deviceList.GetCount(), 1);
+
+    // When the search's time is up the status bar counts what was ignored
+    // (the built-in text: the marker table has no line for it); later
+    // replies are not listed.
+    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 0),
+                              QStringLiteral("1 unrequested search replies were ignored"),
+                              int(proto::SEARCH_REPLY_WINDOW_MS) + 3000);
+    deliver(*dlg, replyDatagram(3, discovery("LATE")));
+    QCOMPARE(dlg->m_deviceList.GetCount(), 1);
+}
+
+void TestVarnelDlgExchange::listStopsAtItsLimit()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    click(*dlg, IDC_SEARCH_DEVICE);
+    SOCKADDR_IN from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(READER);
+    for (int i = 0; i <= CVarnelDlg::MAX_READERS; ++i) {
+        const QByteArray d = replyDatagram(3, discovery("R" + QByteArray::number(i)));
+        dlg->UdpCmdRecv(reinterpret_cast<const BYTE *>(d.constData()), d.size(), from);
+    }
+    QCOMPARE(dlg->m_deviceList.GetCount(), int(CVarnelDlg::MAX_READERS));
+    QCOMPARE(dlg->m_devices.GetSize(), ptrdiff_t(CVarnelDlg::MAX_READERS));
+    QCOMPARE(status(*dlg, 0),
+             QStringLiteral("The list is full (10000 readers); further readers are not listed"));
 }
 
 void TestVarnelDlgExchange::malformedDatagramsAreDumpedOnly()

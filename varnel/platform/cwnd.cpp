@@ -402,6 +402,8 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
     if (!timer) {
         timer = new QTimer(m_hWnd);
         timer->setObjectName(QStringLiteral("afx_timer_%1").arg(nIDEvent));
+        // Never early: a handler may rely on the time having passed.
+        timer->setTimerType(Qt::PreciseTimer);
         HWND hWnd = m_hWnd;
         QObject::connect(timer, &QTimer::timeout, timer,
                          [hWnd, nIDEvent] { ::PostMessage(hWnd, WM_TIMER, nIDEvent, 0); });

@@ -1,13 +1,17 @@
 #include "varnel/platform/profile.h"
 
+#include "varnel/platform/boundedfile.h"
 #include "varnel/platform/profilestore.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
-#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -27,21 +31,23 @@ bool sameName(const std::string &a, const std::string &b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::vector<std::string> splitLines(const std::string &content)
+// Walks the lines of `content` in place, without copying the file into a list
+// of lines: `line(begin, length)` for each, a carriage return before the line
+// feed left out; a walk stops when `line` returns false.
+template <class F> void forEachLine(const std::string &content, F line)
 {
-    std::vector<std::string> lines;
     size_t start = 0;
     while (start < content.size()) {
         size_t end = content.find('\n', start);
         if (end == std::string::npos)
             end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+        size_t length = end - start;
+        if (length > 0 && content[start + length - 1] == '\r')
+            --length;
+        if (!line(start, length))
+            return;
         start = end + 1;
     }
-    return lines;
 }
 
 // The section name of a "[name]" line; false for other lines.
@@ -72,18 +78,31 @@ bool entryOf(const std::string &line, std::string &key, std::string &value)
     return true;
 }
 
+// The largest config.ini read: a few keys need a few hundred bytes; anything
+// far larger is not a file this program wrote.
+const size_t PROFILE_LIMIT = 64 * 1024;
+
+// Reads an INI file within bounds; on failure sets the last error: file not
+// found, or a bad file type (a folder, pipe or device), or too large.
 bool readFile(const char *path, std::string &content)
 {
-    content.clear();
-    FILE *f = fopen(path, "rb");
-    if (!f)
+    switch (ReadBoundedFile(path, PROFILE_LIMIT, content)) {
+    case FileRead::Ok:
+        return true;
+    case FileRead::Missing:
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        content.append(chunk, n);
-    fclose(f);
-    return true;
+    case FileRead::NotRegular:
+        SetLastError(ERROR_BAD_FILE_TYPE);
+        return false;
+    case FileRead::TooLarge:
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        return false;
+    case FileRead::Unreadable:
+        break;
+    }
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
 }
 
 bool breaksLines(const char *s)
@@ -101,7 +120,9 @@ bool Lookup(const std::string &content, const std::string &section, const std::s
 {
     bool inSection = false;
     bool seenSection = false;
-    for (const std::string &line : splitLines(content)) {
+    bool found = false;
+    forEachLine(content, [&](size_t begin, size_t length) {
+        const std::string line = content.substr(begin, length);
         std::string name;
         if (sectionOf(line, name)) {
             // Only the first section of that name counts.
@@ -109,57 +130,82 @@ bool Lookup(const std::string &content, const std::string &section, const std::s
                 return false;
             inSection = !seenSection && sameName(name, section);
             seenSection = seenSection || inSection;
-            continue;
+            return true;
         }
         std::string k, v;
         if (inSection && entryOf(line, k, v) && sameName(k, key)) {
             value = v;
-            return true;
+            found = true;
+            return false;
         }
-    }
-    return false;
+        return true;
+    });
+    return found;
 }
 
 std::string Update(const std::string &content, const std::string &section, const std::string &key,
                    const std::string &value)
 {
     const char *eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    std::vector<std::string> lines = splitLines(content);
     const std::string entry = key + "=" + value;
 
-    long sectionLine = -1;
-    long lastInSection = -1;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    // One walk finds where the entry goes: the line of the key in the first
+    // section of that name, or else after that section's last non-blank line.
+    struct Line {
+        size_t begin = 0, length = 0;
+    };
+    enum { Before, Inside, After } where = Before;
+    bool replace = false;
+    Line at; // the key's line, or the line the entry follows
+    forEachLine(content, [&](size_t begin, size_t length) {
+        const std::string line = content.substr(begin, length);
         std::string name;
-        if (sectionOf(lines[i], name)) {
-            if (sectionLine >= 0)
-                break;
-            if (sameName(name, section)) {
-                sectionLine = long(i);
-                lastInSection = long(i);
+        if (sectionOf(line, name)) {
+            if (where == Inside) {
+                where = After;
+                return false;
             }
-            continue;
+            if (sameName(name, section)) {
+                where = Inside;
+                at = {begin, length};
+            }
+            return true;
         }
-        if (sectionLine < 0)
-            continue;
+        if (where != Inside)
+            return true;
         std::string k, v;
-        if (entryOf(lines[i], k, v) && sameName(k, key)) {
-            lines[i] = entry;
-            sectionLine = -2; // done
-            break;
+        if (entryOf(line, k, v) && sameName(k, key)) {
+            replace = true;
+            at = {begin, length};
+            return false;
         }
-        if (!trim(lines[i]).empty())
-            lastInSection = long(i);
-    }
-    if (sectionLine >= 0) {
-        lines.insert(lines.begin() + lastInSection + 1, entry);
-    } else if (sectionLine == -1) {
-        lines.push_back("[" + section + "]");
-        lines.push_back(entry);
-    }
+        if (!trim(line).empty())
+            at = {begin, length};
+        return true;
+    });
+
+    // Every line is written back with the file's own line end, as read.
     std::string out;
-    for (const std::string &line : lines) {
-        out += line;
+    out.reserve(content.size() + entry.size() + section.size() + 8);
+    bool inserted = false;
+    forEachLine(content, [&](size_t begin, size_t length) {
+        if (replace && begin == at.begin) {
+            out += entry;
+        } else {
+            out.append(content, begin, length);
+        }
+        out += eol;
+        if (!replace && where != Before && begin == at.begin && !inserted) {
+            out += entry;
+            out += eol;
+            inserted = true;
+        }
+        return true;
+    });
+    if (where == Before) {
+        out += "[" + section + "]";
+        out += eol;
+        out += entry;
         out += eol;
     }
     return out;
@@ -193,6 +239,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     if (!section || !key || !fileName)
         return 0;
     std::string content, value;
+    SetLastError(ERROR_SUCCESS);
     if (!(readFile(profilestore::Locate(fileName).read.c_str(), content) &&
           profile::Lookup(content, section, key, value)))
         value = trim(defaultValue ? defaultValue : "");
@@ -207,6 +254,7 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
     if (!section || !key || !fileName)
         return UINT(defaultValue);
     std::string content, value;
+    SetLastError(ERROR_SUCCESS);
     if (!(readFile(profilestore::Locate(fileName).read.c_str(), content) &&
           profile::Lookup(content, section, key, value)))
         return UINT(defaultValue);
@@ -229,16 +277,30 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     const profilestore::Location where = profilestore::Locate(fileName);
     if (where.write != fileName)
         profilestore::MakeParentFolders(where.write);
+    // A file that cannot be read as a profile is not replaced: it may be a
+    // pipe or a device, or hold what is not ours to cut.
     std::string content;
-    readFile(where.read.c_str(), content);
+    if (!readFile(where.read.c_str(), content) && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return FALSE;
     const std::string updated = profile::Update(content, section, key, value);
-    FILE *f = fopen(where.write.c_str(), "wb");
-    if (!f) {
+    const int fd =
+        open(where.write.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    const bool written = fwrite(updated.data(), 1, updated.size(), f) == updated.size();
-    const bool closed = fclose(f) == 0;
+    bool written = ftruncate(fd, 0) == 0;
+    for (size_t done = 0; written && done < updated.size();) {
+        const ssize_t n = write(fd, updated.data() + done, updated.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? size_t(n) : 0;
+    }
+    const bool closed = close(fd) == 0;
     if (!(written && closed)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

@@ -2,6 +2,10 @@
 // names match without regard to case; writing creates the file when needed.
 // A file beside a program whose folder cannot be written is read and written
 // in the user's store instead (profilestore.h).
+// Only a regular file of at most 64 KiB is read: for anything else (a folder,
+// a pipe, a device, a larger file) a read gives the default and sets the last
+// error (ERROR_BAD_FILE_TYPE, ERROR_FILE_TOO_LARGE; ERROR_FILE_NOT_FOUND when
+// missing, ERROR_SUCCESS when read), and a write fails without touching it.
 #pragma once
 
 #include "varnel/platform/wintypes.h"

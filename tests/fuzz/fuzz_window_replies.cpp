@@ -1,0 +1,142 @@
+// tavrin's window fed from outside: datagrams on its configuration socket
+// (search replies merged into the list, parameter replies filling the form,
+// acknowledgements), searches, row selections, and reports in the test tab,
+// in any order. The window is real, offscreen.
+//
+// It binds UDP port 24582 and its searches and reads go on the wire, so it runs
+// only in a network namespace of its own (tests/fuzz/in_namespace): at start it
+// refuses to run where it sees any network but loopback and that script's.
+//
+// The input is a list of steps, each an operation byte and its arguments:
+//   op % 4 == 0  datagram: 2-byte length, 4-byte sender, then the bytes;
+//                bit 7 of op puts the sender in 127.0.0.0/8 (the searched network)
+//   op % 4 == 1  press "Search device"
+//   op % 4 == 2  select a row: 1 byte, row = byte % (rows + 1) - 1
+//   op % 4 == 3  a report: 2-byte length, then the request text
+#include "tavrin/widget.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QNetworkInterface>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+
+struct Reader {
+    const uint8_t *p;
+    size_t left;
+    bool take(size_t n, const uint8_t *&out)
+    {
+        if (left < n)
+            return false;
+        out = p;
+        p += n;
+        left -= n;
+        return true;
+    }
+    bool u8(unsigned &v)
+    {
+        const uint8_t *b;
+        if (!take(1, b))
+            return false;
+        v = b[0];
+        return true;
+    }
+    bool u16(size_t &v)
+    {
+        const uint8_t *b;
+        if (!take(2, b))
+            return false;
+        v = size_t(b[0]) | size_t(b[1]) << 8;
+        return true;
+    }
+    bool u32(uint32_t &v)
+    {
+        const uint8_t *b;
+        if (!take(4, b))
+            return false;
+        v = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+        return true;
+    }
+};
+
+} // namespace
+
+// The toolkit's font and platform caches live until the process ends; they are
+// not this harness's leaks.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    for (const QNetworkInterface &nif : QNetworkInterface::allInterfaces()) {
+        if (nif.flags().testFlag(QNetworkInterface::IsLoopBack) ||
+            nif.name().startsWith(QLatin1String("rdsearch")))
+            continue;
+        std::fprintf(stderr,
+                     "fuzz_window_replies: interface %s is not ours; run it through "
+                     "tests/fuzz/in_namespace\n",
+                     qPrintable(nif.name()));
+        std::exit(2);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    auto w = std::make_unique<Widget>();
+    auto *list = w->findChild<QListWidget *>(QStringLiteral("listWidget_device"));
+    auto *search = w->findChild<QPushButton *>(QStringLiteral("pushButton_search_device"));
+    Reader in{data, size};
+    unsigned op;
+    while (in.u8(op)) {
+        switch (op % 4) {
+        case 0: {
+            size_t n;
+            uint32_t sender;
+            const uint8_t *bytes;
+            if (!in.u16(n) || !in.u32(sender))
+                return 0;
+            n = std::min(n, in.left); // the last datagram may be cut short
+            in.take(n, bytes);
+            if (op & 0x80)
+                sender = 0x7F000000u | (sender & 0x00FFFFFFu);
+            w->handle_datagram(bytes, n, QHostAddress(sender));
+            break;
+        }
+        case 1:
+            search->click();
+            break;
+        case 2: {
+            unsigned b;
+            if (!in.u8(b))
+                return 0;
+            list->setCurrentRow(int(b % unsigned(list->count() + 1)) - 1);
+            break;
+        }
+        case 3: {
+            size_t n;
+            const uint8_t *bytes;
+            if (!in.u16(n))
+                return 0;
+            n = std::min(n, in.left);
+            in.take(n, bytes);
+            QStringList values;
+            w->parse_report_request(
+                QString::fromUtf8(reinterpret_cast<const char *>(bytes), int(n)), values);
+            break;
+        }
+        }
+    }
+    return 0;
+}

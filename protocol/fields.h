@@ -1,8 +1,8 @@
 // The named fields of the parameter block: for each one its name, where it
 // sits, how its bytes are stored, what kind of value it holds, the values it
 // may take and the set command that writes it. Offsets and widths come from
-// the field constants of parameters.h; the writing command from the slice
-// table there. Every tool that shows, checks or writes a field by name reads it
+// the field constants of parameters.h; the writing command from the command
+// table of commands.h. Every tool that shows, checks or writes a field by name reads it
 // from this one table.
 #pragma once
 

@@ -67,7 +67,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("readerctl"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(READERCTL_VERSION));
+    QCoreApplication::setApplicationVersion(QStringLiteral(READERTOOLS_VERSION));
 
     QStringList args = QCoreApplication::arguments();
     if (args.size() < 2)
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         return EXIT_OK;
     }
     if (command == QLatin1String("--version") || command == QLatin1String("-v")) {
-        out(QStringLiteral("readerctl %1").arg(QStringLiteral(READERCTL_VERSION)));
+        out(QStringLiteral("readerctl %1").arg(QStringLiteral(READERTOOLS_VERSION)));
         return EXIT_OK;
     }
     // The parser of each command expects the program name first.

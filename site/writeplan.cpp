@@ -26,12 +26,6 @@ bool inside(const Field &inner, const Field &outer)
     return inner.offset >= outer.offset && inner.end() <= outer.end();
 }
 
-uint16_t portOf(uint32_t cmdId)
-{
-    const proto::CommandInfo *c = proto::findCommand(cmdId);
-    return c ? c->port : proto::COMMAND_PORT;
-}
-
 } // namespace
 
 bool WritePlan::sends(uint32_t cmdId) const
@@ -74,7 +68,7 @@ WritePlan planWrite(const ParameterBlock &current, const ParameterBlock &target,
         plan.after.setBytes(slice, target.data() + slice.offset, slice.width);
         PlannedCommand c;
         c.cmdId = id;
-        c.port = portOf(id);
+        c.port = proto::portOf(id);
         if (id == proto::CMD_SET_NETWORK)
             c.data.assign(name.begin(), name.end());
         const std::vector<uint8_t> bytes = target.sliceBytes(id);

@@ -1,6 +1,12 @@
 #include "tavrin/qlanguagecombobox.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
+#include <QtMath>
 
 QLanguageComboBox::QLanguageComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -35,4 +41,75 @@ void QLanguageComboBox::focusOutEvent(QFocusEvent *event)
     QComboBox::focusOutEvent(event);
     qDebug() << "focusOutEvent m_selected=S32MAX";
     m_selected = IDLE;
+}
+
+namespace
+{
+
+// True when `font` has a glyph for every character of `text`.
+bool drawn_by(const QRawFont &font, const QString &text)
+{
+    for (const uint c : text.toUcs4())
+        if (!font.supportsCharacter(c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QSize QLanguageComboBox::own_script_hint() const
+{
+    // The sum QComboBox makes for a box sized to its contents, over the names
+    // the primary font draws: the widest text, the line height, then the
+    // style's frame and arrow around them.
+    const QFontMetrics fm = fontMetrics();
+    const QRawFont primary = QRawFont::fromFont(font());
+    int width = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QString text = itemText(i);
+        if (drawn_by(primary, text))
+            width = qMax(width, fm.boundingRect(text).width());
+    }
+    if (count() == 0)
+        width = 7 * fm.horizontalAdvance(QLatin1Char('x'));
+    const QSize text_size(width, qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text_size, this);
+}
+
+QSize QLanguageComboBox::sizeHint() const
+{
+    return every_name_measured ? QComboBox::sizeHint() : own_script_hint();
+}
+
+QSize QLanguageComboBox::minimumSizeHint() const
+{
+    return every_name_measured ? QComboBox::minimumSizeHint() : own_script_hint();
+}
+
+void QLanguageComboBox::measure_every_name()
+{
+    if (every_name_measured)
+        return;
+    const QSize before = sizeHint();
+    every_name_measured = true;
+    if (sizeHint() != before)
+        updateGeometry();
+}
+
+void QLanguageComboBox::showPopup()
+{
+    measure_every_name();
+    QComboBox::showPopup();
+}
+
+void QLanguageComboBox::paintEvent(QPaintEvent *event)
+{
+    QComboBox::paintEvent(event);
+    // After this paint has reached the screen, in the event loop's next pass.
+    if (!every_name_measured && !measuring_scheduled) {
+        measuring_scheduled = true;
+        QTimer::singleShot(0, this, &QLanguageComboBox::measure_every_name);
+    }
 }

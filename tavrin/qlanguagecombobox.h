@@ -1,9 +1,18 @@
 // The language box of the window's top row. Only a choice made in its open
 // drop-down list emits do_language_change; wheel and arrow keys on the closed
 // box do not.
+//
+// The box is as wide as its widest name, as any combo box sized to its
+// contents. Names written in a script the window's font does not cover (the
+// Chinese, Japanese and Arabic ones with most fonts) need fallback fonts found
+// and loaded just to be measured, a good part of the window's whole start-up;
+// those are measured once the box has painted (or when its list opens), and
+// the box takes their width then if it is larger. With the usual fonts the
+// widest name is a Latin one, so the box never changes.
 #pragma once
 
 #include <QComboBox>
+#include <QSize>
 
 class QLanguageComboBox : public QComboBox
 {
@@ -19,6 +28,10 @@ public:
 
     int arming_state() const { return m_selected; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
 signals:
     void do_language_change(int index);
 
@@ -28,7 +41,15 @@ public slots:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The size hint over the names the box's font draws by itself.
+    QSize own_script_hint() const;
+    // From now on every name counts; the layout is told when that widens the box.
+    void measure_every_name();
+
     int m_selected = IDLE;
+    bool every_name_measured = false;
+    bool measuring_scheduled = false;
 };

@@ -1,9 +1,13 @@
 // The arming rule of the language box: only a choice made in its open list
-// emits a language change; wheel and arrow keys on the closed box do not.
+// emits a language change; wheel and arrow keys on the closed box do not. And
+// its width: that of its widest name, as a plain combo box would have, though
+// names in other scripts are measured only after the first paint.
 #include "tavrin/language.h"
 #include "tests/tavrin/form_texts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -39,6 +43,8 @@ private slots:
     void arming_data();
     void arming();
     void debug_trace();
+    void width_data();
+    void width();
 
 private:
     QWidget *window = nullptr;
@@ -157,6 +163,66 @@ void TestLanguageBox::debug_trace()
         "focusOutEvent m_selected=S32MAX",
     };
     QCOMPARE(trace, expected);
+}
+
+void TestLanguageBox::width_data()
+{
+    // `at_first_paint`: the names the font draws itself include the widest,
+    // so the box is already as wide as it will be.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("at_first_paint");
+    QTest::addColumn<bool>("open_list");
+    QTest::newRow("the languages") << language_names() << true << false;
+    const QString wide = QString::fromUtf8("简体中文简体中文简体中文");
+    QTest::newRow("a wider name in another script")
+        << QStringList{"English", wide} << false << false;
+    QTest::newRow("list opened at once") << QStringList{"English", wide} << false << true;
+}
+
+void TestLanguageBox::width()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, at_first_paint);
+    QFETCH(bool, open_list);
+
+    QComboBox plain;
+    plain.addItems(names);
+    const int expected = plain.sizeHint().width();
+
+    // The box in a row that gives it the width it asks for, as the window's
+    // top row does; its width is read when it first paints.
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    auto *fresh = new QLanguageComboBox(&row);
+    fresh->addItems(names);
+    layout->addWidget(fresh);
+    layout->addStretch(1);
+    struct FirstPaint : QObject {
+        int width = -1;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint && width < 0)
+                width = static_cast<QWidget *>(o)->width();
+            return false;
+        }
+    } first;
+    fresh->installEventFilter(&first);
+    row.resize(expected * 3, 60);
+    if (open_list) {
+        fresh->showPopup();
+        QCOMPARE(fresh->sizeHint().width(), expected);
+        fresh->hidePopup();
+    }
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QTRY_VERIFY(first.width >= 0);
+    if (at_first_paint || open_list)
+        QCOMPARE(first.width, expected);
+    else
+        QVERIFY(first.width < expected);
+    QTRY_COMPARE(fresh->width(), expected);
+    QCOMPARE(fresh->minimumSizeHint(), plain.minimumSizeHint());
+    QCOMPARE(fresh->sizeHint(), plain.sizeHint());
 }
 
 QTEST_MAIN(TestLanguageBox)

@@ -73,7 +73,6 @@ void SiteTab::buildLayout()
     // The filter box has no object name: it keeps what the user typed across
     // a language switch, unlike the setting form's fields.
     filter_ = new QLineEdit(this);
-    filter_->setClearButtonEnabled(true);
     filterLabel_->setBuddy(filter_);
     export_ = button(this, "pushButton_site_export");
     top->addWidget(refresh_);
@@ -215,6 +214,16 @@ void SiteTab::showStatus()
         status_->setText(status.arg(a[0], a[1], a[2]));
         break;
     }
+}
+
+void SiteTab::showEvent(QShowEvent *event)
+{
+    // The filter box's clear button is made when the tab is first shown: its
+    // icon is read from an image file, which loads the image format plug-ins,
+    // and nothing in the window's first painted view needs them. An empty box
+    // shows no clear button, so the box is the same size either way.
+    filter_->setClearButtonEnabled(true);
+    QWidget::showEvent(event);
 }
 
 void SiteTab::changeEvent(QEvent *event)

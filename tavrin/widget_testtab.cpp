@@ -139,8 +139,7 @@ void Widget::on_tcp_ready_read()
     if (!report.recognised)
         return;
     // The reader has its answer before the window shows anything.
-    connection->write(Report::encode_reply(
-        Report::build_reply(report.values, QDateTime::currentSecsSinceEpoch())));
+    connection->write(Report::wire_reply(report.values, QDateTime::currentSecsSinceEpoch()));
     connection->flush();
     show_report(report);
     append_log(local_time_text() + QLatin1Char(' ') + report.values.value(Report::Card), false);
@@ -180,9 +179,9 @@ void Widget::on_udp_ready_read()
             Report::parse(Report::decode(QByteArray::fromRawData(buffer.constData(), int(n))));
         if (!report.recognised)
             continue;
-        udp_server->writeDatagram(Report::encode_reply(Report::build_reply(
-                                      report.values, QDateTime::currentSecsSinceEpoch())),
-                                  sender, sender_port);
+        udp_server->writeDatagram(
+            Report::wire_reply(report.values, QDateTime::currentSecsSinceEpoch()), sender,
+            sender_port);
         udp_server->flush();
         show_report(report);
     }

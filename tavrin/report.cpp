@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringView>
 
+#include <cstring>
 #include <limits>
 
 // Every line ends in CR LF; the two empty lines close the header block and
@@ -28,8 +29,9 @@ static_assert(sizeof(Report::reply_template) - 1 == Report::reply_template_lengt
 namespace
 {
 
-const QLatin1String report_path("/qa/mcardsea");
-const QLatin1String http_mark("HTTP");
+// Searched for in UTF-16 as they are, with no conversion per search.
+constexpr QStringView report_path(u"/qa/mcardsea");
+constexpr QStringView http_mark(u"HTTP");
 
 // The text between the first and the second "=" of a parameter, with any CR
 // and LF left out; empty when the parameter has no "=".
@@ -169,13 +171,15 @@ template <typename Out> void fill_reply(Out &out, const QStringList &values, qin
     const QByteArray now = QByteArray::number(now_seconds);
     out.reserve(Report::reply_template_length + card.size() * 2 + machine.size() * 2 + 24);
     const char *p = Report::reply_template;
-    while (*p) {
-        const char *mark = p;
-        while (*mark && !(mark[0] == '%' && mark[1] >= '1' && mark[1] <= '7'))
-            ++mark;
-        put(out, QLatin1String(p, int(mark - p)));
-        if (!*mark)
+    for (;;) {
+        const char *mark = std::strchr(p, '%');
+        while (mark && !(mark[1] >= '1' && mark[1] <= '7'))
+            mark = std::strchr(mark + 1, '%');
+        if (!mark) {
+            put(out, QLatin1String(p));
             break;
+        }
+        put(out, QLatin1String(p, int(mark - p)));
         switch (mark[1]) {
         case '1':
             put_json_escaped(out, card);

@@ -135,7 +135,10 @@ void Widget::on_tcp_ready_read()
         return;
 
     // One read is one request: a report split over two reads is two texts.
-    const Report report = Report::parse(Report::decode(connection->readAll()));
+    // Everything buffered is read; unlike readAll(), this sizes the copy to
+    // what is there instead of to a read chunk.
+    const Report report =
+        Report::parse(Report::decode(connection->read(connection->bytesAvailable())));
     if (!report.recognised)
         return;
     // The reader has its answer before the window shows anything.
@@ -168,9 +171,9 @@ void Widget::on_udp_ready_read()
     QByteArray buffer(65536, Qt::Uninitialized);
     QElapsedTimer slice;
     slice.start();
+    QHostAddress sender;
+    quint16 sender_port = 0;
     while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS) {
-        QHostAddress sender;
-        quint16 sender_port = 0;
         const qint64 n =
             udp_server->readDatagram(buffer.data(), buffer.size(), &sender, &sender_port);
         if (n < 0)

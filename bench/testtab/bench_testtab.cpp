@@ -68,8 +68,20 @@ struct Outcome {
     int answered = 0;
     int lost = 0;
     double seconds = 0;
+    // Processor time (user and system) of the serving thread over the run.
+    double cpu_seconds = 0;
     double rate() const { return seconds > 0 ? answered / seconds : 0; }
+    double cpu_us_per_report() const { return answered > 0 ? cpu_seconds * 1e6 / answered : 0; }
 };
+
+// Processor time the calling thread has used so far: what a server costs,
+// whatever else the machine is running.
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 // UDP client: up to `window` reports in flight; a reply that does not come
 // within 200 ms is counted lost.
@@ -157,10 +169,18 @@ public:
         port_ = ntohs(a.sin_port);
         if (!udp)
             listen(fd_, 64);
-        thread_ = std::thread([this] { udp_ ? serve_udp() : serve_tcp(); });
+        thread_ = std::thread([this] {
+            const double start = thread_cpu_seconds();
+            udp_ ? serve_udp() : serve_tcp();
+            cpu_seconds_ = thread_cpu_seconds() - start;
+        });
     }
-    ~ReferenceServer()
+    ~ReferenceServer() { stop(); }
+    // Ends the server; its processor time is known from then on.
+    void stop()
     {
+        if (!thread_.joinable())
+            return;
         stop_ = true;
         shutdown(fd_, SHUT_RDWR);
         // A datagram or connection to wake a blocked call.
@@ -175,6 +195,7 @@ public:
         close(fd_);
     }
     quint16 port() const { return port_; }
+    double cpu_seconds() const { return cpu_seconds_; }
 
 private:
     static bool is_report(const char *b, ssize_t n)
@@ -215,6 +236,7 @@ private:
     quint16 port_ = 0;
     std::string reply_;
     std::atomic<bool> stop_{false};
+    double cpu_seconds_ = 0;
     std::thread thread_;
 };
 
@@ -227,8 +249,11 @@ Outcome against_window(const std::function<Outcome()> &client)
         o = client();
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
+    const double start = thread_cpu_seconds();
     loop.exec();
+    const double cpu = thread_cpu_seconds() - start;
     t.join();
+    o.cpu_seconds = cpu;
     return o;
 }
 
@@ -267,9 +292,11 @@ void close_tab(Widget &w)
 void print(const char *what, const Outcome &tab, const Outcome &ref)
 {
     std::printf("%-4s tab %9.0f reports/s (%d answered, %d lost)   reference %9.0f reports/s "
-                "(%d answered, %d lost)   tab/reference %.3f\n",
+                "(%d answered, %d lost)   tab/reference %.3f   processor time per report: tab "
+                "%.1f us, reference %.1f us\n",
                 what, tab.rate(), tab.answered, tab.lost, ref.rate(), ref.answered, ref.lost,
-                ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0);
+                ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0, tab.cpu_us_per_report(),
+                ref.cpu_us_per_report());
 }
 
 } // namespace
@@ -307,7 +334,19 @@ int main(int argc, char **argv)
 
     // Tab and reference take turns, so that a change in the machine's load
     // touches both sides of a ratio alike.
-    std::vector<double> udp_ratios, tcp_ratios;
+    // Per kind: reports/s of the tab over the reference's, and the
+    // reference's processor time per report over the tab's (less touched by
+    // other load, since a thread that waits for the processor uses none).
+    struct Ratios {
+        std::vector<double> rate, cpu;
+        void add(const Outcome &tab, const Outcome &ref)
+        {
+            rate.push_back(ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0);
+            cpu.push_back(tab.cpu_us_per_report() > 0
+                              ? ref.cpu_us_per_report() / tab.cpu_us_per_report()
+                              : 0.0);
+        }
+    } udp_ratios, tcp_ratios;
     for (int round = 0; round < rounds; ++round) {
         if (parts.contains(QLatin1String("udp"))) {
             const quint16 port = open_tab(w, 2);
@@ -318,9 +357,11 @@ int main(int argc, char **argv)
             {
                 ReferenceServer server(true);
                 ref = udp_client(server.port(), reports, udp_window);
+                server.stop();
+                ref.cpu_seconds = server.cpu_seconds();
             }
             print("UDP", tab, ref);
-            udp_ratios.push_back(ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0);
+            udp_ratios.add(tab, ref);
         }
         if (parts.contains(QLatin1String("tcp"))) {
             // One connection per report.
@@ -331,18 +372,22 @@ int main(int argc, char **argv)
             {
                 ReferenceServer server(false);
                 ref = tcp_client(server.port(), reports);
+                server.stop();
+                ref.cpu_seconds = server.cpu_seconds();
             }
             print("TCP", tab, ref);
-            tcp_ratios.push_back(ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0);
+            tcp_ratios.add(tab, ref);
         }
     }
     for (const auto &[name, ratios] :
          {std::make_pair("UDP", udp_ratios), std::make_pair("TCP", tcp_ratios)}) {
-        if (ratios.empty())
+        if (ratios.rate.empty())
             continue;
-        const bare_discovery::Spread r = bare_discovery::spread(ratios);
-        std::printf("%s tab/reference over %zu rounds: min %.3f, median %.3f, max %.3f\n", name,
-                    ratios.size(), r.min, r.median, r.max);
+        const bare_discovery::Spread r = bare_discovery::spread(ratios.rate);
+        const bare_discovery::Spread c = bare_discovery::spread(ratios.cpu);
+        std::printf("%s tab/reference over %zu rounds: min %.3f, median %.3f, max %.3f   "
+                    "(processor time, reference/tab: min %.3f, median %.3f, max %.3f)\n",
+                    name, ratios.rate.size(), r.min, r.median, r.max, c.min, c.median, c.max);
     }
     if (!parts.contains(QLatin1String("memory")))
         return 0;

@@ -173,7 +173,12 @@ void Widget::on_udp_ready_read()
     slice.start();
     QHostAddress sender;
     quint16 sender_port = 0;
-    while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS) {
+    if (!udp_server)
+        return;
+    // The socket signals only once it has seen a datagram waiting, so the
+    // first one is read without asking the system again; after each, whether
+    // another is left.
+    do {
         const qint64 n =
             udp_server->readDatagram(buffer.data(), buffer.size(), &sender, &sender_port);
         if (n < 0)
@@ -187,7 +192,7 @@ void Widget::on_udp_ready_read()
             sender_port);
         udp_server->flush();
         show_report(report);
-    }
+    } while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS);
 }
 
 void Widget::on_pushButton_clear_clicked()

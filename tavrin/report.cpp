@@ -1,7 +1,9 @@
 #include "tavrin/report.h"
 
 #include <QDateTime>
+#include <QStringView>
 
+#include <cstring>
 #include <limits>
 
 // Every line ends in CR LF; the two empty lines close the header block and
@@ -27,27 +29,31 @@ static_assert(sizeof(Report::reply_template) - 1 == Report::reply_template_lengt
 namespace
 {
 
-const QString report_path = QStringLiteral("/qa/mcardsea");
-const QString http_mark = QStringLiteral("HTTP");
+// Searched for in UTF-16 as they are, with no conversion per search.
+constexpr QStringView report_path(u"/qa/mcardsea");
+constexpr QStringView http_mark(u"HTTP");
 
-// The text between the first and the second "=" of a parameter; empty when
-// the parameter, or its "=", is not there.
-QString parameter_value(const QStringList &parameters, int index)
+// The text between the first and the second "=" of a parameter, with any CR
+// and LF left out; empty when the parameter has no "=".
+QString parameter_value(QStringView parameter)
 {
-    if (index >= parameters.size())
+    const qsizetype first = parameter.indexOf(QLatin1Char('='));
+    if (first < 0)
         return QString();
-    const QStringList pieces = parameters.at(index).split(QLatin1Char('='), Qt::KeepEmptyParts);
-    return pieces.size() >= 2 ? pieces.at(1) : QString();
+    QStringView value = parameter.mid(first + 1);
+    const qsizetype second = value.indexOf(QLatin1Char('='));
+    if (second >= 0)
+        value = value.left(second);
+    QString out;
+    out.reserve(int(value.size()));
+    for (const QChar c : value)
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            out += c;
+    return out;
 }
 
-QString utc_text(const QString &seconds_text)
+QString utc_text_uncached(quint64 seconds)
 {
-    bool ok = false;
-    quint64 seconds = seconds_text.toULongLong(&ok, 10);
-    // A number too large to count in milliseconds is read like text that is
-    // no number: the epoch start.
-    if (!ok || seconds > quint64(std::numeric_limits<qint64>::max() / 1000))
-        seconds = 0;
     const qint64 msecs = qint64(seconds) * 1000;
     // The UTC clock fields in the text form, without the zone suffix. Going
     // through local time instead would lose the hour that a local clock skips
@@ -59,50 +65,89 @@ QString utc_text(const QString &seconds_text)
     return text;
 }
 
-// The contents of a JSON string holding `text` (without the quotes).
-QString json_escaped(const QString &text)
+QString utc_text(QStringView seconds_text)
 {
-    QString out;
-    out.reserve(text.size());
+    bool ok = false;
+    quint64 seconds = seconds_text.toULongLong(&ok, 10);
+    // A number too large to count in milliseconds is read like text that is
+    // no number: the epoch start.
+    if (!ok || seconds > quint64(std::numeric_limits<qint64>::max() / 1000))
+        seconds = 0;
+    // Reports of one reader, or of a burst, mostly carry the same second:
+    // the text of the last one is kept.
+    thread_local quint64 last_seconds = 0;
+    thread_local QString last_text;
+    if (last_text.isNull() || seconds != last_seconds) {
+        last_text = utc_text_uncached(seconds);
+        last_seconds = seconds;
+    }
+    return last_text;
+}
+
+// The reply written into a QString (characters as they are) or straight into
+// the wire bytes (Latin-1, other characters as "?"), from the same template.
+void put(QString &out, QChar c)
+{
+    out += c;
+}
+void put(QByteArray &out, QChar c)
+{
+    const ushort u = c.unicode();
+    out += char(u <= 0xff ? u : '?');
+}
+void put(QString &out, QLatin1String text)
+{
+    out += text;
+}
+void put(QByteArray &out, QLatin1String text)
+{
+    out.append(text.data(), text.size());
+}
+
+// The contents of a JSON string holding `text` (without the quotes).
+template <typename Out> void put_json_escaped(Out &out, QStringView text)
+{
     for (const QChar c : text) {
         const ushort u = c.unicode();
         switch (u) {
         case '"':
-            out += QLatin1String("\\\"");
+            put(out, QLatin1String("\\\""));
             break;
         case '\\':
-            out += QLatin1String("\\\\");
+            put(out, QLatin1String("\\\\"));
             break;
         case '\b':
-            out += QLatin1String("\\b");
+            put(out, QLatin1String("\\b"));
             break;
         case '\f':
-            out += QLatin1String("\\f");
+            put(out, QLatin1String("\\f"));
             break;
         case '\n':
-            out += QLatin1String("\\n");
+            put(out, QLatin1String("\\n"));
             break;
         case '\r':
-            out += QLatin1String("\\r");
+            put(out, QLatin1String("\\r"));
             break;
         case '\t':
-            out += QLatin1String("\\t");
+            put(out, QLatin1String("\\t"));
             break;
         default:
-            if (u < 0x20)
-                out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+            if (u < 0x20) {
+                const char hex[] = "0123456789abcdef";
+                const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 0xf]};
+                put(out, QLatin1String(escape, int(sizeof escape)));
+            } else {
+                put(out, c);
+            }
         }
     }
-    return out;
 }
 
 // A JSON integer as it stands: an optional minus, then 0 or digits without a
 // leading zero.
-bool is_plain_number(const QString &text)
+bool is_plain_number(QStringView text)
 {
-    int i = 0;
+    qsizetype i = 0;
     if (i < text.size() && text.at(i) == QLatin1Char('-'))
         ++i;
     if (i >= text.size())
@@ -115,6 +160,50 @@ bool is_plain_number(const QString &text)
             return false;
     }
     return true;
+}
+
+// One pass over the template: a value that itself holds "%5" arrives as
+// received.
+template <typename Out> void fill_reply(Out &out, const QStringList &values, qint64 now_seconds)
+{
+    const QString card = values.value(Report::Card);
+    const QString machine = values.value(Report::Machine);
+    const QByteArray now = QByteArray::number(now_seconds);
+    out.reserve(Report::reply_template_length + card.size() * 2 + machine.size() * 2 + 24);
+    const char *p = Report::reply_template;
+    for (;;) {
+        const char *mark = std::strchr(p, '%');
+        while (mark && !(mark[1] >= '1' && mark[1] <= '7'))
+            mark = std::strchr(mark + 1, '%');
+        if (!mark) {
+            put(out, QLatin1String(p));
+            break;
+        }
+        put(out, QLatin1String(p, int(mark - p)));
+        switch (mark[1]) {
+        case '1':
+            put_json_escaped(out, card);
+            break;
+        case '3':
+            if (is_plain_number(machine)) {
+                put_json_escaped(out, machine);
+            } else {
+                put(out, QLatin1Char('"'));
+                put_json_escaped(out, machine);
+                put(out, QLatin1Char('"'));
+            }
+            break;
+        case '5':
+            put(out, QLatin1String(now));
+            break;
+        case '6':
+            put(out, QLatin1Char('1'));
+            break;
+        default: // %2, %4 and %7
+            put(out, QLatin1Char('0'));
+        }
+        p = mark + 2;
+    }
 }
 
 } // namespace
@@ -132,28 +221,38 @@ Report Report::parse(const QString &request)
         return report;
     report.recognised = true;
 
+    QStringView query(request);
     const int question = request.indexOf(QLatin1Char('?'));
-    QString query = question < 0 ? request : request.mid(question + 1);
+    if (question >= 0)
+        query = query.mid(question + 1);
     // The request line's " HTTP/1.1" and everything after it (the character
     // before "HTTP" goes too, whatever it is).
-    const int http = query.indexOf(http_mark);
+    const qsizetype http = query.indexOf(http_mark);
     if (http > 0)
-        query.truncate(http - 1);
-    query.remove(QLatin1Char('\r'));
-    query.remove(QLatin1Char('\n'));
+        query = query.left(http - 1);
 
-    const QStringList parameters = query.split(QLatin1Char('&'), Qt::KeepEmptyParts);
-    report.values << parameter_value(parameters, 0) << parameter_value(parameters, 1)
-                  << parameter_value(parameters, 2);
+    // The first five "&"-separated parameters, empty pieces counted; CR and
+    // LF count for nothing (parameter_value leaves them out).
+    QStringView parameters[5];
+    qsizetype from = 0;
+    for (int i = 0; i < 5 && from >= 0; ++i) {
+        const qsizetype amp = query.indexOf(QLatin1Char('&'), from);
+        parameters[i] = query.mid(from, amp < 0 ? query.size() - from : amp - from);
+        from = amp < 0 ? -1 : amp + 1;
+    }
 
-    const QString state = parameter_value(parameters, 3);
+    report.values.reserve(ValueCount);
+    report.values << parameter_value(parameters[0]) << parameter_value(parameters[1])
+                  << parameter_value(parameters[2]);
+
+    const QString state = parameter_value(parameters[3]);
     if (state.size() == 1 || state.size() == 2) {
         report.status = state.size() == 1 ? Status::Fail : Status::Success;
         report.direction =
             state.at(state.size() - 1) == QLatin1Char('0') ? Direction::Out : Direction::In;
     }
 
-    const QString time = parameter_value(parameters, 4);
+    const QString time = parameter_value(parameters[4]);
     report.time_text = utc_text(time);
     report.values << time;
     return report;
@@ -161,30 +260,14 @@ Report Report::parse(const QString &request)
 
 QString Report::build_reply(const QStringList &values, qint64 now_seconds)
 {
-    const QString card = values.value(Card);
-    const QString machine = values.value(Machine);
-    // One pass over the template: a value that itself holds "%5" arrives as
-    // received.
-    const QString fills[7] = {
-        json_escaped(card),
-        QStringLiteral("0"),
-        is_plain_number(machine) ? machine
-                                 : QLatin1Char('"') + json_escaped(machine) + QLatin1Char('"'),
-        QStringLiteral("0"),
-        QString::number(now_seconds),
-        QStringLiteral("1"),
-        QStringLiteral("0"),
-    };
-
     QString reply;
-    reply.reserve(reply_template_length + card.size() * 2 + machine.size() * 2 + 16);
-    for (const char *p = reply_template; *p; ++p) {
-        if (p[0] == '%' && p[1] >= '1' && p[1] <= '7') {
-            reply += fills[p[1] - '1'];
-            ++p;
-        } else {
-            reply += QLatin1Char(*p);
-        }
-    }
+    fill_reply(reply, values, now_seconds);
+    return reply;
+}
+
+QByteArray Report::wire_reply(const QStringList &values, qint64 now_seconds)
+{
+    QByteArray reply;
+    fill_reply(reply, values, now_seconds);
     return reply;
 }

@@ -42,6 +42,10 @@ struct Report {
     // The reply as it goes on the wire (Latin-1; other characters become "?").
     static QByteArray encode_reply(const QString &reply) { return reply.toLatin1(); }
 
+    // encode_reply(build_reply(values, now_seconds)), written straight into
+    // the bytes.
+    static QByteArray wire_reply(const QStringList &values, qint64 now_seconds);
+
     // The reply template with its seven placeholders %1 to %7.
     static const char reply_template[];
     static constexpr int reply_template_length = 357;

@@ -5,6 +5,7 @@
 #include "protocol/commands.h"
 #include "tavrin/language.h"
 #include "tavrin/local_time_text.h"
+#include "tavrin/log_lines.h"
 #include "tavrin/paced_update.h"
 #include "tavrin/receive_buffer.h"
 #include "tavrin/sitetab.h"
@@ -40,7 +41,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
         [this] {
             if (pending_log.isEmpty())
                 return;
-            ui->plainTextEdit_result->appendPlainText(pending_log.join(QLatin1Char('\n')));
+            append_log_lines(ui->plainTextEdit_result, pending_log);
             pending_log.clear();
         },
         this);

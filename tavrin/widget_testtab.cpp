@@ -135,12 +135,14 @@ void Widget::on_tcp_ready_read()
         return;
 
     // One read is one request: a report split over two reads is two texts.
-    const Report report = Report::parse(Report::decode(connection->readAll()));
+    // Everything buffered is read; unlike readAll(), this sizes the copy to
+    // what is there instead of to a read chunk.
+    const Report report =
+        Report::parse(Report::decode(connection->read(connection->bytesAvailable())));
     if (!report.recognised)
         return;
     // The reader has its answer before the window shows anything.
-    connection->write(Report::encode_reply(
-        Report::build_reply(report.values, QDateTime::currentSecsSinceEpoch())));
+    connection->write(Report::wire_reply(report.values, QDateTime::currentSecsSinceEpoch()));
     connection->flush();
     show_report(report);
     append_log(local_time_text() + QLatin1Char(' ') + report.values.value(Report::Card), false);
@@ -169,9 +171,14 @@ void Widget::on_udp_ready_read()
     QByteArray buffer(65536, Qt::Uninitialized);
     QElapsedTimer slice;
     slice.start();
-    while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS) {
-        QHostAddress sender;
-        quint16 sender_port = 0;
+    QHostAddress sender;
+    quint16 sender_port = 0;
+    if (!udp_server)
+        return;
+    // The socket signals only once it has seen a datagram waiting, so the
+    // first one is read without asking the system again; after each, whether
+    // another is left.
+    do {
         const qint64 n =
             udp_server->readDatagram(buffer.data(), buffer.size(), &sender, &sender_port);
         if (n < 0)
@@ -180,12 +187,12 @@ void Widget::on_udp_ready_read()
             Report::parse(Report::decode(QByteArray::fromRawData(buffer.constData(), int(n))));
         if (!report.recognised)
             continue;
-        udp_server->writeDatagram(Report::encode_reply(Report::build_reply(
-                                      report.values, QDateTime::currentSecsSinceEpoch())),
-                                  sender, sender_port);
+        udp_server->writeDatagram(
+            Report::wire_reply(report.values, QDateTime::currentSecsSinceEpoch()), sender,
+            sender_port);
         udp_server->flush();
         show_report(report);
-    }
+    } while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS);
 }
 
 void Widget::on_pushButton_clear_clicked()

@@ -9,8 +9,12 @@
 // Figures, not a test. Ratios travel better than absolute rates.
 //
 //   bench_testtab [--reports N] [--memory-reports N] [--udp-window N]
+//                 [--rounds N] [--only udp,tcp,memory]
 //
 // --udp-window is the number of UDP reports in flight at once (default 8).
+// --rounds runs the UDP and TCP comparisons that many times (default 3) and
+// prints the min, median and max of their ratios; --only picks the parts.
+#include "bench/bare_discovery.h"
 #include "bench/startup_compare.h"
 #include "tavrin/report.h"
 #include "tavrin/widget.h"
@@ -22,9 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
-#include <QUdpSocket>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -34,10 +36,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -63,8 +68,20 @@ struct Outcome {
     int answered = 0;
     int lost = 0;
     double seconds = 0;
+    // Processor time (user and system) of the serving thread over the run.
+    double cpu_seconds = 0;
     double rate() const { return seconds > 0 ? answered / seconds : 0; }
+    double cpu_us_per_report() const { return answered > 0 ? cpu_seconds * 1e6 / answered : 0; }
 };
+
+// Processor time the calling thread has used so far: what a server costs,
+// whatever else the machine is running.
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 // UDP client: up to `window` reports in flight; a reply that does not come
 // within 200 ms is counted lost.
@@ -152,10 +169,18 @@ public:
         port_ = ntohs(a.sin_port);
         if (!udp)
             listen(fd_, 64);
-        thread_ = std::thread([this] { udp_ ? serve_udp() : serve_tcp(); });
+        thread_ = std::thread([this] {
+            const double start = thread_cpu_seconds();
+            udp_ ? serve_udp() : serve_tcp();
+            cpu_seconds_ = thread_cpu_seconds() - start;
+        });
     }
-    ~ReferenceServer()
+    ~ReferenceServer() { stop(); }
+    // Ends the server; its processor time is known from then on.
+    void stop()
     {
+        if (!thread_.joinable())
+            return;
         stop_ = true;
         shutdown(fd_, SHUT_RDWR);
         // A datagram or connection to wake a blocked call.
@@ -170,6 +195,7 @@ public:
         close(fd_);
     }
     quint16 port() const { return port_; }
+    double cpu_seconds() const { return cpu_seconds_; }
 
 private:
     static bool is_report(const char *b, ssize_t n)
@@ -210,6 +236,7 @@ private:
     quint16 port_ = 0;
     std::string reply_;
     std::atomic<bool> stop_{false};
+    double cpu_seconds_ = 0;
     std::thread thread_;
 };
 
@@ -222,19 +249,39 @@ Outcome against_window(const std::function<Outcome()> &client)
         o = client();
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
+    const double start = thread_cpu_seconds();
     loop.exec();
+    const double cpu = thread_cpu_seconds() - start;
     t.join();
+    o.cpu_seconds = cpu;
     return o;
+}
+
+// A port that is free now: the tab takes no port 0, so the system's pick is
+// asked for first and handed to the tab as typed text.
+quint16 free_port(bool udp)
+{
+    const int fd = socket(AF_INET, udp ? SOCK_DGRAM : SOCK_STREAM, 0);
+    sockaddr_in a = loopback(0);
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    socklen_t len = sizeof a;
+    const bool ok = bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+                    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0;
+    close(fd);
+    return ok ? ntohs(a.sin_port) : 0;
 }
 
 quint16 open_tab(Widget &w, int kind)
 {
+    const quint16 port = free_port(kind == 2);
     w.findChild<QComboBox *>("comboBox_type")->setCurrentIndex(kind);
-    w.findChild<QLineEdit *>("lineEdit_port")->setText(QStringLiteral("0"));
+    w.findChild<QLineEdit *>("lineEdit_port")->setText(QString::number(port));
     w.findChild<QPushButton *>("pushButton_open")->click();
-    if (kind != 2)
-        return w.findChild<QTcpServer *>()->serverPort();
-    return w.findChildren<QUdpSocket *>().last()->localPort();
+    if (!w.findChild<QPushButton *>("pushButton_close")->isEnabled()) {
+        std::fprintf(stderr, "the test tab did not open on port %u\n", unsigned(port));
+        std::exit(1);
+    }
+    return port;
 }
 
 void close_tab(Widget &w)
@@ -245,9 +292,11 @@ void close_tab(Widget &w)
 void print(const char *what, const Outcome &tab, const Outcome &ref)
 {
     std::printf("%-4s tab %9.0f reports/s (%d answered, %d lost)   reference %9.0f reports/s "
-                "(%d answered, %d lost)   tab/reference %.3f\n",
+                "(%d answered, %d lost)   tab/reference %.3f   processor time per report: tab "
+                "%.1f us, reference %.1f us\n",
                 what, tab.rate(), tab.answered, tab.lost, ref.rate(), ref.answered, ref.lost,
-                ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0);
+                ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0, tab.cpu_us_per_report(),
+                ref.cpu_us_per_report());
 }
 
 } // namespace
@@ -258,7 +307,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
-    int reports = 5000, memory_reports = 100000, udp_window = 8;
+    int reports = 5000, memory_reports = 100000, udp_window = 8, rounds = 3;
+    QString only = QStringLiteral("udp,tcp,memory");
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--reports"))
@@ -267,44 +317,89 @@ int main(int argc, char **argv)
             memory_reports = args.at(i + 1).toInt();
         else if (args.at(i) == QLatin1String("--udp-window"))
             udp_window = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--rounds"))
+            rounds = qMax(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--only"))
+            only = args.at(i + 1);
     }
+    const QStringList parts = only.split(QLatin1Char(','));
 
     Widget w;
     w.show();
     app.processEvents();
-    std::printf("bench_testtab --reports %d --memory-reports %d --udp-window %d "
-                "(QT_QPA_PLATFORM=%s)\n",
-                reports, memory_reports, udp_window, qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("bench_testtab --reports %d --memory-reports %d --udp-window %d --rounds %d "
+                "--only %s (QT_QPA_PLATFORM=%s)\n",
+                reports, memory_reports, udp_window, rounds, qPrintable(only),
+                qgetenv("QT_QPA_PLATFORM").constData());
 
-    // UDP
-    quint16 port = open_tab(w, 2);
-    const Outcome udp_tab = against_window([&] { return udp_client(port, reports, udp_window); });
-    close_tab(w);
-    Outcome udp_ref;
-    {
-        ReferenceServer ref(true);
-        udp_ref = udp_client(ref.port(), reports, udp_window);
+    // Tab and reference take turns, so that a change in the machine's load
+    // touches both sides of a ratio alike.
+    // Per kind: reports/s of the tab over the reference's, and the
+    // reference's processor time per report over the tab's (less touched by
+    // other load, since a thread that waits for the processor uses none).
+    struct Ratios {
+        std::vector<double> rate, cpu;
+        void add(const Outcome &tab, const Outcome &ref)
+        {
+            rate.push_back(ref.rate() > 0 ? tab.rate() / ref.rate() : 0.0);
+            cpu.push_back(tab.cpu_us_per_report() > 0
+                              ? ref.cpu_us_per_report() / tab.cpu_us_per_report()
+                              : 0.0);
+        }
+    } udp_ratios, tcp_ratios;
+    for (int round = 0; round < rounds; ++round) {
+        if (parts.contains(QLatin1String("udp"))) {
+            const quint16 port = open_tab(w, 2);
+            const Outcome tab =
+                against_window([&] { return udp_client(port, reports, udp_window); });
+            close_tab(w);
+            Outcome ref;
+            {
+                ReferenceServer server(true);
+                ref = udp_client(server.port(), reports, udp_window);
+                server.stop();
+                ref.cpu_seconds = server.cpu_seconds();
+            }
+            print("UDP", tab, ref);
+            udp_ratios.add(tab, ref);
+        }
+        if (parts.contains(QLatin1String("tcp"))) {
+            // One connection per report.
+            const quint16 port = open_tab(w, 0);
+            const Outcome tab = against_window([&] { return tcp_client(port, reports); });
+            close_tab(w);
+            Outcome ref;
+            {
+                ReferenceServer server(false);
+                ref = tcp_client(server.port(), reports);
+                server.stop();
+                ref.cpu_seconds = server.cpu_seconds();
+            }
+            print("TCP", tab, ref);
+            tcp_ratios.add(tab, ref);
+        }
     }
-    print("UDP", udp_tab, udp_ref);
-
-    // TCP, one connection per report
-    port = open_tab(w, 0);
-    const Outcome tcp_tab = against_window([&] { return tcp_client(port, reports); });
-    close_tab(w);
-    Outcome tcp_ref;
-    {
-        ReferenceServer ref(false);
-        tcp_ref = tcp_client(ref.port(), reports);
+    for (const auto &[name, ratios] :
+         {std::make_pair("UDP", udp_ratios), std::make_pair("TCP", tcp_ratios)}) {
+        if (ratios.rate.empty())
+            continue;
+        const bare_discovery::Spread r = bare_discovery::spread(ratios.rate);
+        const bare_discovery::Spread c = bare_discovery::spread(ratios.cpu);
+        std::printf("%s tab/reference over %zu rounds: min %.3f, median %.3f, max %.3f   "
+                    "(processor time, reference/tab: min %.3f, median %.3f, max %.3f)\n",
+                    name, ratios.rate.size(), r.min, r.median, r.max, c.min, c.median, c.max);
     }
-    print("TCP", tcp_tab, tcp_ref);
+    if (!parts.contains(QLatin1String("memory")))
+        return 0;
 
     // Memory: many reports over TCP, each logged; read after the first
     // 10,000 and again at the end (a bounded log stays flat between the two).
     auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
+    QTest::qWait(100); // lines still held back from the bursts above land first
     log->clear();
     app.processEvents();
     const long before = startup_compare::residentKb();
-    port = open_tab(w, 0);
+    const quint16 port = open_tab(w, 0);
     const int first = qMin(10000, memory_reports);
     Outcome mem = against_window([&] { return tcp_client(port, first); });
     app.processEvents();

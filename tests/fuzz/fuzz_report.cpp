@@ -49,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray wire = Report::encode_reply(reply);
     check(wire.size() == reply.size());
+    check(Report::wire_reply(report.values, 1700000000) == wire);
     return 0;
 }

@@ -5,8 +5,11 @@
 // A second address on loopback stands for a sender outside the searched network.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 
 class SearchNetwork
 {
@@ -16,7 +19,7 @@ public:
         up_ = ip({"link", "add", "rdsearch0", "type", "veth", "peer", "name", "rdsearch1"}) &&
               ip({"addr", "add", "127.0.0.254/8", "dev", "rdsearch0"}) &&
               ip({"link", "set", "rdsearch0", "up"}) && ip({"link", "set", "rdsearch1", "up"}) &&
-              ip({"addr", "add", QString(outsideAddress) + "/32", "dev", "lo"});
+              ip({"addr", "add", QString(outsideAddress) + "/32", "dev", "lo"}) && running();
     }
     ~SearchNetwork()
     {
@@ -31,6 +34,21 @@ public:
     static constexpr const char *outsideAddress = "198.51.100.9";
 
 private:
+    // The kernel marks the pair running a little after it is set up (later
+    // still on a busy machine), and a search leaves out a network that is not
+    // running yet.
+    static bool running()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            const QNetworkInterface nif = QNetworkInterface::interfaceFromName("rdsearch0");
+            if (nif.flags().testFlag(QNetworkInterface::IsRunning))
+                return true;
+            QThread::msleep(10);
+        } while (waited.elapsed() < 5000);
+        return false;
+    }
     static bool ip(const QStringList &arguments)
     {
         return QProcess::execute(QStringLiteral("ip"), arguments) == 0;

@@ -268,8 +268,11 @@ void TestReport::reply_values()
 {
     QFETCH(QString, card);
     QFETCH(QString, machine);
-    const QString reply = Report::build_reply({card, machine, "sn", "0"}, 42);
+    const QStringList values{card, machine, "sn", "0"};
+    const QString reply = Report::build_reply(values, 42);
     QTEST(body_of(reply), "body");
+    // The bytes written straight for the wire are the encoded reply.
+    QCOMPARE(Report::wire_reply(values, 42), Report::encode_reply(reply));
 }
 
 void TestReport::reply_stays_json_data()
@@ -320,6 +323,9 @@ void TestReport::reply_wire_bytes()
         Report::encode_reply(Report::build_reply({QStringLiteral("卡é1"), "1"}, 0));
     QVERIFY(wire.contains("\"cardid\":\"?\xe9"
                           "1\""));
+    QCOMPARE(Report::wire_reply({QStringLiteral("卡é1😀"), QStringLiteral("號")}, 0),
+             Report::encode_reply(
+                 Report::build_reply({QStringLiteral("卡é1😀"), QStringLiteral("號")}, 0)));
     QCOMPARE(wire.size(), 357 + (3 - 2) + (1 - 2) + (1 - 2) + 4 * (1 - 2));
 }
 

@@ -6,6 +6,11 @@
 // floor's time, and the longest stall of the dialog's event loop during the
 // burst (the longest wait of a 1 ms timer).
 //
+// The last line counts once it is painted: the time runs from the click until
+// the list has been drawn with every line it will hold. The dialog is shown
+// and idle before each click, so that no search pays for the window's first
+// painting or for what the one before left to paint.
+//
 //   bench_varnel_discovery READERS [SEARCHES]
 #include "bench/bare_discovery.h"
 #include "bench/stall_watch.h"
@@ -14,10 +19,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace
@@ -38,11 +45,34 @@ long socketDrops(int port)
     return -1;
 }
 
+// Tells when an event has been handled (a paint is done once its event returns).
+class BenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    std::function<void(QObject *, QEvent *)> handled;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool result = QApplication::notify(receiver, event);
+        if (handled && type == QEvent::Paint)
+            handled(receiver, event);
+        return result;
+    }
+};
+
+// Lets the event loop run until nothing is left to do.
+void settle()
+{
+    QTest::qWait(50);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     const int readers = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int searches = argc > 2 ? std::atoi(argv[2]) : 3;
     RegisterVarnelResources();
@@ -52,36 +82,59 @@ int main(int argc, char *argv[])
         return 1;
     }
     QWidget *search = dlg.GetDlgItem(IDC_SEARCH_DEVICE)->m_hWnd;
+    auto *list = qobject_cast<QListWidget *>(dlg.m_deviceList.m_hWnd);
+    if (!list || !QTest::qWaitForWindowExposed(dlg.m_hWnd)) {
+        std::fprintf(stderr, "the dialog was not shown\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    // The count the list had when it was last painted, and when that paint ended.
+    int paintedLines = -1;
+    qint64 paintedNs = 0;
+    app.handled = [&](QObject *receiver, QEvent *) {
+        if (receiver == list->viewport()) {
+            paintedLines = list->count();
+            paintedNs = clock.nsecsElapsed();
+        }
+    };
     std::vector<double> times, ratios, stalls;
     int worstLines = readers;
     for (int round = 1; round <= searches; ++round) {
         // The dialog holds 24680; the readers answer the port a search came from.
         const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
+        settle();
         const long dropsBefore = socketDrops(CVarnelDlg::LOCAL_PORT);
-        QElapsedTimer clock;
         StallWatch stallWatch;
         clock.start();
         QTest::mouseClick(search, Qt::LeftButton);
         int lines = 0;
-        qint64 lastLineNs = 0, lastChange = clock.elapsed();
+        qint64 lastLineNs = 0, lastChangeNs = 0, lastChange = clock.elapsed();
+        bool shown = false;
         // The event loop runs as in the program; a zero timer looks at the list
-        // after every pass, until every reader is listed or nothing new came
-        // for two seconds.
+        // after every pass, until every reader is listed and painted, or
+        // nothing new came for two seconds.
         QEventLoop loop;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            const int now = dlg.m_deviceList.GetCount();
+            const int now = list->count();
             if (now != lines) {
                 lines = now;
-                lastLineNs = clock.nsecsElapsed();
+                lastChangeNs = clock.nsecsElapsed();
                 lastChange = clock.elapsed();
+                shown = false;
             }
-            if (lines >= readers || clock.elapsed() - lastChange >= 2000)
+            if (!shown && paintedLines == lines && lines > 0) {
+                shown = true;
+                lastLineNs = paintedNs;
+            }
+            if ((lines >= readers && shown) || clock.elapsed() - lastChange >= 2000)
                 loop.quit();
         });
         watch.start(0);
         loop.exec();
         stallWatch.stop();
+        if (!shown)
+            lastLineNs = lastChangeNs;
         const long drops = socketDrops(CVarnelDlg::LOCAL_PORT) - dropsBefore;
         const double ms = lastLineNs / 1e6;
         times.push_back(ms);
@@ -89,7 +142,7 @@ int main(int argc, char *argv[])
         stalls.push_back(stallWatch.longestMs());
         worstLines = std::min(worstLines, lines);
         std::printf("search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
-                    "click to last line %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
+                    "click to last line painted %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
                     "longest stall %.1f ms\n",
                     round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
                     ratios.back(), stalls.back());
@@ -97,7 +150,7 @@ int main(int argc, char *argv[])
     }
     const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),
                s = bare_discovery::spread(stalls);
-    std::printf("%d readers: click to last line %.1f / %.1f / %.1f ms (min/median/max), ratio to "
+    std::printf("%d readers: click to last line painted %.1f / %.1f / %.1f ms (min/median/max), ratio to "
                 "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
                 "worst %d of %d listed (%d lost)\n",
                 readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max,

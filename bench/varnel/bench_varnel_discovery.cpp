@@ -88,14 +88,17 @@ int main(int argc, char *argv[])
         return 1;
     }
     QElapsedTimer clock;
+    QEventLoop *waiting = nullptr;
     // The count the list had when it was last painted, and when that paint ended.
     int paintedLines = -1;
     qint64 paintedNs = 0;
     app.handled = [&](QObject *receiver, QEvent *) {
-        if (receiver == list->viewport()) {
-            paintedLines = list->count();
-            paintedNs = clock.nsecsElapsed();
-        }
+        if (receiver != list->viewport())
+            return;
+        paintedLines = list->count();
+        paintedNs = clock.nsecsElapsed();
+        if (waiting && paintedLines >= readers)
+            waiting->quit();
     };
     std::vector<double> times, ratios, stalls;
     int worstLines = readers;
@@ -104,56 +107,55 @@ int main(int argc, char *argv[])
         const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
         settle();
         const long dropsBefore = socketDrops(CVarnelDlg::LOCAL_PORT);
+        paintedLines = -1;
         StallWatch stallWatch;
         clock.start();
         QTest::mouseClick(search, Qt::LeftButton);
-        int lines = 0;
-        qint64 lastLineNs = 0, lastChangeNs = 0, lastChange = clock.elapsed();
-        bool shown = false;
-        // The event loop runs as in the program; a zero timer looks at the list
-        // after every pass, until every reader is listed and painted, or
-        // nothing new came for two seconds.
+        // The event loop runs as in the program, with nothing spinning beside
+        // it (the readers share the processors), until every reader is listed
+        // and painted or nothing new came for two seconds.
         QEventLoop loop;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            const int now = list->count();
-            if (now != lines) {
-                lines = now;
+        int lines = list->count();
+        qint64 lastChangeNs = clock.nsecsElapsed();
+        QTimer quiet;
+        QObject::connect(&quiet, &QTimer::timeout, [&] {
+            if (list->count() != lines) {
+                lines = list->count();
                 lastChangeNs = clock.nsecsElapsed();
-                lastChange = clock.elapsed();
-                shown = false;
-            }
-            if (!shown && paintedLines == lines && lines > 0) {
-                shown = true;
-                lastLineNs = paintedNs;
-            }
-            if ((lines >= readers && shown) || clock.elapsed() - lastChange >= 2000)
+            } else if (clock.nsecsElapsed() - lastChangeNs >= 2000000000LL) {
                 loop.quit();
+            }
         });
-        watch.start(0);
-        loop.exec();
+        quiet.start(100);
+        waiting = &loop;
+        if (paintedLines < readers)
+            loop.exec();
+        waiting = nullptr;
         stallWatch.stop();
-        if (!shown)
-            lastLineNs = lastChangeNs;
+        lines = list->count();
+        // The time the list was first painted with all the lines it got.
+        const qint64 lastLineNs = paintedLines == lines ? paintedNs : lastChangeNs;
         const long drops = socketDrops(CVarnelDlg::LOCAL_PORT) - dropsBefore;
         const double ms = lastLineNs / 1e6;
         times.push_back(ms);
         ratios.push_back(bare.msToLast > 0 ? ms / bare.msToLast : 0);
         stalls.push_back(stallWatch.longestMs());
         worstLines = std::min(worstLines, lines);
-        std::printf("search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
-                    "click to last line painted %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
-                    "longest stall %.1f ms\n",
-                    round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
-                    ratios.back(), stalls.back());
+        std::printf(
+            "search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
+            "click to last line painted %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
+            "longest stall %.1f ms\n",
+            round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
+            ratios.back(), stalls.back());
         std::fflush(stdout);
     }
     const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),
                s = bare_discovery::spread(stalls);
-    std::printf("%d readers: click to last line painted %.1f / %.1f / %.1f ms (min/median/max), ratio to "
-                "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
-                "worst %d of %d listed (%d lost)\n",
-                readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max,
-                worstLines, readers, readers - worstLines);
+    std::printf(
+        "%d readers: click to last line painted %.1f / %.1f / %.1f ms (min/median/max), ratio to "
+        "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
+        "worst %d of %d listed (%d lost)\n",
+        readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max, worstLines,
+        readers, readers - worstLines);
     return 0;
 }

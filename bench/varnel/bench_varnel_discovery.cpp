@@ -14,11 +14,11 @@
 //   bench_varnel_discovery READERS [SEARCHES]
 #include "bench/bare_discovery.h"
 #include "bench/stall_watch.h"
+#include "bench/udp_socket_stats.h"
 #include "varnel/varneldlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,21 +29,6 @@
 
 namespace
 {
-
-// Drops counted by the kernel for the UDP socket bound to `port` (/proc/net/udp).
-long socketDrops(int port)
-{
-    QFile f("/proc/net/udp");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray local = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> cols = line.simplified().split(' ');
-        if (cols.size() > 12 && cols[1].endsWith(local))
-            return cols.last().toLong();
-    }
-    return -1;
-}
 
 // Tells when an event has been handled (a paint is done once its event returns).
 class BenchApplication : public QApplication
@@ -106,7 +91,7 @@ int main(int argc, char *argv[])
         // The dialog holds 24680; the readers answer the port a search came from.
         const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
         settle();
-        const long dropsBefore = socketDrops(CVarnelDlg::LOCAL_PORT);
+        const long dropsBefore = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops;
         paintedLines = -1;
         StallWatch stallWatch;
         clock.start();
@@ -135,7 +120,7 @@ int main(int argc, char *argv[])
         lines = list->count();
         // The time the list was first painted with all the lines it got.
         const qint64 lastLineNs = paintedLines == lines ? paintedNs : lastChangeNs;
-        const long drops = socketDrops(CVarnelDlg::LOCAL_PORT) - dropsBefore;
+        const long drops = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops - dropsBefore;
         const double ms = lastLineNs / 1e6;
         times.push_back(ms);
         ratios.push_back(bare.msToLast > 0 ? ms / bare.msToLast : 0);

@@ -1,9 +1,10 @@
 // The platform layer on its own: profile strings and the user's store for
 // them, code pages, integer data exchange, the message map with sent and posted messages, timers,
-// socket notifications, the program's path and the debugger output.
+// socket notifications, status bar parts, the program's path and the debugger output.
 #include "varnel/platform/platform.h"
 #include "varnel/platform/profilestore.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -111,6 +112,8 @@ private slots:
     void timers();
     void windowObjectsForgetDestroyedWidgets();
     void socketNotifications();
+    void statusPartsLookLikeLabels_data();
+    void statusPartsLookLikeLabels();
     void moduleFileName();
     void debugOutput();
 };
@@ -451,6 +454,49 @@ void TestPlatform::socketNotifications()
     QCOMPARE(closesocket(s), 0);
     closesocket(sender);
     QCOMPARE(WSACleanup(), 0);
+}
+
+void TestPlatform::statusPartsLookLikeLabels_data()
+{
+    QTest::addColumn<QString>("text");
+    QString dump;
+    for (int i = 0; i < 1200; ++i)
+        dump += QStringLiteral(" %1").arg(i * 37 % 256, 2, 16, QLatin1Char('0'));
+    QTest::newRow("bytes of a long datagram") << dump;
+    QTest::newRow("kerned pairs") << QStringLiteral("AVAWAYTo Ty Wa LT P. ").repeated(40);
+    QTest::newRow("short") << QStringLiteral("Sent to 10.0.0.1");
+    QTest::newRow("beyond ASCII") << QStringLiteral("\u05d0\u05d1 ab ").repeated(100);
+    QTest::newRow("tab") << QStringLiteral("a\tb ").repeated(200);
+}
+
+// A part draws a long text only as far as it can be seen: the picture must be
+// the one a plain label with the same text gives, and the text stays whole.
+void TestPlatform::statusPartsLookLikeLabels()
+{
+    QFETCH(QString, text);
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    CStatusBarCtrl bar;
+    QVERIFY(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 20), &dlg, 7));
+    const int edges[2] = {60, -1};
+    QVERIFY(bar.SetParts(2, edges));
+    const QByteArray bytes = text.toUtf8();
+    QVERIFY(bar.SetText(bytes.constData(), 1));
+    QCOMPARE(QString::fromUtf8(bar.GetText(1)), text);
+
+    const QList<QLabel *> parts = bar.m_hWnd->findChildren<QLabel *>();
+    QCOMPARE(parts.size(), 2);
+    QLabel *part = parts.at(1);
+    QCOMPARE(part->text(), text);
+    QLabel plain(bar.m_hWnd);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFrameShape(part->frameShape());
+    plain.setFrameShadow(part->frameShadow());
+    plain.setIndent(part->indent());
+    plain.setGeometry(part->geometry());
+    plain.setText(text);
+    plain.show();
+    QCOMPARE(part->grab().toImage(), plain.grab().toImage());
 }
 
 void TestPlatform::moduleFileName()

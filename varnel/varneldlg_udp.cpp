@@ -106,19 +106,22 @@ LRESULT CVarnelDlg::OnUdpNotify(WPARAM, LPARAM lParam)
 
 void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADDR_IN &sourceAddress)
 {
-    ReceiveAction::FormState form;
-    form.workMode = m_workModeCombo.GetCurSel();
-    form.hiddenOption = m_hiddenOptionCombo.GetCurSel();
-    form.buzzer = m_buzzerCombo.GetCurSel();
-    form.baudText = WindowText(m_baudRateCombo);
-    form.dataBitsText = WindowText(m_dataBitsCombo);
-    form.stopBitsText = WindowText(m_stopBitsCombo);
+    const auto readForm = [this] {
+        ReceiveAction::FormState form;
+        form.workMode = m_workModeCombo.GetCurSel();
+        form.hiddenOption = m_hiddenOptionCombo.GetCurSel();
+        form.buzzer = m_buzzerCombo.GetCurSel();
+        form.baudText = WindowText(m_baudRateCombo);
+        form.dataBitsText = WindowText(m_dataBitsCombo);
+        form.stopBitsText = WindowText(m_stopBitsCombo);
+        return form;
+    };
 
     const std::optional<uint32_t> asked =
         m_readRequestAddr ? std::optional<uint32_t>(m_readRequestAddr) : std::nullopt;
     const ReceiveAction action =
         ReceiveAction::decide(packet, size_t(receivedBytes > 0 ? receivedBytes : 0),
-                              ntohl(sourceAddress.sin_addr.s_addr), form, asked);
+                              ntohl(sourceAddress.sin_addr.s_addr), readForm, asked);
     for (const std::string &line : action.traces)
         OutputDebugStringA(line.c_str());
 

@@ -6,43 +6,58 @@
 // floor's time, and the longest stall of the dialog's event loop during the
 // burst (the longest wait of a 1 ms timer).
 //
+// The last line counts once it is painted: the time runs from the click until
+// the list has been drawn with every line it will hold. The dialog is shown
+// and idle before each click, so that no search pays for the window's first
+// painting or for what the one before left to paint.
+//
 //   bench_varnel_discovery READERS [SEARCHES]
 #include "bench/bare_discovery.h"
 #include "bench/stall_watch.h"
+#include "bench/udp_socket_stats.h"
 #include "varnel/varneldlg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace
 {
 
-// Drops counted by the kernel for the UDP socket bound to `port` (/proc/net/udp).
-long socketDrops(int port)
+// Tells when an event has been handled (a paint is done once its event returns).
+class BenchApplication : public QApplication
 {
-    QFile f("/proc/net/udp");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray local = ":" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        const QList<QByteArray> cols = line.simplified().split(' ');
-        if (cols.size() > 12 && cols[1].endsWith(local))
-            return cols.last().toLong();
+public:
+    using QApplication::QApplication;
+    std::function<void(QObject *, QEvent *)> handled;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool result = QApplication::notify(receiver, event);
+        if (handled && type == QEvent::Paint)
+            handled(receiver, event);
+        return result;
     }
-    return -1;
+};
+
+// Lets the event loop run until nothing is left to do.
+void settle()
+{
+    QTest::qWait(50);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     const int readers = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int searches = argc > 2 ? std::atoi(argv[2]) : 3;
     RegisterVarnelResources();
@@ -52,55 +67,80 @@ int main(int argc, char *argv[])
         return 1;
     }
     QWidget *search = dlg.GetDlgItem(IDC_SEARCH_DEVICE)->m_hWnd;
+    auto *list = qobject_cast<QListWidget *>(dlg.m_deviceList.m_hWnd);
+    if (!list || !QTest::qWaitForWindowExposed(dlg.m_hWnd)) {
+        std::fprintf(stderr, "the dialog was not shown\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    QEventLoop *waiting = nullptr;
+    // The count the list had when it was last painted, and when that paint ended.
+    int paintedLines = -1;
+    qint64 paintedNs = 0;
+    app.handled = [&](QObject *receiver, QEvent *) {
+        if (receiver != list->viewport())
+            return;
+        paintedLines = list->count();
+        paintedNs = clock.nsecsElapsed();
+        if (waiting && paintedLines >= readers)
+            waiting->quit();
+    };
     std::vector<double> times, ratios, stalls;
     int worstLines = readers;
     for (int round = 1; round <= searches; ++round) {
         // The dialog holds 24680; the readers answer the port a search came from.
         const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
-        const long dropsBefore = socketDrops(CVarnelDlg::LOCAL_PORT);
-        QElapsedTimer clock;
+        settle();
+        const long dropsBefore = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops;
+        paintedLines = -1;
         StallWatch stallWatch;
         clock.start();
         QTest::mouseClick(search, Qt::LeftButton);
-        int lines = 0;
-        qint64 lastLineNs = 0, lastChange = clock.elapsed();
-        // The event loop runs as in the program; a zero timer looks at the list
-        // after every pass, until every reader is listed or nothing new came
-        // for two seconds.
+        // The event loop runs as in the program, with nothing spinning beside
+        // it (the readers share the processors), until every reader is listed
+        // and painted or nothing new came for two seconds.
         QEventLoop loop;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            const int now = dlg.m_deviceList.GetCount();
-            if (now != lines) {
-                lines = now;
-                lastLineNs = clock.nsecsElapsed();
-                lastChange = clock.elapsed();
-            }
-            if (lines >= readers || clock.elapsed() - lastChange >= 2000)
+        int lines = list->count();
+        qint64 lastChangeNs = clock.nsecsElapsed();
+        QTimer quiet;
+        QObject::connect(&quiet, &QTimer::timeout, [&] {
+            if (list->count() != lines) {
+                lines = list->count();
+                lastChangeNs = clock.nsecsElapsed();
+            } else if (clock.nsecsElapsed() - lastChangeNs >= 2000000000LL) {
                 loop.quit();
+            }
         });
-        watch.start(0);
-        loop.exec();
+        quiet.start(100);
+        waiting = &loop;
+        if (paintedLines < readers)
+            loop.exec();
+        waiting = nullptr;
         stallWatch.stop();
-        const long drops = socketDrops(CVarnelDlg::LOCAL_PORT) - dropsBefore;
+        lines = list->count();
+        // The time the list was first painted with all the lines it got.
+        const qint64 lastLineNs = paintedLines == lines ? paintedNs : lastChangeNs;
+        const long drops = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops - dropsBefore;
         const double ms = lastLineNs / 1e6;
         times.push_back(ms);
         ratios.push_back(bare.msToLast > 0 ? ms / bare.msToLast : 0);
         stalls.push_back(stallWatch.longestMs());
         worstLines = std::min(worstLines, lines);
-        std::printf("search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
-                    "click to last line %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
-                    "longest stall %.1f ms\n",
-                    round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
-                    ratios.back(), stalls.back());
+        std::printf(
+            "search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
+            "click to last line painted %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
+            "longest stall %.1f ms\n",
+            round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
+            ratios.back(), stalls.back());
         std::fflush(stdout);
     }
     const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),
                s = bare_discovery::spread(stalls);
-    std::printf("%d readers: click to last line %.1f / %.1f / %.1f ms (min/median/max), ratio to "
-                "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
-                "worst %d of %d listed (%d lost)\n",
-                readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max,
-                worstLines, readers, readers - worstLines);
+    std::printf(
+        "%d readers: click to last line painted %.1f / %.1f / %.1f ms (min/median/max), ratio to "
+        "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
+        "worst %d of %d listed (%d lost)\n",
+        readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max, worstLines,
+        readers, readers - worstLines);
     return 0;
 }

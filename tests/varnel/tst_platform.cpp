@@ -1,9 +1,10 @@
 // The platform layer on its own: profile strings and the user's store for
-// them, code pages, integer data exchange, the message map with sent and posted messages, socket
-// notifications, the program's path and the debugger output.
+// them, code pages, integer data exchange, the message map with sent and posted messages, timers,
+// socket notifications, status bar parts, the program's path and the debugger output.
 #include "varnel/platform/platform.h"
 #include "varnel/platform/profilestore.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ public:
 protected:
     afx_msg void OnGo() { events.push_back(QStringLiteral("click")); }
     afx_msg void OnEditKillFocus() { events.push_back(QStringLiteral("killfocus")); }
+    afx_msg void OnTimer(UINT_PTR id) { events.push_back(QStringLiteral("timer %1").arg(id)); }
     afx_msg LRESULT OnProbe(WPARAM w, LPARAM l)
     {
         events.push_back(QStringLiteral("probe %1 %2").arg(w).arg(l));
@@ -66,6 +68,7 @@ ON_BN_CLICKED(IDC_PROBE_BUTTON, &CProbeDlg::OnGo)
 ON_EN_KILLFOCUS(IDC_PROBE_EDIT, &CProbeDlg::OnEditKillFocus)
 ON_MESSAGE(WM_PROBE, &CProbeDlg::OnProbe)
 ON_MESSAGE(WM_PROBE_SOCKET, &CProbeDlg::OnSocket)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -106,7 +109,11 @@ private slots:
     void parseInteger_data();
     void parseInteger();
     void messageMap();
+    void timers();
+    void windowObjectsForgetDestroyedWidgets();
     void socketNotifications();
+    void statusPartsLookLikeLabels_data();
+    void statusPartsLookLikeLabels();
     void moduleFileName();
     void debugOutput();
 };
@@ -362,6 +369,53 @@ void TestPlatform::messageMap()
     QCOMPARE(dlg.events.size(), size_t(3));
 }
 
+void TestPlatform::timers()
+{
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    QCOMPARE(dlg.SetTimer(1, 5), UINT_PTR(1));
+    QCOMPARE(dlg.SetTimer(2, 5), UINT_PTR(2));
+    // Setting a running timer again restarts it: still one timer for the id.
+    QCOMPARE(dlg.SetTimer(2, 5), UINT_PTR(2));
+    QCOMPARE(dlg.KillTimer(1), BOOL(TRUE));
+    QCOMPARE(dlg.KillTimer(1), BOOL(FALSE));
+    QTRY_VERIFY(!dlg.events.empty());
+    QTest::qWait(30);
+    for (const QString &event : dlg.events)
+        QCOMPARE(event, QStringLiteral("timer 2"));
+    QCOMPARE(dlg.KillTimer(2), BOOL(TRUE));
+    QCOMPARE(dlg.KillTimer(2), BOOL(FALSE));
+
+    // The timers of a window go with it; a later window starts with none.
+    QCOMPARE(dlg.SetTimer(3, 1000), UINT_PTR(3));
+    dlg.DestroyWindow();
+    QCOMPARE(dlg.KillTimer(3), BOOL(FALSE));
+    for (int i = 0; i < 20; ++i) {
+        CProbeDlg next;
+        QVERIFY(next.Create(IDD_PROBE));
+        QCOMPARE(next.KillTimer(3), BOOL(FALSE));
+        QCOMPARE(next.SetTimer(3, 1000), UINT_PTR(3));
+        next.DestroyWindow();
+    }
+}
+
+void TestPlatform::windowObjectsForgetDestroyedWidgets()
+{
+    // A widget destroyed while an object is attached leaves no trace: a new
+    // widget, often at the same address, has no object until one attaches.
+    for (int i = 0; i < 20; ++i) {
+        CWnd wnd;
+        auto *widget = new QWidget;
+        QVERIFY(wnd.Attach(widget));
+        QCOMPARE(CWnd::FromHandlePermanent(widget), &wnd);
+        delete widget;
+        auto *next = new QWidget;
+        QCOMPARE(CWnd::FromHandlePermanent(next), static_cast<CWnd *>(nullptr));
+        delete next;
+        wnd.m_hWnd = nullptr;
+    }
+}
+
 void TestPlatform::socketNotifications()
 {
     WSADATA data;
@@ -400,6 +454,49 @@ void TestPlatform::socketNotifications()
     QCOMPARE(closesocket(s), 0);
     closesocket(sender);
     QCOMPARE(WSACleanup(), 0);
+}
+
+void TestPlatform::statusPartsLookLikeLabels_data()
+{
+    QTest::addColumn<QString>("text");
+    QString dump;
+    for (int i = 0; i < 1200; ++i)
+        dump += QStringLiteral(" %1").arg(i * 37 % 256, 2, 16, QLatin1Char('0'));
+    QTest::newRow("bytes of a long datagram") << dump;
+    QTest::newRow("kerned pairs") << QStringLiteral("AVAWAYTo Ty Wa LT P. ").repeated(40);
+    QTest::newRow("short") << QStringLiteral("Sent to 10.0.0.1");
+    QTest::newRow("beyond ASCII") << QStringLiteral("\u05d0\u05d1 ab ").repeated(100);
+    QTest::newRow("tab") << QStringLiteral("a\tb ").repeated(200);
+}
+
+// A part draws a long text only as far as it can be seen: the picture must be
+// the one a plain label with the same text gives, and the text stays whole.
+void TestPlatform::statusPartsLookLikeLabels()
+{
+    QFETCH(QString, text);
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    CStatusBarCtrl bar;
+    QVERIFY(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 20), &dlg, 7));
+    const int edges[2] = {60, -1};
+    QVERIFY(bar.SetParts(2, edges));
+    const QByteArray bytes = text.toUtf8();
+    QVERIFY(bar.SetText(bytes.constData(), 1));
+    QCOMPARE(QString::fromUtf8(bar.GetText(1)), text);
+
+    const QList<QLabel *> parts = bar.m_hWnd->findChildren<QLabel *>();
+    QCOMPARE(parts.size(), 2);
+    QLabel *part = parts.at(1);
+    QCOMPARE(part->text(), text);
+    QLabel plain(bar.m_hWnd);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFrameShape(part->frameShape());
+    plain.setFrameShadow(part->frameShadow());
+    plain.setIndent(part->indent());
+    plain.setGeometry(part->geometry());
+    plain.setText(text);
+    plain.show();
+    QCOMPARE(part->grab().toImage(), plain.grab().toImage());
 }
 
 void TestPlatform::moduleFileName()

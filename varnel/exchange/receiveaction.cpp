@@ -49,13 +49,12 @@ const char *const FUNCTION_TAG = "CVarnelDlg::UdpCmdRecv";
 
 std::string ReceiveAction::hexDump(const uint8_t *buf, size_t n)
 {
-    std::string s;
-    s.reserve(n * 3);
     static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < n; ++i) {
-        s += ' ';
-        s += digits[buf[i] >> 4];
-        s += digits[buf[i] & 15];
+    std::string s(n * 3, ' ');
+    char *out = &s[0];
+    for (size_t i = 0; i < n; ++i, out += 3) {
+        out[1] = digits[buf[i] >> 4];
+        out[2] = digits[buf[i] & 15];
     }
     return s;
 }
@@ -161,6 +160,14 @@ void ReceiveAction::takeParameters(const proto::Received &r, uint32_t sourceIp,
 ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
                                     const FormState &form, std::optional<uint32_t> readRequestIp)
 {
+    return decide(
+        buf, n, sourceIp, [&form] { return form; }, readRequestIp);
+}
+
+ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
+                                    const std::function<FormState()> &readForm,
+                                    std::optional<uint32_t> readRequestIp)
+{
     ReceiveAction a;
     const proto::Received r = proto::validateVarnel(buf, n);
     a.cmdId = r.header.cmdId;
@@ -180,7 +187,7 @@ ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourc
     default:
         // The acknowledgement of a set command.
         if (const proto::CommandInfo *c = proto::commandForReply(r.header.cmdId))
-            if (c->data != proto::Payload::None && echoMatches(r, *c, form))
+            if (c->data != proto::Payload::None && echoMatches(r, *c, readForm()))
                 a.kind = Kind::Success;
         break;
     }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ struct ReceiveAction {
     // block from anyone else is not shown.
     static ReceiveAction decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
                                 const FormState &form, std::optional<uint32_t> readRequestIp);
+    // The same, with the control values read only when an acknowledgement is
+    // compared with them (a burst of search replies never reads the controls).
+    static ReceiveAction decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
+                                const std::function<FormState()> &readForm,
+                                std::optional<uint32_t> readRequestIp);
 
     // " %02x" per byte, concatenated.
     static std::string hexDump(const uint8_t *buf, size_t n);

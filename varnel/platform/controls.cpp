@@ -11,10 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVariant>
+#include <algorithm>
 
 namespace
 {
@@ -43,6 +47,88 @@ private:
     }
 };
 
+// One part of the status bar: a plain text drawn from the left, cut at the
+// part's right edge. The dialog shows the bytes of every datagram it receives
+// here, up to a few thousand characters of which a few dozen can be seen; the
+// toolkit would lay out the whole text at every paint. A text of printable
+// ASCII is therefore drawn only as far as it can be seen (with characters to
+// spare); any other text, alignment or format is drawn by the label as ever.
+// The label's text stays whole.
+class StatusPartLabel : public QLabel
+{
+public:
+    explicit StatusPartLabel(QWidget *parent) : QLabel(parent) {}
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_advances.clear();
+        QLabel::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        const int align = int(QStyle::visualAlignment(Qt::LeftToRight, alignment()));
+        const int shown = (align & Qt::AlignLeft) && textFormat() == Qt::PlainText && !wordWrap() &&
+                                  !testAttribute(Qt::WA_StyleSheet) &&
+                                  pixmap(Qt::ReturnByValue).isNull()
+                              ? visibleLength()
+                              : text().size();
+        if (shown >= text().size()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        // As the label draws a plain text without a buddy, from the left.
+        QPainter painter(this);
+        drawFrame(&painter);
+        QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        int m = indent();
+        if (m < 0 && frameWidth())
+            m = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+        if (m > 0) {
+            room.setLeft(room.left() + m);
+            if (align & Qt::AlignTop)
+                room.setTop(room.top() + m);
+            if (align & Qt::AlignBottom)
+                room.setBottom(room.bottom() - m);
+        }
+        QStyleOption option;
+        option.initFrom(this);
+        style()->drawItemText(&painter, room, align | Qt::TextExpandTabs | Qt::TextForceLeftToRight,
+                              option.palette, isEnabled(), text().left(shown), foregroundRole());
+    }
+
+private:
+    // How many characters of the text reach past the right edge, with a
+    // quarter of the width and a few characters to spare; the whole length
+    // when the text is not all printable ASCII or ends before that.
+    int visibleLength()
+    {
+        const QString &t = text();
+        for (const QChar c : t)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+                return t.size();
+        if (m_advances.empty()) {
+            const QFontMetrics metrics = fontMetrics();
+            for (ushort c = 0x20; c <= 0x7e; ++c)
+                m_advances.push_back(qMax(0, metrics.horizontalAdvance(QChar(c))));
+            m_widest = *std::max_element(m_advances.begin(), m_advances.end());
+        }
+        const int reach = width() + width() / 4 + 4 * m_widest;
+        int x = 0;
+        for (int i = 0; i < t.size(); ++i) {
+            x += m_advances[size_t(t.at(i).unicode() - 0x20)];
+            if (x > reach)
+                return qMin(t.size(), i + 5);
+        }
+        return t.size();
+    }
+
+    std::vector<int> m_advances; // of the characters 0x20 to 0x7e in the font
+    int m_widest = 0;
+};
+
 // Status bar: parts side by side, each a plain text.
 class StatusBarWidget : public QFrame
 {
@@ -57,7 +143,7 @@ public:
     {
         m_rightEdges = rightEdges;
         while (int(m_parts.size()) < int(rightEdges.size())) {
-            auto *label = new QLabel(this);
+            auto *label = new StatusPartLabel(this);
             label->setTextFormat(Qt::PlainText);
             label->setFrameShape(QFrame::StyledPanel);
             label->setFrameShadow(QFrame::Sunken);

@@ -20,7 +20,13 @@
 namespace
 {
 
-const char kWndProperty[] = "afxWnd";
+// The window object attached to each widget. An entry goes when the object
+// detaches or the widget is destroyed, whichever comes first.
+std::unordered_map<const QWidget *, CWnd *> &permanentWindows()
+{
+    static std::unordered_map<const QWidget *, CWnd *> map;
+    return map;
+}
 
 // Temporary window objects for handles that no object is attached to.
 std::unordered_map<QWidget *, std::unique_ptr<CWnd>> &temporaryWindows()
@@ -70,10 +76,13 @@ bool AfxDispatchPostedMessage(QWidget *widget, QEvent *event)
         again = target && posted->m_again && posted->m_again();
     } while (again && slice.elapsed() < sliceMs);
     if (again) {
+        // Behind whatever is queued, painting included: the window paints
+        // before the next slice, not after it.
         QCoreApplication::postEvent(
             target.data(),
             new PostedMessageEvent(posted->m_message, posted->m_wParam, posted->m_lParam,
-                                   std::move(posted->m_afterDispatch), std::move(posted->m_again)));
+                                   std::move(posted->m_afterDispatch), std::move(posted->m_again)),
+            Qt::LowEventPriority);
         return true;
     }
     if (posted->m_afterDispatch)
@@ -97,7 +106,9 @@ CWnd *CWnd::FromHandlePermanent(HWND hWnd)
 {
     if (!hWnd)
         return nullptr;
-    return reinterpret_cast<CWnd *>(hWnd->property(kWndProperty).value<quintptr>());
+    const auto &map = permanentWindows();
+    const auto found = map.find(hWnd);
+    return found == map.end() ? nullptr : found->second;
 }
 
 CWnd *CWnd::FromHandle(HWND hWnd)
@@ -130,7 +141,13 @@ BOOL CWnd::Attach(HWND hWnd)
     if (!hWnd || m_hWnd)
         return FALSE;
     m_hWnd = hWnd;
-    hWnd->setProperty(kWndProperty, QVariant::fromValue(quintptr(this)));
+    permanentWindows()[hWnd] = this;
+    QObject::connect(hWnd, &QObject::destroyed, [hWnd, this]() {
+        auto &map = permanentWindows();
+        const auto found = map.find(hWnd);
+        if (found != map.end() && found->second == this)
+            map.erase(found);
+    });
     return TRUE;
 }
 
@@ -138,7 +155,7 @@ HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
     if (hWnd && FromHandlePermanent(hWnd) == this)
-        hWnd->setProperty(kWndProperty, QVariant());
+        permanentWindows().erase(hWnd);
     m_hWnd = nullptr;
     return hWnd;
 }
@@ -384,12 +401,25 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 namespace
 {
 
-// A window's timer is a child of its widget, named by its id.
+// Each window's timers by id. A timer is a child of the window's widget: it
+// goes with the window, and its entry goes with it. KillTimer is called for
+// every reply that answers a wait, so the lookup must not walk the children.
+typedef std::unordered_map<UINT_PTR, QTimer *> TimersById;
+
+std::unordered_map<const QWidget *, TimersById> &timerIndex()
+{
+    static std::unordered_map<const QWidget *, TimersById> index;
+    return index;
+}
+
 QTimer *findTimer(HWND hWnd, UINT_PTR id)
 {
-    return hWnd ? hWnd->findChild<QTimer *>(QStringLiteral("afx_timer_%1").arg(id),
-                                            Qt::FindDirectChildrenOnly)
-                : nullptr;
+    const auto &index = timerIndex();
+    const auto window = index.find(hWnd);
+    if (window == index.end())
+        return nullptr;
+    const auto timer = window->second.find(id);
+    return timer == window->second.end() ? nullptr : timer->second;
 }
 
 } // namespace
@@ -407,6 +437,16 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
         HWND hWnd = m_hWnd;
         QObject::connect(timer, &QTimer::timeout, timer,
                          [hWnd, nIDEvent] { ::PostMessage(hWnd, WM_TIMER, nIDEvent, 0); });
+        timerIndex()[hWnd][nIDEvent] = timer;
+        QObject::connect(timer, &QObject::destroyed, [hWnd, nIDEvent]() {
+            auto &index = timerIndex();
+            const auto window = index.find(hWnd);
+            if (window == index.end())
+                return;
+            window->second.erase(nIDEvent);
+            if (window->second.empty())
+                index.erase(window);
+        });
     }
     timer->start(int(nElapse));
     return nIDEvent;
@@ -414,7 +454,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, void *)
 
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
 {
-    QTimer *timer = findTimer(m_hWnd, nIDEvent);
+    QTimer *timer = m_hWnd ? findTimer(m_hWnd, nIDEvent) : nullptr;
     if (!timer)
         return FALSE;
     delete timer;

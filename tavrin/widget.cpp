@@ -33,17 +33,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     ui->label_ver->setText(QStringLiteral("V1.6.4"));
 
     // The log pane keeps the newest lines only (this also drops its undo
-    // history), and takes a burst's lines in one append.
+    // history), and takes a burst's lines in a few appends.
     ui->plainTextEdit_result->setMaximumBlockCount(LOG_LINE_LIMIT);
     log_update = new PacedUpdate(
-        UI_UPDATE_INTERVAL_MS,
-        [this] {
-            if (pending_log.isEmpty())
-                return;
-            ui->plainTextEdit_result->appendPlainText(pending_log.join(QLatin1Char('\n')));
-            pending_log.clear();
-        },
-        this);
+        UI_UPDATE_INTERVAL_MS, [this] { show_pending_log(); }, this);
     // A report's values change the labels' texts but never the page's layout.
     for (QLabel *label : {ui->label_id, ui->label_machine, ui->label_sn, ui->label_status,
                           ui->label_in_out, ui->label_utc_time})
@@ -224,6 +217,19 @@ void Widget::log_line(const QString &format, const QString &arg)
 void Widget::log_received(const QString &format, const QString &arg)
 {
     append_log(timed_line(format, arg), false);
+}
+
+void Widget::show_pending_log()
+{
+    if (pending_log.isEmpty())
+        return;
+    // Each line costs the pane its own block: a long burst goes in parts, one
+    // per pass of the event loop, so that no append holds the window up.
+    const int n = qMin(int(pending_log.size()), LOG_APPEND_PART);
+    ui->plainTextEdit_result->appendPlainText(pending_log.mid(0, n).join(QLatin1Char('\n')));
+    pending_log.erase(pending_log.begin(), pending_log.begin() + n);
+    if (!pending_log.isEmpty())
+        log_update->again();
 }
 
 void Widget::append_log(const QString &line, bool at_once)

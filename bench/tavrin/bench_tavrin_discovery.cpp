@@ -29,6 +29,7 @@
 #include <QUdpSocket>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace
@@ -73,6 +74,17 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
+// The burst itself, from the click until `done` or two quiet seconds. A
+// function of its own, so that a profiler can count this part alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*clickAndWait*').
+Q_NEVER_INLINE void clickAndWait(QPushButton *search, const std::function<bool()> &done,
+                                 const QElapsedTimer &idle)
+{
+    search->click();
+    while (!done() && idle.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 // One search with a fresh window; `buffer` > 0 replaces the window's receive buffer.
 Result searchOnce(PaintClock &app, int expected, int buffer)
 {
@@ -110,11 +122,11 @@ Result searchOnce(PaintClock &app, int expected, int buffer)
     StallWatch stalls;
     clock.start();
     idle.start();
-    w.findChild<QPushButton *>("pushButton_search_device")->click();
     // Done when every reader is listed and shown, or nothing new came for two seconds.
     const auto shown = [&] { return logDoneNs >= 0 && app.lastPaintNs > logDoneNs; };
-    while ((list->count() < expected || !shown()) && idle.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    clickAndWait(
+        w.findChild<QPushButton *>("pushButton_search_device"),
+        [&] { return list->count() >= expected && shown(); }, idle);
     stalls.stop();
     app.window = nullptr;
     r.rows = list->count();

@@ -232,8 +232,14 @@ void Widget::show_pending_log()
         log_update->again();
 }
 
-void Widget::append_log(const QString &line, bool at_once)
+void Widget::append_log(const QString &whole, bool at_once)
 {
+    // A peer decides the length of some lines (a reader's card value): the
+    // pane keeps the start of a longer line, marked as cut. Its memory stays
+    // bounded, and a line that long would take the pane longer to lay out
+    // than the window may stall.
+    const QString line =
+        whole.size() <= LOG_LINE_CHARS ? whole : whole.left(LOG_LINE_CHARS - 1) + QChar(0x2026);
     if (at_once) {
         // After the lines that came before it.
         log_update->flush();

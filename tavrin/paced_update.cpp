@@ -6,6 +6,9 @@ PacedUpdate::PacedUpdate(int interval_ms, std::function<void()> apply, QObject *
     quiet.setSingleShot(true);
     quiet.setInterval(interval_ms);
     connect(&quiet, &QTimer::timeout, this, &PacedUpdate::interval_over);
+    next_pass.setSingleShot(true);
+    next_pass.setInterval(0);
+    connect(&next_pass, &QTimer::timeout, this, &PacedUpdate::next_part);
 }
 
 void PacedUpdate::request()
@@ -21,10 +24,17 @@ void PacedUpdate::request()
 
 void PacedUpdate::flush()
 {
-    if (!pending)
-        return;
-    pending = false;
-    apply();
+    // apply() sets `pending` again while parts remain.
+    while (pending) {
+        pending = false;
+        apply();
+    }
+}
+
+void PacedUpdate::again()
+{
+    pending = true;
+    next_pass.start();
 }
 
 void PacedUpdate::interval_over()
@@ -34,4 +44,12 @@ void PacedUpdate::interval_over()
     pending = false;
     apply();
     quiet.start();
+}
+
+void PacedUpdate::next_part()
+{
+    if (!pending)
+        return;
+    pending = false;
+    apply();
 }

@@ -34,17 +34,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     ui->label_ver->setText(QStringLiteral("V1.6.4"));
 
     // The log pane keeps the newest lines only (this also drops its undo
-    // history), and takes a burst's lines in one append.
+    // history), and takes a burst's lines in a few appends.
     ui->plainTextEdit_result->setMaximumBlockCount(LOG_LINE_LIMIT);
     log_update = new PacedUpdate(
-        UI_UPDATE_INTERVAL_MS,
-        [this] {
-            if (pending_log.isEmpty())
-                return;
-            append_log_lines(ui->plainTextEdit_result, pending_log);
-            pending_log.clear();
-        },
-        this);
+        UI_UPDATE_INTERVAL_MS, [this] { show_pending_log(); }, this);
     // A report's values change the labels' texts but never the page's layout.
     for (QLabel *label : {ui->label_id, ui->label_machine, ui->label_sn, ui->label_status,
                           ui->label_in_out, ui->label_utc_time})
@@ -227,12 +220,31 @@ void Widget::log_received(const QString &format, const QString &arg)
     append_log(timed_line(format, arg), false);
 }
 
-void Widget::append_log(const QString &line, bool at_once)
+void Widget::show_pending_log()
 {
+    if (pending_log.isEmpty())
+        return;
+    // Each line costs the pane its own block: a long burst goes in parts, one
+    // per pass of the event loop, so that no append holds the window up.
+    const int n = qMin(int(pending_log.size()), LOG_APPEND_PART);
+    append_log_lines(ui->plainTextEdit_result, pending_log.mid(0, n));
+    pending_log.erase(pending_log.begin(), pending_log.begin() + n);
+    if (!pending_log.isEmpty())
+        log_update->again();
+}
+
+void Widget::append_log(const QString &whole, bool at_once)
+{
+    // A peer decides the length of some lines (a reader's card value): the
+    // pane keeps the start of a longer line, marked as cut. Its memory stays
+    // bounded, and a line that long would take the pane longer to lay out
+    // than the window may stall.
+    const QString line =
+        whole.size() <= LOG_LINE_CHARS ? whole : whole.left(LOG_LINE_CHARS - 1) + QChar(0x2026);
     if (at_once) {
         // After the lines that came before it.
         log_update->flush();
-        ui->plainTextEdit_result->appendPlainText(line);
+        append_log_lines(ui->plainTextEdit_result, {line});
         return;
     }
     // A burst longer than the pane keeps only what the pane would.

@@ -56,8 +56,10 @@ public:
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;
 
-    // The log pane keeps the newest this many lines.
+    // The log pane keeps the newest this many lines, each of at most
+    // LOG_LINE_CHARS characters (a longer one is cut and ends in "…").
     static constexpr int LOG_LINE_LIMIT = 4000;
+    static constexpr int LOG_LINE_CHARS = 1024;
 
     // The most readers the list holds; search replies of further readers are
     // not listed (one log line says so).
@@ -98,7 +100,10 @@ private:
     void log_received(const QString &format, const QString &arg = QString());
     // Every line of the log pane goes through here, `at_once` (the answer to a
     // user's action) or with its burst; the pane keeps the newest LOG_LINE_LIMIT.
-    void append_log(const QString &line, bool at_once);
+    void append_log(const QString &whole, bool at_once);
+    // Appends the oldest waiting lines to the pane, at most LOG_APPEND_PART of
+    // them; the rest follow on the next passes (log_update).
+    void show_pending_log();
     void collect_interfaces();
     void add_site_tab();
     // Binds udp_setting to the search port; false (and the log line saying
@@ -112,6 +117,8 @@ private:
     // Log lines and report labels are shown at most once per this interval
     // while events keep coming.
     static constexpr int UI_UPDATE_INTERVAL_MS = 25;
+    // The most log lines one pass appends (about a millisecond's work).
+    static constexpr int LOG_APPEND_PART = 500;
     // A ready-read pass reads datagrams for at most this long, then lets the
     // event loop paint and serve the rest; the socket signals again for what
     // is left.

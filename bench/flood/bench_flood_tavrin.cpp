@@ -2,10 +2,15 @@
 // with the test tab open when asked. At one second it searches as a user
 // would; when the real reader R1 is listed it selects it (which reads its
 // parameters) and then presses the format group's Set. Prints the figures of
-// probe.h; "report" is when the real report's card (13572468) was shown.
+// probe.h; "report" is when the real report's card (13572468) was shown. The
+// window shows the tab the user works in: the setting tab, or the test tab
+// when it is open. It is bounded once its list can take no more rows (full, or
+// the search's reply window over) and its log pane is full or no longer grows
+// (the same length for a second).
 //
 //   bench_flood_tavrin SECONDS none|tcp|udp PORT
 #include "bench/flood/probe.h"
+#include "protocol/searchwindow.h"
 #include "tavrin/widget.h"
 
 #include <QApplication>
@@ -15,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <cstdlib>
 #include <cstring>
@@ -31,28 +37,49 @@ int main(int argc, char *argv[])
     auto *list = w.findChild<QListWidget *>(QStringLiteral("listWidget_device"));
     auto *log = w.findChild<QPlainTextEdit *>(QStringLiteral("plainTextEdit_result"));
     auto *id = w.findChild<QLabel *>(QStringLiteral("label_id"));
-    if (std::strcmp(tab, "none") != 0) {
+    if (std::strcmp(tab, "none") == 0)
+        w.findChild<QTabWidget *>(QStringLiteral("tabWidget"))
+            ->setCurrentWidget(w.findChild<QWidget *>(QStringLiteral("setting")));
+    else {
         w.findChild<QComboBox *>(QStringLiteral("comboBox_type"))
             ->setCurrentIndex(std::strcmp(tab, "udp") == 0 ? 2 : 0);
         w.findChild<QLineEdit *>(QStringLiteral("lineEdit_port"))->setText(port);
         w.findChild<QPushButton *>(QStringLiteral("pushButton_open"))->click();
     }
 
-    qint64 listedMs = -1, readMs = -1, reportMs = -1, now = 0;
+    qint64 listedMs = -1, readMs = -1, reportMs = -1, now = 0, searchedAt = -1;
+    int logLines = 0;
+    qint64 logSteadySince = 0;
     bool searched = false, selected = false, written = false;
-    // The log's newest line, looked at as it comes (reading the whole pane
-    // would itself stall the window).
+    // The log's new lines, looked at as they come (reading the whole pane
+    // would itself stall the window); a burst's lines come several at once,
+    // so each line read is marked, and the look back stops at the first mark.
     QObject::connect(log, &QPlainTextEdit::textChanged, [&] {
-        if (selected && readMs < 0 &&
-            log->document()->lastBlock().text().endsWith(QLatin1String("get parameter success!")))
-            readMs = now;
+        for (QTextBlock b = log->document()->lastBlock(); b.isValid() && b.userState() != 1;
+             b = b.previous()) {
+            b.setUserState(1);
+            if (selected && readMs < 0 &&
+                b.text().endsWith(QLatin1String("get parameter success!")))
+                readMs = now;
+        }
     });
     flood::Probe probe([&](qint64 t) {
         now = t;
         if (!searched && t >= 1000) {
             searched = true;
+            searchedAt = t;
             w.findChild<QPushButton *>(QStringLiteral("pushButton_search_device"))->click();
         }
+        const int lines = log->document()->blockCount();
+        if (lines != logLines) {
+            logLines = lines;
+            logSteadySince = t;
+        }
+        const bool listBounded = list->count() >= Widget::MAX_READERS ||
+                                 (searched && t > searchedAt + proto::SEARCH_REPLY_WINDOW_MS);
+        const bool logBounded = lines >= Widget::LOG_LINE_LIMIT || t - logSteadySince >= 1000;
+        if (listBounded && logBounded)
+            probe.bounded(t);
         if (listedMs < 0) {
             const QList<QListWidgetItem *> r1 =
                 list->findItems(QStringLiteral("R1"), Qt::MatchExactly);

@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
         }
         if (searchedAt >= 0 && (dlg.m_deviceList.GetCount() >= CVarnelDlg::MAX_READERS ||
                                 clock.elapsed() > searchedAt + proto::SEARCH_REPLY_WINDOW_MS + 100))
-            probe.bounded();
+            probe.bounded(t);
         if (listedMs < 0 && listedAt >= 0) {
             listedMs = t;
             // The line may have moved down since it was seen.

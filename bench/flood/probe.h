@@ -3,9 +3,10 @@
 // moments things happened. The probe prints "ready" once the tool is up, then
 // one line of figures after SECONDS:
 //   rss_before_kb=… rss_after_kb=… longest_stall_ms=… rows=… listed_ms=… read_ms=… report_ms=…
-//   rss_bounded_kb=…
-// (a moment is -1 when it never came; so is rss_bounded_kb when the tool's
-// probe never said its bounds were reached).
+//   bounded_ms=… rss_bounded_kb=…
+// (a moment is -1 when it never came). "bounded" is when everything the flood
+// can grow had reached its bound, as the probe judges it (bounded()): growth
+// after it is what a longer flood would add.
 #pragma once
 
 #include "bench/startup_compare.h"
@@ -61,28 +62,31 @@ public:
         QCoreApplication::exec();
     }
 
-    // Notes resident memory the first time it is called: the moment from which
-    // nothing the flood sends can add to what the tool keeps (its bounds are
-    // reached), so that growth after it can be told from filling up to them.
-    void bounded()
+    // Notes the moment `t` and resident memory then, the first time it is called.
+    void bounded(qint64 t)
     {
-        if (rssBounded_ < 0)
-            rssBounded_ = startup_compare::residentKb();
+        if (boundedMs_ >= 0)
+            return;
+        boundedMs_ = t;
+        rssBounded_ = startup_compare::residentKb();
     }
 
     void print(int rows, qint64 listedMs, qint64 readMs, qint64 reportMs) const
     {
         std::printf("rss_before_kb=%ld rss_after_kb=%ld longest_stall_ms=%lld rows=%d "
-                    "listed_ms=%lld read_ms=%lld report_ms=%lld rss_bounded_kb=%ld\n",
+                    "listed_ms=%lld read_ms=%lld report_ms=%lld bounded_ms=%lld "
+                    "rss_bounded_kb=%ld\n",
                     rssBefore_, startup_compare::residentKb(),
                     static_cast<long long>(longestStall_), rows, static_cast<long long>(listedMs),
-                    static_cast<long long>(readMs), static_cast<long long>(reportMs), rssBounded_);
+                    static_cast<long long>(readMs), static_cast<long long>(reportMs),
+                    static_cast<long long>(boundedMs_), rssBounded_);
         std::fflush(stdout);
     }
 
 private:
     std::function<void(qint64)> step_;
     long rssBefore_ = -1;
+    qint64 boundedMs_ = -1;
     long rssBounded_ = -1;
     qint64 longestStall_ = 0;
 };

@@ -1,9 +1,16 @@
-// Discovery burst: the real window searches once while N simulated readers on
-// one network answer at the same moment. Each run first lets a bare client
-// (bare_discovery.h) search the same readers from the same port: the floor.
-// Prints the rows listed, the replies lost, the time from the click to the
-// last row against the floor's time, and the longest stall of the window's
-// event loop during the burst (the longest wait of a 1 ms timer); then the
+// Discovery burst: the real window, settled on its setting tab as a user
+// would have it, searches once while N simulated readers on one network answer
+// at the same moment. Each run first lets a bare client (bare_discovery.h)
+// search the same readers from the same port: the floor.
+//
+// Prints the rows listed, the replies lost, and two moments after the click:
+//   last row  the last reader entered the list; the bare client's end point
+//             is the same (the last new name it received);
+//   shown     the whole burst is on screen: the log pane holds the last
+//             reader's line and the window has painted since.
+// The last row is quoted against the floor (ratio, and the milliseconds the
+// window adds), with the longest stall of the window's event loop from the
+// click until the burst is shown (the longest wait of a 1 ms timer); then the
 // same with the kernel's default receive buffer instead of the window's.
 //
 //   bench_tavrin_discovery N [runs]     (run by bench/tavrin/run in a namespace)
@@ -15,54 +22,117 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
 #include <QUdpSocket>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace
 {
 
+// Notes when the window last finished painting (its backing store brought up
+// to date), which a QWidget sees only from outside.
+class PaintClock : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const bool painting = event->type() == QEvent::UpdateRequest && receiver == window;
+        const bool r = QApplication::notify(receiver, event);
+        if (painting && clock)
+            lastPaintNs = clock->nsecsElapsed();
+        return r;
+    }
+
+    QObject *window = nullptr;
+    const QElapsedTimer *clock = nullptr;
+    qint64 lastPaintNs = -1;
+};
+
 struct Result {
     int rows = 0;
     double msToLastRow = 0;
+    double msToShown = -1; // -1: the log never held the last reader's line
     double longestStallMs = 0;
     int bufferBytes = 0;
 };
 
+// Lets the window finish what its start-up left queued (layouts, the first
+// paints), so that the click meets a window at rest.
+void settle()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// The burst itself, from the click until `done` or two quiet seconds. A
+// function of its own, so that a profiler can count this part alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*clickAndWait*').
+Q_NEVER_INLINE void clickAndWait(QPushButton *search, const std::function<bool()> &done,
+                                 const QElapsedTimer &idle)
+{
+    search->click();
+    while (!done() && idle.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 // One search with a fresh window; `buffer` > 0 replaces the window's receive buffer.
-Result searchOnce(int expected, int buffer)
+Result searchOnce(PaintClock &app, int expected, int buffer)
 {
     Widget w;
+    w.findChild<QTabWidget *>("tabWidget")->setCurrentWidget(w.findChild<QWidget *>("setting"));
     w.show();
-    QCoreApplication::processEvents();
+    settle();
     auto *socket = w.findChild<QUdpSocket *>();
     if (buffer > 0)
         socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, buffer);
     Result r;
     r.bufferBytes = socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt();
     auto *list = w.findChild<QListWidget *>("listWidget_device");
+    auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
 
     QElapsedTimer clock, idle;
+    qint64 lastRowNs = 0, logDoneNs = -1;
+    QString lastName;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
+        lastRowNs = clock.nsecsElapsed();
+        lastName = list->item(list->count() - 1)->text();
+        logDoneNs = -1;
+        idle.restart();
+    });
+    // Only the newest line is looked at: reading the pane would itself cost.
+    QObject::connect(log, &QPlainTextEdit::textChanged, [&] {
+        if (logDoneNs < 0 && !lastName.isEmpty() &&
+            log->document()->lastBlock().text().endsWith(QLatin1Char(' ') + lastName))
+            logDoneNs = clock.nsecsElapsed();
+    });
+    app.window = &w;
+    app.clock = &clock;
+    app.lastPaintNs = -1;
+
     StallWatch stalls;
     clock.start();
     idle.start();
-    qint64 lastNs = 0;
-    w.findChild<QPushButton *>("pushButton_search_device")->click();
-    int seen = 0;
-    // Done when every reader is listed, or nothing new came for two seconds.
-    while (list->count() < expected && idle.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (list->count() != seen) {
-            seen = list->count();
-            lastNs = clock.nsecsElapsed();
-            idle.restart();
-        }
-    }
+    // Done when every reader is listed and shown, or nothing new came for two seconds.
+    const auto shown = [&] { return logDoneNs >= 0 && app.lastPaintNs > logDoneNs; };
+    clickAndWait(
+        w.findChild<QPushButton *>("pushButton_search_device"),
+        [&] { return list->count() >= expected && shown(); }, idle);
     stalls.stop();
+    app.window = nullptr;
     r.rows = list->count();
-    r.msToLastRow = lastNs / 1e6;
+    r.msToLastRow = lastRowNs / 1e6;
+    if (shown())
+        r.msToShown = app.lastPaintNs / 1e6;
     r.longestStallMs = stalls.longestMs();
     return r;
 }
@@ -70,33 +140,39 @@ Result searchOnce(int expected, int buffer)
 void report(const char *what, int expected, const std::vector<Result> &runs,
             const std::vector<double> &floorMs)
 {
-    std::vector<double> ms, ratio, stall;
+    std::vector<double> ms, ratio, extra, shown, stall;
     int worstRows = expected;
     for (size_t i = 0; i < runs.size(); ++i) {
         const Result &r = runs[i];
         ms.push_back(r.msToLastRow);
+        shown.push_back(r.msToShown);
         stall.push_back(r.longestStallMs);
         ratio.push_back(floorMs[i] > 0 ? r.msToLastRow / floorMs[i] : 0);
+        extra.push_back(r.msToLastRow - floorMs[i]);
         worstRows = std::min(worstRows, r.rows);
         std::printf("  %-15s rows %4d  lost %4d  click to last row %7.1f ms  bare client %7.1f ms"
-                    "  ratio %5.2f  longest stall %5.1f ms  (receive buffer %d bytes)\n",
+                    "  ratio %5.2f (+%.1f ms)  shown %7.1f ms  longest stall %5.1f ms"
+                    "  (receive buffer %d bytes)\n",
                     what, r.rows, expected - r.rows, r.msToLastRow, floorMs[i], ratio.back(),
-                    r.longestStallMs, r.bufferBytes);
+                    extra.back(), r.msToShown, r.longestStallMs, r.bufferBytes);
     }
     const auto t = bare_discovery::spread(ms), q = bare_discovery::spread(ratio),
+               x = bare_discovery::spread(extra), v = bare_discovery::spread(shown),
                s = bare_discovery::spread(stall);
-    std::printf("%s, %d readers: click to last row %.1f / %.1f / %.1f ms (min/median/max), "
-                "ratio to the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f "
-                "ms; at worst %d of %d listed (%d lost)\n",
-                what, expected, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median,
-                s.max, worstRows, expected, expected - worstRows);
+    std::printf("%s, %d readers (min/median/max): click to last row %.1f / %.1f / %.1f ms, "
+                "ratio to the bare client %.2f / %.2f / %.2f (+%.1f / +%.1f / +%.1f ms), "
+                "burst shown %.1f / %.1f / %.1f ms, longest stall %.1f / %.1f / %.1f ms; "
+                "at worst %d of %d listed (%d lost)\n",
+                what, expected, t.min, t.median, t.max, q.min, q.median, q.max, x.min, x.median,
+                x.max, v.min, v.median, v.max, s.min, s.median, s.max, worstRows, expected,
+                expected - worstRows);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    PaintClock app(argc, argv);
     const int expected = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const uint32_t broadcast = bare_discovery::firstBroadcast();
@@ -109,12 +185,12 @@ int main(int argc, char *argv[])
         std::printf("  bare client     %4d of %d readers, %.1f ms\n", bare.names, expected,
                     bare.msToLast);
         sizedFloor.push_back(bare.msToLast);
-        sized.push_back(searchOnce(expected, 0));
+        sized.push_back(searchOnce(app, expected, 0));
     }
     for (int i = 0; i < runs; ++i) {
         const auto bare = bare_discovery::search(broadcast, proto::SEARCH_PORT, expected, 212992);
         plainFloor.push_back(bare.msToLast);
-        plain.push_back(searchOnce(expected, 212992));
+        plain.push_back(searchOnce(app, expected, 212992));
     }
     report("sized buffer", expected, sized, sizedFloor);
     report("default buffer", expected, plain, plainFloor);

@@ -76,6 +76,7 @@ private slots:
     void report_over_each_kind();
     void labels_follow_reports();
     void long_values_never_widen_the_window();
+    void long_card_cut_in_the_log();
     void udp_datagrams_waiting_at_once();
     void burst_of_reports();
     void newer_tcp_client_replaces_older();
@@ -308,6 +309,21 @@ void TestTestTab::labels_follow_reports()
     QString reply;
     w->build_report_reply(reply, values);
     QVERIFY(reply.contains(QStringLiteral("\"cardid\":\"E\",\"cjihao\":0,\"mjihao\":\"\",")));
+}
+
+// The reader gets its whole card back; the log keeps the start of the line,
+// marked as cut, so a peer cannot grow the pane's lines without bound.
+void TestTestTab::long_card_cut_in_the_log()
+{
+    const quint16 port = free_port();
+    open(Tcp, QString::number(port));
+    const QString card(5000, QLatin1Char('7'));
+    QCOMPARE(card_of(exchange(Tcp, port, report(card))), card.toLatin1());
+    QTRY_VERIFY(!log_lines().isEmpty() && log_lines().last().contains(QLatin1String("7777")));
+    const QString line = log_lines().last();
+    QCOMPARE(line.size(), int(Widget::LOG_LINE_CHARS));
+    QVERIFY(line.endsWith(QLatin1String("777") + QChar(0x2026)));
+    QVERIFY(QDateTime::fromString(line.section(QLatin1Char(' '), 0, -2), Qt::TextDate).isValid());
 }
 
 void TestTestTab::udp_datagrams_waiting_at_once()

@@ -65,6 +65,12 @@ public:
     // not listed (one log line says so).
     static constexpr int MAX_READERS = 10000;
 
+    // The most a report connection buffers before the tab reads it: a peer
+    // that sends without pause is held back by the connection itself instead
+    // of growing the window's memory, and no read is larger than this. A
+    // report, even one with a 64 KB card value, is far smaller.
+    static constexpr qint64 TCP_READ_LIMIT = 256 * 1024;
+
 protected:
     // Elides a report label's text again when its width changes.
     bool eventFilter(QObject *watched, QEvent *event) override;

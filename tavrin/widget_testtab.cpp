@@ -119,6 +119,7 @@ void Widget::on_tcp_client_connect()
     tcp_client = tcp_server->nextPendingConnection();
     if (!tcp_client)
         return;
+    tcp_client->setReadBufferSize(TCP_READ_LIMIT);
     connect(tcp_client, &QTcpSocket::readyRead, this, &Widget::on_tcp_ready_read);
     connect(tcp_client, &QTcpSocket::disconnected, tcp_client, &QObject::deleteLater);
     connect(tcp_client, &QAbstractSocket::errorOccurred, this, &Widget::on_tcp_error);

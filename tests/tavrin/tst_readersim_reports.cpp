@@ -37,7 +37,9 @@ void TestReadersimReports::reports_reach_the_tab()
     QSKIP("the simulator is not built");
 #else
     // One connection at a time, the newest winning: a reader reports one card
-    // after another, so the rate leaves the window time for each.
+    // after another, so the rate leaves the window time for each (half a
+    // second: a sanitizer build on a busy machine can take a fifth of one to
+    // get to a connection, and a newer one would end it first).
     const int count = 10;
     quint16 port;
     {
@@ -58,7 +60,7 @@ void TestReadersimReports::reports_reach_the_tab()
 
     QStringList args{"--report", QStringLiteral("127.0.0.1:%1").arg(port),
                      "--count",  QString::number(count),
-                     "--rate",   "5",
+                     "--rate",   "2",
                      "--card",   "00001000",
                      "--status", "10",
                      "--time",   "86400"};

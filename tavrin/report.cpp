@@ -135,10 +135,15 @@ Report Report::parse(const QString &request)
     const int question = request.indexOf(QLatin1Char('?'));
     QString query = question < 0 ? request : request.mid(question + 1);
     // The request line's " HTTP/1.1" and everything after it (the character
-    // before "HTTP" goes too, whatever it is).
+    // before "HTTP" goes too, whatever it is: a character outside the BMP goes
+    // whole, never leaving half of its surrogate pair in the last value).
     const int http = query.indexOf(http_mark);
-    if (http > 0)
-        query.truncate(http - 1);
+    if (http > 0) {
+        int cut = http - 1;
+        if (cut > 0 && query.at(cut).isLowSurrogate() && query.at(cut - 1).isHighSurrogate())
+            --cut;
+        query.truncate(cut);
+    }
     query.remove(QLatin1Char('\r'));
     query.remove(QLatin1Char('\n'));
 

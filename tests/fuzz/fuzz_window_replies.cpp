@@ -21,11 +21,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -172,6 +174,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
                      qPrintable(nif.name()));
         std::exit(2);
     }
+    // A search reaches only running networks, and the kernel may report the
+    // new link as running up to a second late: every input sees it running.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QNetworkInterface::interfaceFromName(QStringLiteral("rdsearch0"))
+                .flags()
+                .testFlag(QNetworkInterface::IsRunning) &&
+           waited.elapsed() < 5000)
+        QThread::msleep(10);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
     window = new Window;

@@ -226,10 +226,15 @@ Report Report::parse(const QString &request)
     if (question >= 0)
         query = query.mid(question + 1);
     // The request line's " HTTP/1.1" and everything after it (the character
-    // before "HTTP" goes too, whatever it is).
+    // before "HTTP" goes too, whatever it is: a character outside the BMP goes
+    // whole, never leaving half of its surrogate pair in the last value).
     const qsizetype http = query.indexOf(http_mark);
-    if (http > 0)
-        query = query.left(http - 1);
+    if (http > 0) {
+        qsizetype cut = http - 1;
+        if (cut > 0 && query.at(cut).isLowSurrogate() && query.at(cut - 1).isHighSurrogate())
+            --cut;
+        query = query.left(cut);
+    }
 
     // The first five "&"-separated parameters, empty pieces counted; CR and
     // LF count for nothing (parameter_value leaves them out).

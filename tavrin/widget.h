@@ -56,6 +56,11 @@ public:
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;
 
+    // Back to the readers of a new window: none listed or selected, no search
+    // under way, no answer awaited. For a window that serves many separate
+    // runs (the offscreen fuzzing harness); nothing in the window calls it.
+    void forget_readers();
+
     // The log pane keeps the newest this many lines, each of at most
     // LOG_LINE_CHARS characters (a longer one is cut and ends in "…").
     static constexpr int LOG_LINE_LIMIT = 4000;

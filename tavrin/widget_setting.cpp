@@ -188,6 +188,21 @@ int Widget::find_device(const QByteArray &name) const
     return device_index.value(name, -1);
 }
 
+void Widget::forget_readers()
+{
+    for (QTimer *timer : {search_timer, read_timer, write_timer, search_window_timer})
+        timer->stop();
+    search_window = SearchWindow();
+    device_list.clear();
+    device_index.clear();
+    // Emits a row change to -1, which clears selected_row.
+    ui->listWidget_device->clear();
+    selected_row = -1;
+    list_full_logged = false;
+    read_reader.clear();
+    write_reader.clear();
+}
+
 // ---- reading parameters
 
 bool Widget::select_row()

@@ -40,6 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(reply.mid(head.size()).toUtf8(), &error);
+    if (error.error == QJsonParseError::IllegalNumber) {
+        // JSON sets no limit on a number's size; Qt's reader stops at what a
+        // double holds. A machine value of hundreds of digits goes back as sent.
+        bool fits = false;
+        report.values.at(Report::Machine).toDouble(&fits);
+        check(!fits);
+        return 0;
+    }
     check(error.error == QJsonParseError::NoError);
     const QJsonObject item = doc.object().value(QLatin1String("data")).toArray().at(0).toObject();
     check(item.value(QLatin1String("cardid")).toString() == report.values.at(Report::Card));

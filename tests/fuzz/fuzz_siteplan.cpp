@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         site::parseSitePlan(QByteArray(reinterpret_cast<const char *>(data), int(size)));
     if (!plan.ok && !plan.rows.isEmpty())
         abort(); // a refused plan gives no rows
+    const bool isBlock = size >= proto::PARAMETER_BLOCK_LEN;
     proto::ParameterBlock block;
-    if (size >= proto::PARAMETER_BLOCK_LEN)
+    if (isBlock)
         block = proto::ParameterBlock::fromBytes(data, size);
     for (const site::PlanRow &row : plan.rows) {
         if (row.reader.isEmpty())
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 abort(); // the planned block verifies itself
         }
     }
-    // Any block as a saved file against a factory-empty reader, both ways.
+    // Any block as a saved file against a factory-empty reader, both ways
+    // (shorter inputs would only compare the empty block with itself).
+    if (!isBlock)
+        return 0;
     const proto::ParameterBlock empty;
     site::diffBlocks(block, empty);
     const proto::ParameterBlock target = site::restoreTarget(empty, block, true);

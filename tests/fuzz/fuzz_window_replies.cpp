@@ -1,7 +1,10 @@
 // tavrin's window fed from outside: datagrams on its configuration socket
 // (search replies merged into the list, parameter replies filling the form,
 // acknowledgements), searches, row selections, and reports in the test tab,
-// in any order. The window is real, offscreen.
+// in any order. The window is real, offscreen. One window serves every input:
+// before each, it is put back to the state it had when built (no readers, no
+// search, the form, report labels and log pane as they were), so an input
+// gives the same run whatever came before it.
 //
 // It binds UDP port 24582 and its searches and reads go on the wire, so it runs
 // only in a network namespace of its own (tests/fuzz/in_namespace): at start it
@@ -16,14 +19,19 @@
 #include "tavrin/widget.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkInterface>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace
 {
@@ -66,6 +74,85 @@ struct Reader {
     }
 };
 
+// What the setting tab's controls hold in a new window, put back before each
+// input through the controls themselves.
+class FormState
+{
+public:
+    explicit FormState(QWidget *tab)
+    {
+        for (QLineEdit *e : tab->findChildren<QLineEdit *>())
+            edits.append({e, e->text(), e->maxLength()});
+        for (QComboBox *c : tab->findChildren<QComboBox *>())
+            combos.append({c, c->currentIndex()});
+        for (QCheckBox *c : tab->findChildren<QCheckBox *>())
+            checks.append({c, c->isChecked()});
+        for (QWidget *w : tab->findChildren<QWidget *>())
+            enabled.append({w, !w->testAttribute(Qt::WA_Disabled)});
+    }
+    void restore() const
+    {
+        // Boxes first: the output type's box enables and disables others.
+        for (const Combo &c : combos)
+            if (c.widget->currentIndex() != c.index)
+                c.widget->setCurrentIndex(c.index);
+        for (const Edit &e : edits) {
+            if (e.widget->maxLength() != e.maxLength)
+                e.widget->setMaxLength(e.maxLength);
+            if (e.widget->text() != e.text)
+                e.widget->setText(e.text);
+        }
+        for (const auto &c : checks)
+            if (c.first->isChecked() != c.second)
+                c.first->setChecked(c.second);
+        for (const auto &w : enabled)
+            if (w.first->testAttribute(Qt::WA_Disabled) == w.second)
+                w.first->setEnabled(w.second);
+    }
+
+private:
+    struct Edit {
+        QLineEdit *widget;
+        QString text;
+        int maxLength;
+    };
+    struct Combo {
+        QComboBox *widget;
+        int index;
+    };
+    QList<Edit> edits;
+    QList<Combo> combos;
+    QList<QPair<QCheckBox *, bool>> checks;
+    QList<QPair<QWidget *, bool>> enabled;
+};
+
+struct Window {
+    Widget widget;
+    QListWidget *list = widget.findChild<QListWidget *>(QStringLiteral("listWidget_device"));
+    QPushButton *search =
+        widget.findChild<QPushButton *>(QStringLiteral("pushButton_search_device"));
+    QPushButton *clear = widget.findChild<QPushButton *>(QStringLiteral("pushButton_clear"));
+    QPushButton *read = widget.findChild<QPushButton *>(QStringLiteral("pushButton_get_parameter"));
+    QPlainTextEdit *log =
+        widget.findChild<QPlainTextEdit *>(QStringLiteral("plainTextEdit_result"));
+    FormState form{widget.findChild<QWidget *>(QStringLiteral("setting"))};
+
+    // Back to the window as built: readers and searches forgotten, the form
+    // as it was, the report labels cleared (Clear), the log pane emptied once
+    // the lines still gathered for it are in (a read with no reader selected
+    // logs at once, and so brings them).
+    void reset()
+    {
+        widget.forget_readers();
+        form.restore();
+        clear->click();
+        read->click();
+        log->clear();
+    }
+};
+
+Window *window = nullptr;
+
 } // namespace
 
 // The toolkit's font and platform caches live until the process ends; they are
@@ -87,16 +174,26 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
                      qPrintable(nif.name()));
         std::exit(2);
     }
+    // A search reaches only running networks, and the kernel may report the
+    // new link as running up to a second late: every input sees it running.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QNetworkInterface::interfaceFromName(QStringLiteral("rdsearch0"))
+                .flags()
+                .testFlag(QNetworkInterface::IsRunning) &&
+           waited.elapsed() < 5000)
+        QThread::msleep(10);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
+    window = new Window;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    auto w = std::make_unique<Widget>();
-    auto *list = w->findChild<QListWidget *>(QStringLiteral("listWidget_device"));
-    auto *search = w->findChild<QPushButton *>(QStringLiteral("pushButton_search_device"));
+    window->reset();
+    Widget *w = &window->widget;
+    QListWidget *list = window->list;
     Reader in{data, size};
     unsigned op;
     while (in.u8(op)) {
@@ -115,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         case 1:
-            search->click();
+            window->search->click();
             break;
         case 2: {
             unsigned b;

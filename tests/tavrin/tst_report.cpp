@@ -121,6 +121,10 @@ void TestReport::parse_data()
     QTest::newRow("HTTP inside value")
         << report_line("k1=12&k2=xHTTPy&k3=3&k4=1&k5=60") << true << QStringList{"12", "", "", ""}
         << S::Unchanged << D::Unchanged << e;
+    // Found by fuzzing: cutting one UTF-16 unit left half a character behind.
+    QTest::newRow("character before HTTP outside the BMP")
+        << QStringLiteral("GET /qa/mcardsea?k1=1&k2=2&k3=3&k4=1&k5=7\U0001F600HTTP/1.1") << true
+        << QStringList{"1", "2", "3", "7"} << S::Fail << D::In << "Thu Jan 1 00:00:07 1970";
     QTest::newRow("query starts with HTTP")
         << QStringLiteral("GET /qa/mcardsea?HTTP=1&k2=2&k3=3&k4=11&k5=60") << true
         << QStringList{"1", "2", "3", "60"} << S::Success << D::In << "Thu Jan 1 00:01:00 1970";

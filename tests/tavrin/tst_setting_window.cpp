@@ -65,6 +65,7 @@ private slots:
     void discovery();
     void unaskedSearchRepliesIgnored();
     void listStopsAtItsLimit();
+    void forgetReadersStartsAfresh();
     void malformedRepliesDropped();
     void readingFillsTheForm();
     void sameOutputTypeStillEnables();
@@ -338,6 +339,31 @@ void TestSettingWindow::listStopsAtItsLimit()
     QTRY_VERIFY(lastLineIs("device R7"));
     QCOMPARE(list->count(), Widget::MAX_READERS);
     QCOMPARE(log().filter(full).size(), 1);
+}
+
+void TestSettingWindow::forgetReadersStartsAfresh()
+{
+    FakeReader reader("127.0.0.2");
+    auto *list = child<QListWidget>("listWidget_device");
+    listAndSelect(reader, "R1"); // a search, a selection and a read awaited
+    w->forget_readers();
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(list->currentRow(), -1);
+    QCOMPARE(w->find_device("R1"), -1);
+
+    // The search before is over: its replies are not listed, and neither it
+    // nor the read reports a missing answer later.
+    reader.announce("R2");
+    reader.sendReply(33, QByteArray());
+    QTRY_VERIFY(lastLineIs("set network parameter success!"));
+    QTest::qWait(2500);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!log().join('\n').contains("answer"));
+
+    // A new search lists from the first row again.
+    listAndSelect(reader, "R2");
+    QCOMPARE(w->find_device("R2"), 0);
+    QCOMPARE(w->find_device("R1"), -1);
 }
 
 void TestSettingWindow::malformedRepliesDropped()

@@ -17,17 +17,16 @@
 //   op % 4 == 2  select a row: 1 byte, row = byte % (rows + 1) - 1
 //   op % 4 == 3  a report: 2-byte length, then the request text
 #include "tavrin/widget.h"
+#include "tests/tavrin/search_network.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -174,15 +173,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
                      qPrintable(nif.name()));
         std::exit(2);
     }
-    // A search reaches only running networks, and the kernel may report the
-    // new link as running up to a second late: every input sees it running.
-    QElapsedTimer waited;
-    waited.start();
-    while (!QNetworkInterface::interfaceFromName(QStringLiteral("rdsearch0"))
-                .flags()
-                .testFlag(QNetworkInterface::IsRunning) &&
-           waited.elapsed() < 5000)
-        QThread::msleep(10);
+    // A search reaches only running networks: every input sees it running.
+    SearchNetwork::running();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv);
     window = new Window;

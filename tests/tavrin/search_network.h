@@ -33,10 +33,10 @@ public:
     // A local address outside every searched network (it lies on loopback).
     static constexpr const char *outsideAddress = "198.51.100.9";
 
-private:
-    // The kernel marks the pair running a little after it is set up (later
-    // still on a busy machine), and a search leaves out a network that is not
-    // running yet.
+    // Waits (at most 5 s) until the kernel reports the pair running, which it
+    // does a little after it is set up (later still on a busy machine): a
+    // search leaves out a network that is not running yet. Also for a pair
+    // set up by a script (tests/fuzz/in_namespace).
     static bool running()
     {
         QElapsedTimer waited;
@@ -49,6 +49,8 @@ private:
         } while (waited.elapsed() < 5000);
         return false;
     }
+
+private:
     static bool ip(const QStringList &arguments)
     {
         return QProcess::execute(QStringLiteral("ip"), arguments) == 0;

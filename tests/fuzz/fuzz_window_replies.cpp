@@ -151,6 +151,7 @@ struct Window {
 };
 
 Window *window = nullptr;
+constexpr int MAX_SEARCHES = 3;
 
 } // namespace
 
@@ -187,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Widget *w = &window->widget;
     QListWidget *list = window->list;
     Reader in{data, size};
+    int searches = 0;
     unsigned op;
     while (in.u8(op)) {
         switch (op % 4) {
@@ -204,7 +206,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         case 1:
-            window->search->click();
+            // Each press lists the interfaces and sends a datagram: past a few
+            // an input reaches no new state, only costs a system call or two.
+            if (searches++ < MAX_SEARCHES)
+                window->search->click();
             break;
         case 2: {
             unsigned b;

@@ -182,9 +182,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// Plays one input's steps on the window.
+static void play(const uint8_t *data, size_t size)
 {
-    window->reset();
     Widget *w = &window->widget;
     QListWidget *list = window->list;
     Reader in{data, size};
@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             uint32_t sender;
             const uint8_t *bytes;
             if (!in.u16(n) || !in.u32(sender))
-                return 0;
+                return;
             n = std::min(n, in.left); // the last datagram may be cut short
             in.take(n, bytes);
             if (op & 0x80)
@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 2: {
             unsigned b;
             if (!in.u8(b))
-                return 0;
+                return;
             list->setCurrentRow(int(b % unsigned(list->count() + 1)) - 1);
             break;
         }
@@ -222,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             size_t n;
             const uint8_t *bytes;
             if (!in.u16(n))
-                return 0;
+                return;
             n = std::min(n, in.left);
             in.take(n, bytes);
             QStringList values;
@@ -232,5 +232,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         }
     }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    window->reset();
+    play(data, size);
+    // What the input's steps left for the event loop (queued calls, paced
+    // updates) is done as part of the input. Nothing else runs the loop here:
+    // undelivered, those events piled up, about 0.6 KB per run.
+    QCoreApplication::sendPostedEvents();
     return 0;
 }

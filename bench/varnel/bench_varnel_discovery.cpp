@@ -53,6 +53,19 @@ void settle()
     QTest::qWait(50);
 }
 
+// The timed part of a search: the click, then the event loop until `loop`
+// quits (unless `done` already holds). A function of its own so that a
+// profiler can count only this part:
+//   VARNEL_BENCH_WRAP="valgrind --tool=callgrind --collect-atstart=no
+//                      --toggle-collect=*timedSearch*" bench/varnel/run build N
+__attribute__((noinline)) void timedSearch(QWidget *search, QEventLoop &loop,
+                                           const std::function<bool()> &done)
+{
+    QTest::mouseClick(search, Qt::LeftButton);
+    if (!done())
+        loop.exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,12 +89,14 @@ int main(int argc, char *argv[])
     QEventLoop *waiting = nullptr;
     // The count the list had when it was last painted, and when that paint ended.
     int paintedLines = -1;
+    int listPaints = 0; // paints of the list since the click
     qint64 paintedNs = 0;
     app.handled = [&](QObject *receiver, QEvent *) {
         if (receiver != list->viewport())
             return;
         paintedLines = list->count();
         paintedNs = clock.nsecsElapsed();
+        ++listPaints;
         if (waiting && paintedLines >= readers)
             waiting->quit();
     };
@@ -93,15 +108,14 @@ int main(int argc, char *argv[])
         settle();
         const long dropsBefore = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops;
         paintedLines = -1;
+        listPaints = 0;
         StallWatch stallWatch;
-        clock.start();
-        QTest::mouseClick(search, Qt::LeftButton);
         // The event loop runs as in the program, with nothing spinning beside
         // it (the readers share the processors), until every reader is listed
         // and painted or nothing new came for two seconds.
         QEventLoop loop;
         int lines = list->count();
-        qint64 lastChangeNs = clock.nsecsElapsed();
+        qint64 lastChangeNs = 0; // the clock starts at the click
         QTimer quiet;
         QObject::connect(&quiet, &QTimer::timeout, [&] {
             if (list->count() != lines) {
@@ -113,8 +127,8 @@ int main(int argc, char *argv[])
         });
         quiet.start(100);
         waiting = &loop;
-        if (paintedLines < readers)
-            loop.exec();
+        clock.start();
+        timedSearch(search, loop, [&] { return paintedLines >= readers; });
         waiting = nullptr;
         stallWatch.stop();
         lines = list->count();
@@ -129,9 +143,9 @@ int main(int argc, char *argv[])
         std::printf(
             "search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
             "click to last line painted %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
-            "longest stall %.1f ms\n",
+            "longest stall %.1f ms, list painted %d times\n",
             round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
-            ratios.back(), stalls.back());
+            ratios.back(), stalls.back(), listPaints);
         std::fflush(stdout);
     }
     const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),

@@ -9,7 +9,9 @@
 // The last line counts once it is painted: the time runs from the click until
 // the list has been drawn with every line it will hold. The dialog is shown
 // and idle before each click, so that no search pays for the window's first
-// painting or for what the one before left to paint.
+// painting or for what the one before left to paint. The click is the release
+// of the mouse button, which starts the search; the button is pressed (and
+// painted pressed) before, as a hand holds it down for a moment.
 //
 //   bench_varnel_discovery READERS [SEARCHES]
 #include "bench/bare_discovery.h"
@@ -53,7 +55,7 @@ void settle()
     QTest::qWait(50);
 }
 
-// The timed part of a search: the click, then the event loop until `loop`
+// The timed part of a search: the release, then the event loop until `loop`
 // quits (unless `done` already holds). A function of its own so that a
 // profiler can count only this part:
 //   VARNEL_BENCH_WRAP="valgrind --tool=callgrind --collect-atstart=no
@@ -61,7 +63,7 @@ void settle()
 __attribute__((noinline)) void timedSearch(QWidget *search, QEventLoop &loop,
                                            const std::function<bool()> &done)
 {
-    QTest::mouseClick(search, Qt::LeftButton);
+    QTest::mouseRelease(search, Qt::LeftButton);
     if (!done())
         loop.exec();
 }
@@ -105,6 +107,8 @@ int main(int argc, char *argv[])
     for (int round = 1; round <= searches; ++round) {
         // The dialog holds 24680; the readers answer the port a search came from.
         const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
+        settle();
+        QTest::mousePress(search, Qt::LeftButton);
         settle();
         const long dropsBefore = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops;
         paintedLines = -1;

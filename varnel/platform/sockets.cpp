@@ -3,18 +3,31 @@
 #include "varnel/platform/postedmessage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <poll.h>
 
 namespace
 {
 
 int g_startups = 0;
+
+// How long a window that has read every datagram so far waits for the next
+// one of a burst, at least and at most.
+constexpr qint64 kBurstWaitMinNs = 50 * 1000;
+constexpr qint64 kBurstWaitMaxNs = 500 * 1000;
+
+// The datagrams read since a notification, and since when.
+struct BurstRead {
+    QElapsedTimer clock;
+    qint64 reads = 0;
+};
 
 std::map<SOCKET, QPointer<QSocketNotifier>> &notifiers()
 {
@@ -98,11 +111,22 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
             if (guard)
                 guard->setEnabled(true);
         };
-        const auto readable = [guard, s]() {
+        // A burst (a thousand readers answering a search) is read as one:
+        // when the window has caught up with it, it waits a moment for the
+        // next datagram before it gets to paint, rather than painting every
+        // time it catches up. The moment is four times the mean time per
+        // datagram so far, within bounds; a lone datagram waits the least.
+        const auto burst = std::make_shared<BurstRead>();
+        const auto readable = [guard, s, burst]() {
             if (!guard)
                 return false;
+            if (burst->reads++ == 0)
+                burst->clock.start();
+            const qint64 meanNs = burst->clock.nsecsElapsed() / burst->reads;
+            const qint64 waitNs = qBound(kBurstWaitMinNs, 4 * meanNs, kBurstWaitMaxNs);
             pollfd p{s, POLLIN, 0};
-            return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+            const timespec wait{0, long(waitNs)};
+            return ::ppoll(&p, 1, &wait, nullptr) > 0 && (p.revents & POLLIN);
         };
         QCoreApplication::postEvent(target.data(),
                                     new PostedMessageEvent(message, WPARAM(s),

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -120,6 +121,7 @@ private slots:
     void statusPartsLookLikeLabels();
     void listLinesLookAsStyled_data();
     void listLinesLookAsStyled();
+    void listLaidOutBeforePainting();
     void moduleFileName();
     void debugOutput();
 };
@@ -573,6 +575,32 @@ void TestPlatform::listLinesLookAsStyled()
     }
     list.Detach();
     plain.Detach();
+}
+
+// Lines inserted, the window's next painting shows the list laid out anew:
+// its scroll bar reaches the last line, with no timer run in between.
+void TestPlatform::listLaidOutBeforePainting()
+{
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    const DialogItem item = {DialogItemKind::ListBox, 7, 0, 0, 0, 0, "", WS_CHILD | WS_VISIBLE};
+    auto *widget =
+        qobject_cast<QListWidget *>(AfxCreateControl(item, dlg.m_hWnd, {0, 0, 140, 60}, 20));
+    QVERIFY(widget);
+    dlg.m_hWnd->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.m_hWnd));
+    QTest::qWait(20);
+    CListBox list;
+    QVERIFY(list.Attach(widget));
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(list.InsertString(0, QByteArray::number(i).constData()), 0);
+    QCOMPARE(widget->verticalScrollBar()->maximum(), 0);
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(dlg.m_hWnd->window(), &paint);
+    QVERIFY(widget->verticalScrollBar()->maximum() > 0);
+    widget->scrollToBottom();
+    QVERIFY(widget->visualItemRect(widget->item(49)).bottom() <= widget->viewport()->height());
+    list.Detach();
 }
 
 void TestPlatform::moduleFileName()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -300,6 +301,52 @@ private:
     mutable QHash<QString, std::shared_ptr<Line>> m_lines;
 };
 
+// A list box. After lines are inserted or all removed, the toolkit lays a list
+// out again from a timer of its own, which may come after the window's next
+// painting: the list would be painted with its old layout (its old scroll
+// bar) and once more a pass later. Here the layout waits until the window is
+// about to paint, and is done then, once for all lines inserted since.
+class ListBoxWidget : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+    void reset() override
+    {
+        QListWidget::reset();
+        layOutBeforePainting();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            m_window->removeEventFilter(this);
+            m_window = nullptr;
+            executeDelayedItemsLayout();
+            return false;
+        }
+        return QListWidget::eventFilter(watched, event);
+    }
+
+protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override
+    {
+        QListWidget::rowsInserted(parent, start, end);
+        layOutBeforePainting();
+    }
+
+private:
+    void layOutBeforePainting()
+    {
+        if (m_window)
+            return;
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
+
+    QPointer<QWidget> m_window; // watched for its next painting
+};
+
 // Turns focus changes of an edit into its notifications to the dialog.
 class EditFocusFilter : public QObject
 {
@@ -429,7 +476,7 @@ QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &
         break;
     }
     case DialogItemKind::ListBox: {
-        auto *list = new QListWidget(parent);
+        auto *list = new ListBoxWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         // Lines are one line of text each: the view need not measure every
         // line again whenever one is inserted (a thousand readers answer a search).

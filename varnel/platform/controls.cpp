@@ -266,8 +266,9 @@ private:
         }
         auto found = m_lines.find(opt.text);
         if (found == m_lines.end() || (*found)->roomWidth != room.width()) {
-            // A list holds a few thousand lines at most; beyond, start afresh.
-            if (m_lines.size() >= 8192)
+            // Only lines that were painted are kept: a burst shows a few pages
+            // of them; a list scrolled through from end to end starts afresh.
+            if (m_lines.size() >= 2048)
                 m_lines.clear();
             auto line = std::make_shared<Line>();
             line->roomWidth = room.width();

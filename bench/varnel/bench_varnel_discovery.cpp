@@ -7,7 +7,7 @@
 // burst (the longest wait of a 1 ms timer).
 //
 // The last line counts once it is painted: the time runs from the click until
-// the list has been drawn with every line it will hold. The dialog is shown
+// the list has been drawn, laid out, with every line it will hold. The dialog is shown
 // and idle before each click, so that no search pays for the window's first
 // painting or for what the one before left to paint. The click is the release
 // of the mouse button, which starts the search; the button is pressed (and
@@ -22,8 +22,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -96,7 +98,13 @@ int main(int argc, char *argv[])
     app.handled = [&](QObject *receiver, QEvent *) {
         if (receiver != list->viewport())
             return;
-        paintedLines = list->count();
+        // A list painted before it is laid out again shows the lines of its
+        // old layout, as its scroll bar does (one step per line): the paint
+        // counts the lines its layout holds.
+        const QScrollBar *bar = list->verticalScrollBar();
+        paintedLines = list->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                           ? std::min(list->count(), bar->maximum() + bar->pageStep())
+                           : list->count();
         paintedNs = clock.nsecsElapsed();
         ++listPaints;
         if (waiting && paintedLines >= readers)

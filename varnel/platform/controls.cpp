@@ -268,7 +268,7 @@ private:
         if (found == m_lines.end() || (*found)->roomWidth != room.width()) {
             // Only lines that were painted are kept: a burst shows a few pages
             // of them; a list scrolled through from end to end starts afresh.
-            if (m_lines.size() >= 2048)
+            if (m_lines.size() >= 512)
                 m_lines.clear();
             auto line = std::make_shared<Line>();
             line->roomWidth = room.width();

@@ -18,15 +18,16 @@ namespace
 
 int g_startups = 0;
 
-// How long a window that has read every datagram so far waits for the next
-// one of a burst, at least and at most.
-constexpr qint64 kBurstWaitMinNs = 50 * 1000;
-constexpr qint64 kBurstWaitMaxNs = 500 * 1000;
+// A datagram read at most this long after the one before is part of a burst;
+// the window then waits for the next one four times that long, within bounds.
+constexpr qint64 kBurstGapNs = 50 * 1000;
+constexpr qint64 kBurstWaitMinNs = 25 * 1000;
+constexpr qint64 kBurstWaitMaxNs = 100 * 1000;
 
-// The datagrams read since a notification, and since when.
-struct BurstRead {
+// When a socket's last datagram was read, and how long after the one before.
+struct ReadPace {
     QElapsedTimer clock;
-    qint64 reads = 0;
+    qint64 lastNs = -1;
 };
 
 std::map<SOCKET, QPointer<QSocketNotifier>> &notifiers()
@@ -100,6 +101,7 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
     auto *notifier = new QSocketNotifier(s, QSocketNotifier::Read, hWnd);
     QPointer<QWidget> target(hWnd);
     QPointer<QSocketNotifier> guard(notifier);
+    const auto pace = std::make_shared<ReadPace>();
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [=]() {
         // One message per wait: quiet until the window has handled it.
         guard->setEnabled(false);
@@ -114,16 +116,18 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
         // A burst (a thousand readers answering a search) is read as one:
         // when the window has caught up with it, it waits a moment for the
         // next datagram before it gets to paint, rather than painting every
-        // time it catches up. The moment is four times the mean time per
-        // datagram so far, within bounds; a lone datagram waits the least.
-        const auto burst = std::make_shared<BurstRead>();
-        const auto readable = [guard, s, burst]() {
+        // time it catches up. Datagrams that come one by one (farther apart
+        // than a burst's) are read as ever, without waiting.
+        const auto readable = [guard, s, pace]() {
             if (!guard)
                 return false;
-            if (burst->reads++ == 0)
-                burst->clock.start();
-            const qint64 meanNs = burst->clock.nsecsElapsed() / burst->reads;
-            const qint64 waitNs = qBound(kBurstWaitMinNs, 4 * meanNs, kBurstWaitMaxNs);
+            if (!pace->clock.isValid())
+                pace->clock.start();
+            const qint64 now = pace->clock.nsecsElapsed();
+            const qint64 gap = pace->lastNs < 0 ? kBurstGapNs + 1 : now - pace->lastNs;
+            pace->lastNs = now;
+            const qint64 waitNs =
+                gap > kBurstGapNs ? 0 : qBound(kBurstWaitMinNs, 4 * gap, kBurstWaitMaxNs);
             pollfd p{s, POLLIN, 0};
             const timespec wait{0, long(waitNs)};
             return ::ppoll(&p, 1, &wait, nullptr) > 0 && (p.revents & POLLIN);

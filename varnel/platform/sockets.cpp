@@ -24,7 +24,7 @@ constexpr qint64 kBurstGapNs = 50 * 1000;
 constexpr qint64 kBurstWaitMinNs = 25 * 1000;
 constexpr qint64 kBurstWaitMaxNs = 100 * 1000;
 
-// When a socket's last datagram was read, and how long after the one before.
+// When the last of a socket's datagrams was read (its clock starts at the first).
 struct ReadPace {
     QElapsedTimer clock;
     qint64 lastNs = -1;

@@ -21,8 +21,13 @@ public:
         clock.start();
         ticker.start(1);
     }
-    // Stops watching; the figure stays.
-    void stop() { ticker.stop(); }
+    // Stops watching; the figure stays. The time since the last tick counts
+    // too: a loop held from before the first tick to the end stalled all along.
+    void stop()
+    {
+        ticker.stop();
+        longestNs = std::max(longestNs, clock.nsecsElapsed() - lastTickNs);
+    }
     double longestMs() const { return longestNs / 1e6; }
 
 private:

@@ -244,12 +244,16 @@ void CVarnelDlg::OnSearchDevice()
         m_pStatusBar->SetText(m_texts[79], 0, 0);
         return;
     }
+    // The search goes out before the old list is emptied: no reply is read
+    // before this handler returns, so the first still finds the list empty,
+    // and the readers answer while the old lines go.
+    const bool sent = SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders) == 0;
     m_deviceList.ResetContent();
     for (ptrdiff_t i = 0; i < m_devices.GetSize(); ++i)
         delete m_devices[i];
     m_devices.RemoveAll();
 
-    if (SendRequest(proto::CMD_SEARCH, nullptr, 0, Destination::AllReaders) == 0)
+    if (sent)
         SetTimer(SEARCH_TIMER, ANSWER_WAIT_MS);
     m_listFullShown = false;
     m_searchWindow.opened(NowMs());

@@ -7,9 +7,11 @@
 // burst (the longest wait of a 1 ms timer).
 //
 // The last line counts once it is painted: the time runs from the click until
-// the list has been drawn with every line it will hold. The dialog is shown
+// the list has been drawn, laid out, with every line it will hold. The dialog is shown
 // and idle before each click, so that no search pays for the window's first
-// painting or for what the one before left to paint.
+// painting or for what the one before left to paint. The click is the release
+// of the mouse button, which starts the search; the button is pressed (and
+// painted pressed) before, as a hand holds it down for a moment.
 //
 //   bench_varnel_discovery READERS [SEARCHES]
 #include "bench/bare_discovery.h"
@@ -20,8 +22,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -53,6 +57,19 @@ void settle()
     QTest::qWait(50);
 }
 
+// The timed part of a search: the release, then the event loop until `loop`
+// quits (unless `done` already holds). A function of its own so that a
+// profiler can count only this part:
+//   VARNEL_BENCH_WRAP="valgrind --tool=callgrind --collect-atstart=no
+//                      --toggle-collect=*timedSearch*" bench/varnel/run build N
+__attribute__((noinline)) void timedSearch(QWidget *search, QEventLoop &loop,
+                                           const std::function<bool()> &done)
+{
+    QTest::mouseRelease(search, Qt::LeftButton);
+    if (!done())
+        loop.exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,12 +93,20 @@ int main(int argc, char *argv[])
     QEventLoop *waiting = nullptr;
     // The count the list had when it was last painted, and when that paint ended.
     int paintedLines = -1;
+    int listPaints = 0; // paints of the list since the click
     qint64 paintedNs = 0;
     app.handled = [&](QObject *receiver, QEvent *) {
         if (receiver != list->viewport())
             return;
-        paintedLines = list->count();
+        // A list painted before it is laid out again shows the lines of its
+        // old layout, as its scroll bar does (one step per line): the paint
+        // counts the lines its layout holds.
+        const QScrollBar *bar = list->verticalScrollBar();
+        paintedLines = list->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                           ? std::min(list->count(), bar->maximum() + bar->pageStep())
+                           : list->count();
         paintedNs = clock.nsecsElapsed();
+        ++listPaints;
         if (waiting && paintedLines >= readers)
             waiting->quit();
     };
@@ -91,17 +116,18 @@ int main(int argc, char *argv[])
         // The dialog holds 24680; the readers answer the port a search came from.
         const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
         settle();
+        QTest::mousePress(search, Qt::LeftButton);
+        settle();
         const long dropsBefore = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops;
         paintedLines = -1;
+        listPaints = 0;
         StallWatch stallWatch;
-        clock.start();
-        QTest::mouseClick(search, Qt::LeftButton);
         // The event loop runs as in the program, with nothing spinning beside
         // it (the readers share the processors), until every reader is listed
         // and painted or nothing new came for two seconds.
         QEventLoop loop;
         int lines = list->count();
-        qint64 lastChangeNs = clock.nsecsElapsed();
+        qint64 lastChangeNs = 0; // the clock starts at the click
         QTimer quiet;
         QObject::connect(&quiet, &QTimer::timeout, [&] {
             if (list->count() != lines) {
@@ -113,8 +139,8 @@ int main(int argc, char *argv[])
         });
         quiet.start(100);
         waiting = &loop;
-        if (paintedLines < readers)
-            loop.exec();
+        clock.start();
+        timedSearch(search, loop, [&] { return paintedLines >= readers; });
         waiting = nullptr;
         stallWatch.stop();
         lines = list->count();
@@ -129,9 +155,9 @@ int main(int argc, char *argv[])
         std::printf(
             "search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
             "click to last line painted %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
-            "longest stall %.1f ms\n",
+            "longest stall %.1f ms, list painted %d times\n",
             round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
-            ratios.back(), stalls.back());
+            ratios.back(), stalls.back(), listPaints);
         std::fflush(stdout);
     }
     const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),

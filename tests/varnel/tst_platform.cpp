@@ -1,12 +1,17 @@
 // The platform layer on its own: profile strings and the user's store for
 // them, code pages, integer data exchange, the message map with sent and posted messages, timers,
-// socket notifications, status bar parts, the program's path and the debugger output.
+// socket notifications, status bar parts, list box lines, the program's path and the debugger
+// output.
+#include "varnel/platform/afxinternal.h"
 #include "varnel/platform/platform.h"
 #include "varnel/platform/profilestore.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <vector>
@@ -114,6 +119,9 @@ private slots:
     void socketNotifications();
     void statusPartsLookLikeLabels_data();
     void statusPartsLookLikeLabels();
+    void listLinesLookAsStyled_data();
+    void listLinesLookAsStyled();
+    void listLaidOutBeforePainting();
     void moduleFileName();
     void debugOutput();
 };
@@ -497,6 +505,102 @@ void TestPlatform::statusPartsLookLikeLabels()
     plain.setText(text);
     plain.show();
     QCOMPARE(part->grab().toImage(), plain.grab().toImage());
+}
+
+void TestPlatform::listLinesLookAsStyled_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("focused");
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("V%1").arg(i, 4, 10, QLatin1Char('0'));
+    QTest::newRow("reader names, more than fit") << names << -1 << false;
+    QTest::newRow("one selected") << names << 2 << false;
+    QTest::newRow("one selected, focused") << names << 2 << true;
+    QTest::newRow("cut short, kerned, beyond ASCII, empty")
+        << QStringList{QStringLiteral("Reader at the far end of the long corridor, second floor"),
+                       QStringLiteral("AVAWAYTo Ty"),
+                       QStringLiteral("\u05d0\u05d1 ab"),
+                       QStringLiteral("\u4e2d\u6587 V1"),
+                       QString(),
+                       QStringLiteral("a\tb")}
+        << -1 << false;
+}
+
+// Lines are drawn from layouts the list keeps: every line, each state of it,
+// and a list painted again after lines were inserted above, must look as the
+// style's own drawing of the same list.
+void TestPlatform::listLinesLookAsStyled()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, selected);
+    QFETCH(bool, focused);
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    const DialogItem item = {DialogItemKind::ListBox, 7, 0, 0, 0, 0, "", WS_CHILD | WS_VISIBLE};
+    const QRect rect(0, 0, 140, 120);
+    QWidget *ours = AfxCreateControl(item, dlg.m_hWnd, rect, 20);
+    QWidget *styled = AfxCreateControl(item, dlg.m_hWnd, rect.translated(150, 0), 20);
+    auto *styledList = qobject_cast<QListWidget *>(styled);
+    QVERIFY(styledList);
+    styledList->setItemDelegate(new QStyledItemDelegate(styledList));
+    dlg.m_hWnd->resize(300, 130);
+    dlg.m_hWnd->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.m_hWnd));
+    CListBox list;
+    CListBox plain;
+    QVERIFY(list.Attach(ours));
+    QVERIFY(plain.Attach(styled));
+    // Half the lines, painted; then the rest inserted at the top, as replies come.
+    const int half = lines.size() / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray bytes = lines[i].toUtf8();
+        for (CListBox *box : {&list, &plain})
+            QCOMPARE(box->InsertString(0, bytes.constData()), 0);
+        if (i + 1 == half)
+            QCOMPARE(ours->grab().toImage(), styled->grab().toImage());
+    }
+    if (selected >= 0) {
+        list.SetCurSel(selected);
+        plain.SetCurSel(selected);
+    }
+    if (focused) {
+        ours->setFocus();
+        const QImage focusedOurs = ours->grab().toImage();
+        styled->setFocus();
+        QCOMPARE(focusedOurs, styled->grab().toImage());
+    } else {
+        QCOMPARE(ours->grab().toImage(), styled->grab().toImage());
+    }
+    list.Detach();
+    plain.Detach();
+}
+
+// Lines inserted, the window's next painting shows the list laid out anew:
+// its scroll bar reaches the last line, with no timer run in between.
+void TestPlatform::listLaidOutBeforePainting()
+{
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    const DialogItem item = {DialogItemKind::ListBox, 7, 0, 0, 0, 0, "", WS_CHILD | WS_VISIBLE};
+    auto *widget =
+        qobject_cast<QListWidget *>(AfxCreateControl(item, dlg.m_hWnd, {0, 0, 140, 60}, 20));
+    QVERIFY(widget);
+    dlg.m_hWnd->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.m_hWnd));
+    QTest::qWait(20);
+    CListBox list;
+    QVERIFY(list.Attach(widget));
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(list.InsertString(0, QByteArray::number(i).constData()), 0);
+    QCOMPARE(widget->verticalScrollBar()->maximum(), 0);
+    QEvent paint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(dlg.m_hWnd->window(), &paint);
+    QVERIFY(widget->verticalScrollBar()->maximum() > 0);
+    widget->scrollToBottom();
+    QVERIFY(widget->visualItemRect(widget->item(49)).bottom() <= widget->viewport()->height());
+    list.Detach();
 }
 
 void TestPlatform::moduleFileName()

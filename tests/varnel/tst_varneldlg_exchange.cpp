@@ -118,6 +118,7 @@ private slots:
     void socketStatus();
     void secondCopyCannotBind();
     void listShowsNewestFirst();
+    void burstsAcrossPassesListEveryReply();
     void nameInAnotherCodePageIsAddressed();
     void searchEmptiesTheList();
     void unaskedSearchRepliesIgnored();
@@ -302,6 +303,37 @@ void TestVarnelDlgExchange::listShowsNewestFirst()
                              "00000000"
                              "ff"));
     QCOMPARE(status(*dlg, 0), QStringLiteral("L88 127.0.0.2"));
+}
+
+// Replies in bursts of several sizes with pauses between them (a burst is
+// read as one; a pause ends it, and the dialog paints before the next): each
+// is listed once, newest first.
+void TestVarnelDlgExchange::burstsAcrossPassesListEveryReply()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    click(*dlg, IDC_SEARCH_DEVICE);
+    FakeReader reader(READER, 0);
+    QVERIFY(reader.bound());
+    QStringList expected;
+    for (const int burst : {1, 40, 2, 120}) {
+        for (int i = 0; i < burst; ++i) {
+            const QByteArray name = "R" + QByteArray::number(expected.size());
+            QVERIFY(reader.send(replyDatagram(3, discovery(name))));
+            expected.prepend(QString::fromLatin1(name));
+        }
+        QTest::qWait(5);
+    }
+    QTRY_COMPARE(dlg->m_deviceList.GetCount(), expected.size());
+    QTest::qWait(20);
+    QStringList lines;
+    for (int i = 0; i < dlg->m_deviceList.GetCount(); ++i) {
+        CString text;
+        dlg->m_deviceList.GetText(i, text);
+        lines << QString::fromUtf8(text);
+    }
+    QCOMPARE(lines, expected);
+    QCOMPARE(dlg->m_devices.GetSize(), ptrdiff_t(expected.size()));
 }
 
 void TestVarnelDlgExchange::nameInAnotherCodePageIsAddressed()

@@ -3,22 +3,28 @@
 #include "varnel/platform/afxinternal.h"
 #include "varnel/platform/postedmessage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QVariant>
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -187,6 +193,161 @@ private:
     std::vector<QLabel *> m_parts;
 };
 
+// Draws the lines of a list box. A line that is plainly shown (one line of
+// text from the left, not selected, focused, hovered or cut short, no icon,
+// check box or background) is drawn exactly as the style draws it, from a
+// text layout made the first time the line is painted and kept: the style
+// lays each line's text out four times at every paint (its size, the text
+// rectangle, the elision and the drawing), and a burst of replies inserts at
+// the top, so that every paint shows mostly lines painted before. Any other
+// line is drawn by the style as ever.
+class ListLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const Line *line = plainLine(opt);
+        if (!line) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // As the common style draws an item's text: the colour of its state,
+        // a margin each side, centred vertically on whole pixels.
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QRect text = textRect(opt);
+        const QRect aligned = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                                  QSize(text.width(), line->height), text);
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, QPalette::Text));
+        line->layout.draw(painter, QPointF(text.x(), aligned.top()));
+        painter->restore();
+    }
+
+private:
+    struct Line {
+        QTextLayout layout;
+        int height = 0;    // of the laid-out line, in whole pixels as the style counts
+        qreal width = 0;   // natural width of the text
+        int roomWidth = 0; // width the line was laid out in
+    };
+
+    QRect textRect(const QStyleOptionViewItem &opt) const
+    {
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        return opt.rect.adjusted(margin, 0, -margin, 0);
+    }
+
+    // The kept layout of a plainly shown line, or null.
+    const Line *plainLine(const QStyleOptionViewItem &opt) const
+    {
+        const QStyle::State special = QStyle::State_Selected | QStyle::State_HasFocus |
+                                      QStyle::State_MouseOver | QStyle::State_Editing;
+        if ((opt.state & special) || opt.text.isEmpty() ||
+            opt.features != QStyleOptionViewItem::HasDisplay ||
+            opt.backgroundBrush.style() != Qt::NoBrush || opt.direction != Qt::LeftToRight ||
+            opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            opt.text.contains(QChar::LineSeparator) || opt.text.contains(QLatin1Char('\n')))
+            return nullptr;
+        const QRect room = textRect(opt);
+        if (opt.font != m_font) {
+            m_lines.clear();
+            m_font = opt.font;
+        }
+        auto found = m_lines.find(opt.text);
+        if (found == m_lines.end() || (*found)->roomWidth != room.width()) {
+            // Only lines that were painted are kept: a burst shows a few pages
+            // of them; a list scrolled through from end to end starts afresh.
+            if (m_lines.size() >= 512)
+                m_lines.clear();
+            auto line = std::make_shared<Line>();
+            line->roomWidth = room.width();
+            line->layout.setText(opt.text);
+            line->layout.setFont(opt.font);
+            QTextOption textOption;
+            textOption.setWrapMode(QTextOption::ManualWrap);
+            textOption.setTextDirection(opt.direction);
+            textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+            line->layout.setTextOption(textOption);
+            line->layout.setCacheEnabled(true);
+            line->layout.beginLayout();
+            QTextLine textLine = line->layout.createLine();
+            if (textLine.isValid()) {
+                textLine.setLineWidth(room.width());
+                line->height += textLine.height();
+                line->width = textLine.naturalTextWidth();
+            }
+            const bool oneLine = !line->layout.createLine().isValid();
+            line->layout.endLayout();
+            if (!oneLine)
+                return nullptr;
+            found = m_lines.insert(opt.text, std::move(line));
+        }
+        // A line cut short is drawn with its ellipsis by the style.
+        const Line *line = found->get();
+        return line->width > room.width() || line->height > room.height() ? nullptr : line;
+    }
+
+    mutable QFont m_font;
+    mutable QHash<QString, std::shared_ptr<Line>> m_lines;
+};
+
+// A list box. After lines are inserted or all removed, the toolkit lays a list
+// out again from a timer of its own, which may come after the window's next
+// painting: the list would be painted with its old layout (its old scroll
+// bar) and once more a pass later. Here the layout waits until the window is
+// about to paint, and is done then, once for all lines inserted since.
+class ListBoxWidget : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+    void reset() override
+    {
+        QListWidget::reset();
+        layOutBeforePainting();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            m_window->removeEventFilter(this);
+            m_window = nullptr;
+            executeDelayedItemsLayout();
+            return false;
+        }
+        return QListWidget::eventFilter(watched, event);
+    }
+
+protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override
+    {
+        QListWidget::rowsInserted(parent, start, end);
+        layOutBeforePainting();
+    }
+
+private:
+    void layOutBeforePainting()
+    {
+        if (m_window)
+            return;
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
+
+    QPointer<QWidget> m_window; // watched for its next painting
+};
+
 // Turns focus changes of an edit into its notifications to the dialog.
 class EditFocusFilter : public QObject
 {
@@ -316,11 +477,12 @@ QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &
         break;
     }
     case DialogItemKind::ListBox: {
-        auto *list = new QListWidget(parent);
+        auto *list = new ListBoxWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         // Lines are one line of text each: the view need not measure every
         // line again whenever one is inserted (a thousand readers answer a search).
         list->setUniformItemSizes(true);
+        list->setItemDelegate(new ListLineDelegate(list));
         QObject::connect(list, &QListWidget::itemDoubleClicked,
                          [list]() { AfxNotifyParent(list, LBN_DBLCLK); });
         QObject::connect(list, &QListWidget::itemSelectionChanged,

@@ -75,7 +75,7 @@ bool AfxDispatchPostedMessage(QWidget *widget, QEvent *event)
             wnd->WindowProc(posted->m_message, posted->m_wParam, posted->m_lParam);
         again = target && posted->m_again && posted->m_again();
     } while (again && slice.elapsed() < sliceMs);
-    if (again) {
+    if (again && !posted->m_afterDispatch) {
         // Behind whatever is queued, painting included: the window paints
         // before the next slice, not after it.
         QCoreApplication::postEvent(
@@ -85,6 +85,11 @@ bool AfxDispatchPostedMessage(QWidget *widget, QEvent *event)
             Qt::LowEventPriority);
         return true;
     }
+    // Done, or the slice is over: the sender of the message raises the next
+    // one when it is due (the sockets glue re-arms its notifier, which fires
+    // at the event loop's next pass while a datagram waits). In between, the
+    // window paints and its timers run: a message re-posted at once could be
+    // handled again before a timer that fell due during the slice.
     if (posted->m_afterDispatch)
         posted->m_afterDispatch();
     return true;

@@ -27,8 +27,10 @@ public:
     // True when, once handled, the same message is due again at once (the
     // sockets glue: another datagram is waiting). It is then handled again
     // before the toolkit gets to paint, the way the platform lets painting
-    // wait until the message queue is empty; after a time slice the rest goes
-    // to the back of the queue so that the window still paints under a flood.
+    // wait until the message queue is empty; after a time slice the rest waits
+    // for the event loop's next pass (through `m_afterDispatch` when there is
+    // one, else at the back of the queue) so that the window still paints and
+    // its timers run under a flood.
     std::function<bool()> m_again;
 };
 

@@ -3,18 +3,32 @@
 #include "varnel/platform/postedmessage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <poll.h>
 
 namespace
 {
 
 int g_startups = 0;
+
+// A datagram read at most this long after the one before is part of a burst;
+// the window then waits for the next one four times that long, within bounds.
+constexpr qint64 kBurstGapNs = 50 * 1000;
+constexpr qint64 kBurstWaitMinNs = 25 * 1000;
+constexpr qint64 kBurstWaitMaxNs = 100 * 1000;
+
+// When the last of a socket's datagrams was read (its clock starts at the first).
+struct ReadPace {
+    QElapsedTimer clock;
+    qint64 lastNs = -1;
+};
 
 std::map<SOCKET, QPointer<QSocketNotifier>> &notifiers()
 {
@@ -87,6 +101,7 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
     auto *notifier = new QSocketNotifier(s, QSocketNotifier::Read, hWnd);
     QPointer<QWidget> target(hWnd);
     QPointer<QSocketNotifier> guard(notifier);
+    const auto pace = std::make_shared<ReadPace>();
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [=]() {
         // One message per wait: quiet until the window has handled it.
         guard->setEnabled(false);
@@ -98,11 +113,24 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
             if (guard)
                 guard->setEnabled(true);
         };
-        const auto readable = [guard, s]() {
+        // A burst (a thousand readers answering a search) is read as one:
+        // when the window has caught up with it, it waits a moment for the
+        // next datagram before it gets to paint, rather than painting every
+        // time it catches up. Datagrams that come one by one (farther apart
+        // than a burst's) are read as ever, without waiting.
+        const auto readable = [guard, s, pace]() {
             if (!guard)
                 return false;
+            if (!pace->clock.isValid())
+                pace->clock.start();
+            const qint64 now = pace->clock.nsecsElapsed();
+            const qint64 gap = pace->lastNs < 0 ? kBurstGapNs + 1 : now - pace->lastNs;
+            pace->lastNs = now;
+            const qint64 waitNs =
+                gap > kBurstGapNs ? 0 : qBound(kBurstWaitMinNs, 4 * gap, kBurstWaitMaxNs);
             pollfd p{s, POLLIN, 0};
-            return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+            const timespec wait{0, long(waitNs)};
+            return ::ppoll(&p, 1, &wait, nullptr) > 0 && (p.revents & POLLIN);
         };
         QCoreApplication::postEvent(target.data(),
                                     new PostedMessageEvent(message, WPARAM(s),

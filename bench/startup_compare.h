@@ -2,10 +2,17 @@
 // race of a program against an empty QWidget program.
 //
 // The race runs this benchmark's own program again as a child: with
-// "--child empty" it must show an empty QWidget, with "--child <name>" the
-// program under test, and either must print "shown <resident kB>" at its first
-// painted window and end. Both kinds alternate in one run, after one warm-up
+// "--child empty" it must show an empty QWidget, with "--child label" a
+// QWidget holding one label (`showLabelWindow`), with "--child <name>" the
+// program under test, and each must print "shown <resident kB>" at its first
+// painted window and end. The kinds alternate in one run, after one warm-up
 // run each; the medians are printed.
+//
+// The label window is the second reference: the empty window draws no text,
+// so it never loads a font. The first text a Qt program draws reads the
+// system's font list and matches a font (fontconfig), whatever the window;
+// with many fonts installed that alone is a large share of an empty window's
+// start-up.
 #pragma once
 
 #include <QByteArray>
@@ -13,7 +20,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QLabel>
 #include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -41,6 +51,17 @@ inline void offscreenWithoutDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// The label reference: an otherwise empty window with one line of text in the
+// application's font. Call with the application object made; returns the window.
+inline QWidget *showLabelWindow()
+{
+    auto *w = new QWidget;
+    auto *layout = new QVBoxLayout(w);
+    layout->addWidget(new QLabel(QStringLiteral("Search readers on every network")));
+    w->show();
+    return w;
+}
+
 struct Sample {
     double ms;
     long rssKb;
@@ -65,36 +86,50 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Races the child `name` against the empty one `runs` times and prints the
-// figures; 1 when a child showed nothing. Needs the application object.
+// Races the child `name` against the empty and the label windows `runs`
+// times and prints the figures; 1 when a child showed nothing. Needs the
+// application object.
 inline int compare(const char *name, int runs)
 {
-    std::vector<double> empty, tested, ratios;
-    long emptyRss = 0, testedRss = 0;
-    runChild("empty"); // warm the file cache
-    runChild(name);
+    const QString kinds[3] = {QStringLiteral("empty"), QStringLiteral("label"),
+                              QString::fromLatin1(name)};
+    const char *const labels[3] = {"empty QWidget", "one label", name};
+    std::vector<double> ms[3], ratios[2];
+    long rss[3] = {0, 0, 0};
+    for (const QString &kind : kinds)
+        runChild(kind); // warm the file cache
     for (int i = 0; i < runs; ++i) {
-        const Sample e = runChild("empty");
-        const Sample t = runChild(name);
-        if (e.rssKb < 0 || t.rssKb < 0) {
-            std::fprintf(stderr, "a child program did not show its window\n");
-            return 1;
+        Sample s[3];
+        for (int k = 0; k < 3; ++k) {
+            s[k] = runChild(kinds[k]);
+            if (s[k].rssKb < 0) {
+                std::fprintf(stderr, "a child program did not show its window\n");
+                return 1;
+            }
+            ms[k].push_back(s[k].ms);
+            rss[k] = s[k].rssKb;
         }
-        empty.push_back(e.ms);
-        tested.push_back(t.ms);
-        ratios.push_back(t.ms / e.ms);
-        emptyRss = e.rssKb;
-        testedRss = t.rssKb;
+        ratios[0].push_back(s[2].ms / s[0].ms);
+        ratios[1].push_back(s[2].ms / s[1].ms);
     }
-    const double me = median(empty), mt = median(tested);
+    double med[3];
     std::printf("start-up to the first painted window, median of %d runs each:\n", runs);
-    std::printf("  %-15s%7.1f ms   resident %6ld kB\n", "empty QWidget", me, emptyRss);
-    std::printf("  %-15s%7.1f ms   resident %6ld kB\n", name, mt, testedRss);
-    std::printf("  ratio %s / empty: time %.2f, resident memory %.2f\n", name, mt / me,
-                double(testedRss) / double(emptyRss));
-    std::sort(ratios.begin(), ratios.end());
+    for (int k = 0; k < 3; ++k) {
+        med[k] = median(ms[k]);
+        std::printf("  %-15s%7.1f ms   resident %6ld kB\n", labels[k], med[k], rss[k]);
+    }
+    std::printf("  ratio %s / empty: time %.2f, resident memory %.2f\n", name, med[2] / med[0],
+                double(rss[2]) / double(rss[0]));
+    for (auto &r : ratios)
+        std::sort(r.begin(), r.end());
     std::printf("  time ratio of each pair run side by side: min %.2f, median %.2f, max %.2f\n",
-                ratios.front(), ratios[ratios.size() / 2], ratios.back());
+                ratios[0].front(), ratios[0][ratios[0].size() / 2], ratios[0].back());
+    std::printf("  one label / empty: time %.2f, resident memory %.2f (the cost of drawing any "
+                "text)\n",
+                med[1] / med[0], double(rss[1]) / double(rss[0]));
+    std::printf("  ratio %s / one label: time %.2f (pairs: min %.2f, median %.2f, max %.2f)\n",
+                name, med[2] / med[1], ratios[1].front(), ratios[1][ratios[1].size() / 2],
+                ratios[1].back());
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // run, alternating; and the resident memory of each once shown.
 //
 //   bench_tavrin_startup [runs]          parent: runs the children, prints figures
-//   bench_tavrin_startup --child empty|tavrin
+//   bench_tavrin_startup --child empty|label|tavrin
 #include "bench/startup_compare.h"
 #include "tavrin/widget.h"
 
@@ -35,13 +35,19 @@ public:
     bool done = false;
 };
 
-int child(int argc, char *argv[], bool tavrin)
+int child(int argc, char *argv[], const QByteArray &kind)
 {
     QApplication app(argc, argv);
-    std::unique_ptr<QWidget> w(tavrin ? new Widget : new QWidget);
+    std::unique_ptr<QWidget> w;
     FirstPaint watch;
-    w->installEventFilter(&watch);
-    w->show();
+    if (kind == "label") {
+        w.reset(startup_compare::showLabelWindow());
+        w->installEventFilter(&watch);
+    } else {
+        w.reset(kind == "tavrin" ? new Widget : new QWidget);
+        w->installEventFilter(&watch);
+        w->show();
+    }
     return app.exec();
 }
 
@@ -50,7 +56,7 @@ int child(int argc, char *argv[], bool tavrin)
 int main(int argc, char *argv[])
 {
     if (argc > 2 && QByteArray(argv[1]) == "--child")
-        return child(argc, argv, QByteArray(argv[2]) == "tavrin");
+        return child(argc, argv, QByteArray(argv[2]));
     startup_compare::offscreenWithoutDisplay();
     QCoreApplication app(argc, argv);
     return startup_compare::compare("tavrin", argc > 1 ? std::atoi(argv[1]) : 10);

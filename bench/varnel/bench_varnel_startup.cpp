@@ -5,7 +5,7 @@
 // shown.
 //
 //   bench_varnel_startup [runs]          parent: runs the children, prints figures
-//   bench_varnel_startup --child empty|varnel
+//   bench_varnel_startup --child empty|label|varnel
 #include "bench/startup_compare.h"
 #include "varnel/varnelapp.h"
 
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -56,8 +57,10 @@ int main(int argc, char *argv[])
         if (std::strcmp(argv[2], "varnel") == 0)
             return AfxWinMain(argc, argv);
         QApplication app(argc, argv);
-        QWidget w;
-        w.show();
+        std::unique_ptr<QWidget> w(std::strcmp(argv[2], "label") == 0
+                                       ? startup_compare::showLabelWindow()
+                                       : new QWidget);
+        w->show();
         return app.exec();
     }
     startup_compare::offscreenWithoutDisplay();

@@ -119,9 +119,10 @@ void CVarnelDlg::UdpCmdRecv(const BYTE *packet, int receivedBytes, const SOCKADD
 
     const std::optional<uint32_t> asked =
         m_readRequestAddr ? std::optional<uint32_t>(m_readRequestAddr) : std::nullopt;
-    const ReceiveAction action =
-        ReceiveAction::decide(packet, size_t(receivedBytes > 0 ? receivedBytes : 0),
-                              ntohl(sourceAddress.sin_addr.s_addr), readForm, asked);
+    // Debugger lines are made only while a debugger reads them.
+    const ReceiveAction action = ReceiveAction::decide(
+        packet, size_t(receivedBytes > 0 ? receivedBytes : 0), ntohl(sourceAddress.sin_addr.s_addr),
+        readForm, asked, IsDebuggerPresent() != FALSE);
     for (const std::string &line : action.traces)
         OutputDebugStringA(line.c_str());
 

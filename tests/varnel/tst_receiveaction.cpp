@@ -147,6 +147,15 @@ void TestReceiveAction::decide()
     QCOMPARE(int(a.kind), kind);
     if (a.kind == Kind::Version)
         QCOMPARE(a.clientVersion, clientVersion);
+
+    // Without debugger lines the decision is the same, and no line is made.
+    const ReceiveAction quiet =
+        ReceiveAction::decide(buf.data(), buf.size(), READER, form(), READER, false);
+    QVERIFY(quiet.traces.empty());
+    QCOMPARE(int(quiet.kind), kind);
+    QCOMPARE(quiet.cmdId, a.cmdId);
+    QCOMPARE(quiet.clientVersion, a.clientVersion);
+    QVERIFY(quiet.record.bytes == a.record.bytes);
 }
 
 void TestReceiveAction::discoveryTakesTheSenderAddress()

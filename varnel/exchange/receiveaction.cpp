@@ -11,18 +11,6 @@
 namespace
 {
 
-// Debugger lines are formatted into a 2,048-byte buffer.
-std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char *fmt, ...)
-{
-    char buf[2048];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
-}
-
 // Data byte or 32-bit value of an acknowledgement at a block field, the data
 // being the command's slice; bytes the reply does not carry read as 0, as from
 // a cleared receive buffer.
@@ -47,6 +35,19 @@ const char *const FUNCTION_TAG = "CVarnelDlg::UdpCmdRecv";
 
 } // namespace
 
+void ReceiveAction::trace(const char *fmt, ...)
+{
+    if (!traced)
+        return;
+    // Debugger lines are formatted into a 2,048-byte buffer.
+    char buf[2048];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    traces.push_back(buf);
+}
+
 std::string ReceiveAction::hexDump(const uint8_t *buf, size_t n)
 {
     static const char digits[] = "0123456789abcdef";
@@ -68,29 +69,27 @@ namespace
 {
 
 // The checks of a datagram, with their debugger lines; false when it is dropped.
-bool accepted(const proto::Received &r, size_t n, std::vector<std::string> &traces)
+bool accepted(const proto::Received &r, size_t n, ReceiveAction &a)
 {
     switch (r.status) {
     case proto::RecvStatus::Short:
-        traces.push_back(format("\n\n\n %s,%s,%d  recvbytes=%d PACKAGE_HEADER_LEN=%d\n", FILE_TAG,
-                                FUNCTION_TAG, 1000, int(n), int(proto::PACKAGE_HEADER_LEN)));
+        a.trace("\n\n\n %s,%s,%d  recvbytes=%d PACKAGE_HEADER_LEN=%d\n", FILE_TAG, FUNCTION_TAG,
+                1000, int(n), int(proto::PACKAGE_HEADER_LEN));
         return false;
     case proto::RecvStatus::BadSync:
-        traces.push_back("sync code error\n");
+        a.trace("sync code error\n");
         return false;
     default:
         break;
     }
-    traces.push_back(
-        format("%s,%s,%d pNet->cmdId =0x%0x\n", FILE_TAG, FUNCTION_TAG, 1008, r.header.cmdId));
+    a.trace("%s,%s,%d pNet->cmdId =0x%0x\n", FILE_TAG, FUNCTION_TAG, 1008, r.header.cmdId);
     if (r.status == proto::RecvStatus::BadLength) {
-        traces.push_back(format("cmdData_len error ,cmdData_len=%u ,recvbytes=%d \n",
-                                r.header.cmdData_len, int(n)));
+        a.trace("cmdData_len error ,cmdData_len=%u ,recvbytes=%d \n", r.header.cmdData_len, int(n));
         return false;
     }
     if (r.status == proto::RecvStatus::BadChecksum) {
-        traces.push_back(format("cmdData_checksum error ,retCrc=0x%0x ,cmdData_checksum=0x%0x \n",
-                                r.computedChecksum, r.header.cmdData_checksum));
+        a.trace("cmdData_checksum error ,retCrc=0x%0x ,cmdData_checksum=0x%0x \n",
+                r.computedChecksum, r.header.cmdData_checksum);
         return false;
     }
     return true;
@@ -128,8 +127,7 @@ void ReceiveAction::takeVersion(const proto::Received &r)
         text += char(r.data[i]);
     kind = Kind::Version;
     clientVersion = text == proto::CLIENT_VERSION_TEXT ? 1 : 0;
-    traces.push_back(
-        format(clientVersion ? "ver_client1_1.0:%s\n" : "ver_common_1.0:%s\n", text.c_str()));
+    trace(clientVersion ? "ver_client1_1.0:%s\n" : "ver_common_1.0:%s\n", text.c_str());
 }
 
 void ReceiveAction::takeDiscovery(const proto::Received &r, uint32_t sourceIp)
@@ -144,13 +142,12 @@ void ReceiveAction::takeParameters(const proto::Received &r, uint32_t sourceIp,
                                    std::optional<uint32_t> readRequestIp)
 {
     if (r.dataLen < proto::PARAMETER_BLOCK_LEN) {
-        traces.push_back(format("parameter block too short: %u bytes\n", unsigned(r.dataLen)));
+        trace("parameter block too short: %u bytes\n", unsigned(r.dataLen));
         return;
     }
     if (!readRequestIp || *readRequestIp != sourceIp) {
-        traces.push_back(format("parameter block from %u.%u.%u.%u ignored: not the reader asked\n",
-                                sourceIp >> 24, (sourceIp >> 16) & 255, (sourceIp >> 8) & 255,
-                                sourceIp & 255));
+        trace("parameter block from %u.%u.%u.%u ignored: not the reader asked\n", sourceIp >> 24,
+              (sourceIp >> 16) & 255, (sourceIp >> 8) & 255, sourceIp & 255);
         return;
     }
     block = proto::ParameterBlock::fromBytes(r.data, r.dataLen);
@@ -158,20 +155,22 @@ void ReceiveAction::takeParameters(const proto::Received &r, uint32_t sourceIp,
 }
 
 ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
-                                    const FormState &form, std::optional<uint32_t> readRequestIp)
+                                    const FormState &form, std::optional<uint32_t> readRequestIp,
+                                    bool withTraces)
 {
     return decide(
-        buf, n, sourceIp, [&form] { return form; }, readRequestIp);
+        buf, n, sourceIp, [&form] { return form; }, readRequestIp, withTraces);
 }
 
 ReceiveAction ReceiveAction::decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
                                     const std::function<FormState()> &readForm,
-                                    std::optional<uint32_t> readRequestIp)
+                                    std::optional<uint32_t> readRequestIp, bool withTraces)
 {
     ReceiveAction a;
+    a.traced = withTraces;
     const proto::Received r = proto::validateVarnel(buf, n);
     a.cmdId = r.header.cmdId;
-    if (!accepted(r, n, a.traces))
+    if (!accepted(r, n, a))
         return a;
     a.kind = Kind::Ignore;
     switch (r.header.cmdId) {

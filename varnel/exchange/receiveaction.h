@@ -34,8 +34,9 @@ struct ReceiveAction {
 
     Kind kind = Kind::Drop;
     uint32_t cmdId = 0;
-    // Debugger lines, in the order they are written.
+    // Debugger lines, in the order they are written; none unless `traced`.
     std::vector<std::string> traces;
+    bool traced = true;
     int clientVersion = 0;
     // The discovery record with its address (bytes 20 to 23) replaced by the
     // sender's, first octet first.
@@ -44,19 +45,24 @@ struct ReceiveAction {
 
     // `sourceIp` is the sender, host order. `readRequestIp` is the reader the
     // last parameter read went to (none before the first read): a parameter
-    // block from anyone else is not shown.
+    // block from anyone else is not shown. Without `withTraces` no debugger
+    // line is formatted (nobody would read them).
     static ReceiveAction decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
-                                const FormState &form, std::optional<uint32_t> readRequestIp);
+                                const FormState &form, std::optional<uint32_t> readRequestIp,
+                                bool withTraces = true);
     // The same, with the control values read only when an acknowledgement is
     // compared with them (a burst of search replies never reads the controls).
     static ReceiveAction decide(const uint8_t *buf, size_t n, uint32_t sourceIp,
                                 const std::function<FormState()> &readForm,
-                                std::optional<uint32_t> readRequestIp);
+                                std::optional<uint32_t> readRequestIp, bool withTraces = true);
 
     // " %02x" per byte, concatenated.
     static std::string hexDump(const uint8_t *buf, size_t n);
     // Address of a record as varnel keeps it (first octet in byte 20), host order.
     static uint32_t recordIp(const proto::DISCOVER_DEV_T &record);
+
+    // Adds a debugger line (printf-style) when `traced`.
+    void trace(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 private:
     void takeVersion(const proto::Received &r);

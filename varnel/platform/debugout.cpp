@@ -14,3 +14,8 @@ void OutputDebugStringA(LPCSTR text)
         --n;
     qCDebug(lcDebugOutput).noquote() << QString::fromUtf8(text, int(n));
 }
+
+BOOL IsDebuggerPresent()
+{
+    return lcDebugOutput().isDebugEnabled() ? TRUE : FALSE;
+}

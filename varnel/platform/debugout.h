@@ -10,4 +10,7 @@
 Q_DECLARE_LOGGING_CATEGORY(lcDebugOutput)
 
 void OutputDebugStringA(LPCSTR text);
+// Whether debugger output is read: TRUE while the category's debug messages
+// are enabled, so that a caller can skip making lines nobody sees.
+BOOL IsDebuggerPresent();
 #define OutputDebugString OutputDebugStringA

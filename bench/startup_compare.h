@@ -19,8 +19,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QLabel>
+#include <QProcess>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>

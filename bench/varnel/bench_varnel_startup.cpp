@@ -57,9 +57,8 @@ int main(int argc, char *argv[])
         if (std::strcmp(argv[2], "varnel") == 0)
             return AfxWinMain(argc, argv);
         QApplication app(argc, argv);
-        std::unique_ptr<QWidget> w(std::strcmp(argv[2], "label") == 0
-                                       ? startup_compare::showLabelWindow()
-                                       : new QWidget);
+        std::unique_ptr<QWidget> w(
+            std::strcmp(argv[2], "label") == 0 ? startup_compare::showLabelWindow() : new QWidget);
         w->show();
         return app.exec();
     }

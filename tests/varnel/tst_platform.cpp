@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <poll.h>
 #include <vector>
 
 namespace
@@ -43,6 +44,7 @@ public:
 
     std::vector<QString> events;
     std::vector<QByteArray> datagrams;
+    std::vector<int> senderPorts; // of each datagram, host order
 
 protected:
     afx_msg void OnGo() { events.push_back(QStringLiteral("click")); }
@@ -61,8 +63,10 @@ protected:
         int fromLength = sizeof from;
         const int n = recvfrom(SOCKET(w), buffer, sizeof buffer, 0,
                                reinterpret_cast<SOCKADDR *>(&from), &fromLength);
-        if (n > 0)
+        if (n > 0) {
             datagrams.emplace_back(buffer, n);
+            senderPorts.push_back(ntohs(from.sin_port));
+        }
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -117,6 +121,7 @@ private slots:
     void timers();
     void windowObjectsForgetDestroyedWidgets();
     void socketNotifications();
+    void socketReadAhead();
     void statusPartsLookLikeLabels_data();
     void statusPartsLookLikeLabels();
     void listLinesLookAsStyled_data();
@@ -459,6 +464,78 @@ void TestPlatform::socketNotifications()
     QCOMPARE(dlg.events.size(), size_t(4));
 
     // After closing, nothing more arrives and nothing crashes.
+    QCOMPARE(closesocket(s), 0);
+    closesocket(sender);
+    QCOMPARE(WSACleanup(), 0);
+}
+
+// A burst is read ahead, 16 datagrams per system call; every call still gets
+// one datagram, in order, cut to the caller's buffer, with its sender.
+void TestPlatform::socketReadAhead()
+{
+    WSADATA data;
+    QCOMPARE(WSAStartup(MAKEWORD(2, 2), &data), 0);
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    const SOCKET sender = socket(AF_INET, SOCK_DGRAM, 0);
+    SOCKADDR_IN addr{}, senderAddr{};
+    addr.sin_family = senderAddr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = senderAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(bind(s, reinterpret_cast<SOCKADDR *>(&addr), sizeof addr), 0);
+    QCOMPARE(bind(sender, reinterpret_cast<SOCKADDR *>(&senderAddr), sizeof senderAddr), 0);
+    socklen_t length = sizeof addr;
+    QCOMPARE(getsockname(s, reinterpret_cast<SOCKADDR *>(&addr), &length), 0);
+    length = sizeof senderAddr;
+    QCOMPARE(getsockname(sender, reinterpret_cast<SOCKADDR *>(&senderAddr), &length), 0);
+    const auto send = [&](const QByteArray &payload) {
+        return sendto(sender, payload.constData(), payload.size(), 0,
+                      reinterpret_cast<SOCKADDR *>(&addr), sizeof addr) == payload.size();
+    };
+    const auto payload = [](int i) {
+        return QByteArray::number(i).rightJustified(4, '0') +
+               QByteArray(i * 37 % 150, char('a' + i % 26));
+    };
+
+    // Three waiting before the event loop runs: the first read takes them all.
+    QCOMPARE(WSAAsyncSelect(s, dlg.m_hWnd, WM_PROBE_SOCKET, FD_READ), 0);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(send(payload(i)));
+    pollfd waiting{s, POLLIN, 0};
+    QCOMPARE(::poll(&waiting, 1, 1000), 1);
+    QTest::qSleep(20); // the other two land too
+    char buffer[8];
+    SOCKADDR_IN from{};
+    int fromLength = sizeof from;
+    QCOMPARE(recvfrom(s, buffer, 4, 0, reinterpret_cast<SOCKADDR *>(&from), &fromLength), 4);
+    QCOMPARE(QByteArray(buffer, 4), QByteArray("0000"));
+    QCOMPARE(fromLength, int(sizeof from));
+    QCOMPARE(int(ntohs(from.sin_port)), int(ntohs(senderAddr.sin_port)));
+    QCOMPARE(::poll(&waiting, 1, 0), 0); // the system holds none of them now
+    QCOMPARE(recvfrom(s, buffer, 8, MSG_PEEK, nullptr, nullptr), 8);
+    QCOMPARE(QByteArray(buffer, 4), QByteArray("0001"));
+    QCOMPARE(recvfrom(s, buffer, 8, 0, nullptr, nullptr), 8);
+    QCOMPARE(QByteArray(buffer, 4), QByteArray("0001"));
+    // The third stays read ahead, which the system no longer reports: a new
+    // registration raises its message all the same.
+    QCOMPARE(WSAAsyncSelect(s, dlg.m_hWnd, WM_PROBE_SOCKET, FD_READ), 0);
+    QTRY_COMPARE(dlg.datagrams.size(), size_t(1));
+    QCOMPARE(dlg.datagrams[0], payload(2).left(64));
+
+    // A burst of 100, more than the read ahead holds: each once, in order,
+    // cut to the dialog's 64 bytes, from the sender.
+    dlg.datagrams.clear();
+    dlg.senderPorts.clear();
+    for (int i = 0; i < 100; ++i)
+        QVERIFY(send(payload(i)));
+    QTRY_COMPARE(dlg.datagrams.size(), size_t(100));
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(dlg.datagrams[size_t(i)], payload(i).left(64));
+        QCOMPARE(dlg.senderPorts[size_t(i)], int(ntohs(senderAddr.sin_port)));
+    }
+    QCOMPARE(recvfrom(s, buffer, 8, 0, nullptr, nullptr), SOCKET_ERROR);
+    QCOMPARE(WSAGetLastError(), EAGAIN);
+
     QCOMPARE(closesocket(s), 0);
     closesocket(sender);
     QCOMPARE(WSACleanup(), 0);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <sys/socket.h>
 
 namespace
 {
@@ -30,20 +32,113 @@ struct ReadPace {
     qint64 lastNs = -1;
 };
 
-std::map<SOCKET, QPointer<QSocketNotifier>> &notifiers()
+// Datagrams read from a socket ahead of the window's calls, oldest first.
+class ReadAhead
 {
-    static std::map<SOCKET, QPointer<QSocketNotifier>> map;
+public:
+    static constexpr int kSlots = 16;
+    // A slot holds the largest UDP datagram: a datagram is never cut shorter
+    // than the caller's buffer would have cut it.
+    static constexpr size_t kSlotBytes = 65536;
+
+    bool empty() const { return m_count == 0; }
+
+    // Reads what is waiting, up to kSlots datagrams, into the empty slots:
+    // the number read, or -1 with errno set (EAGAIN when nothing waits).
+    int fill(SOCKET s)
+    {
+        if (!m_bytes) // pages are touched only as datagrams land in them
+            m_bytes.reset(new char[kSlots * kSlotBytes]);
+        mmsghdr messages[kSlots];
+        iovec parts[kSlots];
+        std::memset(messages, 0, sizeof messages);
+        for (int i = 0; i < kSlots; ++i) {
+            parts[i] = {m_bytes.get() + size_t(i) * kSlotBytes, kSlotBytes};
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_name = &m_slots[i].from;
+            messages[i].msg_hdr.msg_namelen = sizeof m_slots[i].from;
+        }
+        const int got = ::recvmmsg(s, messages, kSlots, MSG_DONTWAIT, nullptr);
+        for (int i = 0; i < got; ++i) {
+            m_slots[i].length = messages[i].msg_len;
+            m_slots[i].fromLength = messages[i].msg_hdr.msg_namelen;
+        }
+        m_first = 0;
+        m_count = got > 0 ? got : 0;
+        return got;
+    }
+
+    // Copies the oldest datagram out as recvfrom would (cut to `length`); it
+    // stays unless `peek` is false.
+    int take(char *buffer, int length, SOCKADDR *from, int *fromLength, bool peek)
+    {
+        const Slot &slot = m_slots[m_first];
+        const size_t n = std::min(slot.length, size_t(length < 0 ? 0 : length));
+        if (n > 0)
+            std::memcpy(buffer, m_bytes.get() + size_t(m_first) * kSlotBytes, n);
+        if (from && fromLength) {
+            std::memcpy(
+                from, &slot.from,
+                std::min(size_t(*fromLength < 0 ? 0 : *fromLength), size_t(slot.fromLength)));
+            *fromLength = int(slot.fromLength);
+        }
+        if (!peek) {
+            ++m_first;
+            --m_count;
+        }
+        return int(n);
+    }
+
+private:
+    struct Slot {
+        size_t length = 0;
+        sockaddr_storage from{};
+        socklen_t fromLength = 0;
+    };
+    std::unique_ptr<char[]> m_bytes; // kSlots × kSlotBytes
+    Slot m_slots[kSlots];
+    int m_first = 0;
+    int m_count = 0;
+};
+
+// A socket registered with WSAAsyncSelect: its notifier while registered,
+// and what was read ahead (kept until the socket is closed). Only datagrams
+// are read ahead: a stream's bytes past a caller's buffer would be lost.
+struct Registered {
+    QPointer<QSocketNotifier> notifier;
+    bool datagrams = false;
+    ReadAhead ahead;
+};
+
+std::map<SOCKET, Registered> &registered()
+{
+    static std::map<SOCKET, Registered> map;
     return map;
+}
+
+ReadAhead *readAhead(SOCKET s)
+{
+    auto &map = registered();
+    auto it = map.find(s);
+    return it == map.end() || !it->second.datagrams ? nullptr : &it->second.ahead;
 }
 
 void cancel(SOCKET s)
 {
-    auto &map = notifiers();
+    auto &map = registered();
     auto it = map.find(s);
     if (it == map.end())
         return;
-    delete it->second.data();
-    map.erase(it);
+    delete it->second.notifier.data();
+    it->second.notifier = nullptr;
+}
+
+// Raises the notifier's message as the system would for a datagram waiting:
+// for datagrams read ahead, which the system no longer reports.
+void raise(QSocketNotifier *notifier)
+{
+    QCoreApplication::postEvent(notifier, new QEvent(QEvent::SockAct));
 }
 
 } // namespace
@@ -82,7 +177,23 @@ int WSAGetLastError()
 int closesocket(SOCKET s)
 {
     cancel(s);
+    registered().erase(s);
     return ::close(s) == 0 ? 0 : SOCKET_ERROR;
+}
+
+int recvfrom(SOCKET s, char *buffer, int length, int flags, SOCKADDR *from, int *fromLength)
+{
+    ReadAhead *ahead = readAhead(s);
+    if (ahead && ahead->empty() && flags == 0 && ahead->fill(s) < 0)
+        return SOCKET_ERROR;
+    if (ahead && !ahead->empty())
+        return ahead->take(buffer, length, from, fromLength, (flags & MSG_PEEK) != 0);
+    socklen_t n = fromLength ? socklen_t(*fromLength) : 0;
+    const ssize_t got = ::recvfrom(s, buffer, size_t(length < 0 ? 0 : length), flags, from,
+                                   fromLength ? &n : nullptr);
+    if (fromLength)
+        *fromLength = int(n);
+    return int(got);
 }
 
 int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
@@ -109,8 +220,13 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
             return;
         // After the window has read, the next message is due at once while
         // another datagram waits; the notifier takes over once none does.
-        const auto rearm = [guard]() {
-            if (guard)
+        const auto rearm = [guard, s]() {
+            if (!guard)
+                return;
+            const ReadAhead *ahead = readAhead(s);
+            if (ahead && !ahead->empty())
+                raise(guard);
+            else
                 guard->setEnabled(true);
         };
         // A burst (a thousand readers answering a search) is read as one:
@@ -126,6 +242,9 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
             const qint64 now = pace->clock.nsecsElapsed();
             const qint64 gap = pace->lastNs < 0 ? kBurstGapNs + 1 : now - pace->lastNs;
             pace->lastNs = now;
+            const ReadAhead *ahead = readAhead(s);
+            if (ahead && !ahead->empty())
+                return true;
             const qint64 waitNs =
                 gap > kBurstGapNs ? 0 : qBound(kBurstWaitMinNs, 4 * gap, kBurstWaitMaxNs);
             pollfd p{s, POLLIN, 0};
@@ -137,7 +256,14 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events)
                                                            LPARAM(WSAMAKESELECTREPLY(FD_READ, 0)),
                                                            rearm, readable));
     });
-    notifiers()[s] = notifier;
+    Registered &state = registered()[s];
+    state.notifier = notifier;
+    int type = 0;
+    socklen_t typeLength = sizeof type;
+    state.datagrams =
+        ::getsockopt(s, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 && type == SOCK_DGRAM;
+    if (!state.ahead.empty())
+        raise(notifier);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Windows Sockets over POSIX sockets: the start-up and clean-up calls, the
 // socket handle type, closing, and notification of readable data as a window
-// message posted to a dialog (WSAAsyncSelect). socket, bind, setsockopt,
-// sendto, recvfrom, htons and htonl are the system's own.
+// message posted to a dialog (WSAAsyncSelect), and receiving. socket, bind,
+// setsockopt, sendto, htons and htonl are the system's own.
 #pragma once
 
 #include "varnel/platform/wintypes.h"
@@ -46,16 +46,14 @@ int closesocket(SOCKET s);
 // non-blocking. `events` 0 cancels the registration.
 int WSAAsyncSelect(SOCKET s, HWND hWnd, UINT message, long events);
 
-// recvfrom with the address length as the platform's int.
-inline int recvfrom(SOCKET s, char *buffer, int length, int flags, SOCKADDR *from, int *fromLength)
-{
-    socklen_t n = fromLength ? socklen_t(*fromLength) : 0;
-    const ssize_t got = ::recvfrom(s, buffer, size_t(length < 0 ? 0 : length), flags, from,
-                                   fromLength ? &n : nullptr);
-    if (fromLength)
-        *fromLength = int(n);
-    return int(got);
-}
+// recvfrom with the address length as the platform's int. A socket registered
+// with WSAAsyncSelect is read ahead: a call takes a datagram the last one read
+// with the ones waiting (up to 16 in one system call), so that a burst costs
+// one call to the system per 16 datagrams. Each call still returns exactly one
+// datagram, in order, cut to `length` as the system would. Other sockets read
+// directly, as do calls with flags while nothing is read ahead; MSG_PEEK with
+// datagrams read ahead looks at the first of them.
+int recvfrom(SOCKET s, char *buffer, int length, int flags, SOCKADDR *from, int *fromLength);
 
 // The class library's start of Windows Sockets; TRUE on success.
 BOOL AfxSocketInit(WSADATA *data = nullptr);

@@ -6,8 +6,10 @@
 // floor's time, and the longest stall of the dialog's event loop during the
 // burst (the longest wait of a 1 ms timer).
 //
-// The last line counts once it is painted: the time runs from the click until
-// the list has been drawn, laid out, with every line it will hold. The dialog is shown
+// Two end points, as tavrin's bench has: "listed", the last reader entered
+// the list (the bare client's end point is the same, the last new name it
+// received), and "painted", the list has been drawn, laid out, with every
+// line it will hold. Both are quoted against the floor. The dialog is shown
 // and idle before each click, so that no search pays for the window's first
 // painting or for what the one before left to paint. The click is the release
 // of the mouse button, which starts the search; the button is pressed (and
@@ -95,6 +97,12 @@ int main(int argc, char *argv[])
     int paintedLines = -1;
     int listPaints = 0; // paints of the list since the click
     qint64 paintedNs = 0;
+    qint64 listedNs = -1; // when the list first held every reader, since the click
+    bool timing = false;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, [&] {
+        if (timing && listedNs < 0 && list->count() >= readers)
+            listedNs = clock.nsecsElapsed();
+    });
     app.handled = [&](QObject *receiver, QEvent *) {
         if (receiver != list->viewport())
             return;
@@ -110,7 +118,7 @@ int main(int argc, char *argv[])
         if (waiting && paintedLines >= readers)
             waiting->quit();
     };
-    std::vector<double> times, ratios, stalls;
+    std::vector<double> times, ratios, listedTimes, listedRatios, stalls;
     int worstLines = readers;
     for (int round = 1; round <= searches; ++round) {
         // The dialog holds 24680; the readers answer the port a search came from.
@@ -139,8 +147,11 @@ int main(int argc, char *argv[])
         });
         quiet.start(100);
         waiting = &loop;
+        listedNs = -1;
+        timing = true;
         clock.start();
         timedSearch(search, loop, [&] { return paintedLines >= readers; });
+        timing = false;
         waiting = nullptr;
         stallWatch.stop();
         lines = list->count();
@@ -150,23 +161,31 @@ int main(int argc, char *argv[])
         const double ms = lastLineNs / 1e6;
         times.push_back(ms);
         ratios.push_back(bare.msToLast > 0 ? ms / bare.msToLast : 0);
+        // Every reader listed, or else the last change.
+        const double listedMs = (listedNs >= 0 ? listedNs : lastChangeNs) / 1e6;
+        listedTimes.push_back(listedMs);
+        listedRatios.push_back(bare.msToLast > 0 ? listedMs / bare.msToLast : 0);
         stalls.push_back(stallWatch.longestMs());
         worstLines = std::min(worstLines, lines);
         std::printf(
             "search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
-            "click to last line painted %.1f ms, bare client %d readers in %.1f ms, ratio %.2f, "
-            "longest stall %.1f ms, list painted %d times\n",
-            round, lines, readers, readers - lines, drops, ms, bare.names, bare.msToLast,
-            ratios.back(), stalls.back(), listPaints);
+            "click to last line listed %.1f ms (ratio %.2f), painted %.1f ms, bare client %d "
+            "readers in %.1f ms, ratio %.2f, longest stall %.1f ms, list painted %d times\n",
+            round, lines, readers, readers - lines, drops, listedMs, listedRatios.back(), ms,
+            bare.names, bare.msToLast, ratios.back(), stalls.back(), listPaints);
         std::fflush(stdout);
     }
     const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),
-               s = bare_discovery::spread(stalls);
+               s = bare_discovery::spread(stalls), lt = bare_discovery::spread(listedTimes),
+               lq = bare_discovery::spread(listedRatios);
     std::printf(
         "%d readers: click to last line painted %.1f / %.1f / %.1f ms (min/median/max), ratio to "
         "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
         "worst %d of %d listed (%d lost)\n",
         readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max, worstLines,
         readers, readers - worstLines);
+    std::printf("%d readers: click to last line listed %.1f / %.1f / %.1f ms, ratio to the bare "
+                "client %.2f / %.2f / %.2f\n",
+                readers, lt.min, lt.median, lt.max, lq.min, lq.median, lq.max);
     return 0;
 }

@@ -124,6 +124,7 @@ private slots:
     void socketReadAhead();
     void statusPartsLookLikeLabels_data();
     void statusPartsLookLikeLabels();
+    void statusTextShownAtPainting();
     void listLinesLookAsStyled_data();
     void listLinesLookAsStyled();
     void listLaidOutBeforePainting();
@@ -572,7 +573,6 @@ void TestPlatform::statusPartsLookLikeLabels()
     const QList<QLabel *> parts = bar.m_hWnd->findChildren<QLabel *>();
     QCOMPARE(parts.size(), 2);
     QLabel *part = parts.at(1);
-    QCOMPARE(part->text(), text);
     QLabel plain(bar.m_hWnd);
     plain.setTextFormat(Qt::PlainText);
     plain.setFrameShape(part->frameShape());
@@ -582,6 +582,54 @@ void TestPlatform::statusPartsLookLikeLabels()
     plain.setText(text);
     plain.show();
     QCOMPARE(part->grab().toImage(), plain.grab().toImage());
+    QCOMPARE(part->text(), text); // painted, the label holds the whole text
+}
+
+// A text set in the status bar reaches its part when the window paints, and
+// only the last of several set in between; it reads back at once.
+void TestPlatform::statusTextShownAtPainting()
+{
+    CProbeDlg dlg;
+    QVERIFY(dlg.Create(IDD_PROBE));
+    CStatusBarCtrl bar;
+    QVERIFY(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 180, 20), &dlg, 7));
+    const int edges[2] = {60, -1};
+    QVERIFY(bar.SetParts(2, edges));
+    dlg.m_hWnd->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.m_hWnd));
+    QLabel *part = bar.m_hWnd->findChildren<QLabel *>().at(1);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    part->installEventFilter(&counter);
+    const int &paints = counter.paints;
+    for (const char *text : {" 01 02", " 03 04", " 05 06"}) {
+        QVERIFY(bar.SetText(text, 1));
+        QCOMPARE(QString::fromUtf8(bar.GetText(1)), QString::fromLatin1(text));
+    }
+    QTRY_VERIFY(paints > 0);
+    QCOMPARE(part->text(), QStringLiteral(" 05 06"));
+    QCOMPARE(part->grab().toImage(), [&] {
+        QLabel plain(bar.m_hWnd);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFrameShape(part->frameShape());
+        plain.setFrameShadow(part->frameShadow());
+        plain.setIndent(part->indent());
+        plain.setGeometry(part->geometry());
+        plain.setText(QStringLiteral(" 05 06"));
+        return plain.grab().toImage();
+    }());
+    // The first part through the window's text, at once.
+    QVERIFY(bar.SetText("later", 0));
+    AfxSetWidgetText(bar.m_hWnd, QStringLiteral("now"));
+    QCOMPARE(QString::fromUtf8(bar.GetText(0)), QStringLiteral("now"));
+    QTest::qWait(50); // the window paints: the text set before does not come back
+    QCOMPARE(bar.m_hWnd->findChildren<QLabel *>().at(0)->text(), QStringLiteral("now"));
 }
 
 void TestPlatform::listLinesLookAsStyled_data()

@@ -937,7 +937,8 @@ void TestVarnelDlg::shippedTextsFit()
         dlg->m_pStatusBar->SetText(text, part, 0);
         QLabel *label = parts.at(part);
         label->setObjectName(QStringLiteral("status part %1").arg(part));
-        check(label, label->text(), label->contentsRect().width() - 2 * qMax(0, label->indent()));
+        check(label, QString::fromUtf8(dlg->m_pStatusBar->GetText(part)),
+              label->contentsRect().width() - 2 * qMax(0, label->indent()));
     };
     for (int line : {75, 76, 77, 79, 80, 81, 82, 83, 84, 85, 87, 95, 96})
         checkStatus(0, dlg->m_texts[line]);

@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -53,6 +54,11 @@ private:
     }
 };
 
+QString fromAnsi(LPCTSTR text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
 // One part of the status bar: a plain text drawn from the left, cut at the
 // part's right edge. The dialog shows the bytes of every datagram it receives
 // here, up to a few thousand characters of which a few dozen can be seen; the
@@ -60,10 +66,48 @@ private:
 // ASCII is therefore drawn only as far as it can be seen (with characters to
 // spare); any other text, alignment or format is drawn by the label as ever.
 // The label's text stays whole.
+//
+// A text the dialog sets reaches the label when the window is about to paint
+// (or the part paints), as a status bar of the platform shows it: of a burst
+// of datagrams only the last is ever seen, and the label would otherwise take
+// in every one. The part's text reads back at once all the same.
 class StatusPartLabel : public QLabel
 {
 public:
     explicit StatusPartLabel(QWidget *parent) : QLabel(parent) {}
+
+    // The text as set last, shown or still to be shown.
+    QString currentText() const { return m_pending ? fromAnsi(m_pending->constData()) : text(); }
+
+    void setTextNow(const QString &text)
+    {
+        m_pending.reset();
+        setText(text);
+    }
+
+    // Shows `ansi` from the window's next painting.
+    void setTextSoon(LPCTSTR ansi)
+    {
+        const bool waiting = m_pending.has_value();
+        m_pending = QByteArray(ansi ? ansi : "");
+        if (waiting)
+            return;
+        update();
+        if (QWidget *w = window(); w && w != this) {
+            m_window = w;
+            w->installEventFilter(this);
+        }
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            m_window->removeEventFilter(this);
+            m_window = nullptr;
+            applyPending();
+        }
+        return QLabel::eventFilter(watched, event);
+    }
 
 protected:
     void changeEvent(QEvent *event) override
@@ -75,6 +119,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override
     {
+        applyPending(); // painted without the window (grabbed, say)
         const int align = int(QStyle::visualAlignment(Qt::LeftToRight, alignment()));
         const int shown = (align & Qt::AlignLeft) && textFormat() == Qt::PlainText && !wordWrap() &&
                                   !testAttribute(Qt::WA_StyleSheet) &&
@@ -131,8 +176,19 @@ private:
         return t.size();
     }
 
+    void applyPending()
+    {
+        if (!m_pending)
+            return;
+        const QByteArray ansi = std::move(*m_pending);
+        m_pending.reset();
+        setText(fromAnsi(ansi.constData()));
+    }
+
     std::vector<int> m_advances; // of the characters 0x20 to 0x7e in the font
     int m_widest = 0;
+    std::optional<QByteArray> m_pending; // the text to show at the next painting
+    QPointer<QWidget> m_window;          // watched for its next painting
 };
 
 // Status bar: parts side by side, each a plain text.
@@ -164,7 +220,7 @@ public:
         relayout();
     }
     const std::vector<int> &rightEdges() const { return m_rightEdges; }
-    QLabel *part(int i) const
+    StatusPartLabel *part(int i) const
     {
         return i >= 0 && size_t(i) < m_parts.size() ? m_parts[size_t(i)] : nullptr;
     }
@@ -190,7 +246,7 @@ private:
     }
 
     std::vector<int> m_rightEdges;
-    std::vector<QLabel *> m_parts;
+    std::vector<StatusPartLabel *> m_parts;
 };
 
 // Draws the lines of a list box. A line that is plainly shown (one line of
@@ -379,11 +435,6 @@ QComboBox *comboOf(HWND hWnd)
     return qobject_cast<QComboBox *>(hWnd);
 }
 
-QString fromAnsi(LPCTSTR text)
-{
-    return QString::fromUtf8(text ? text : "");
-}
-
 // A list line keeps the bytes it was given: a text that is not valid in the
 // code page is shown with replacement characters, but reads back as it was
 // written, so that a line still names what it was inserted for.
@@ -420,8 +471,8 @@ void AfxSetWidgetText(QWidget *widget, const QString &text)
     } else if (widget && widget->isWindow())
         widget->setWindowTitle(text);
     else if (auto *status = dynamic_cast<StatusBarWidget *>(widget)) {
-        if (QLabel *part = status->part(0))
-            part->setText(text);
+        if (StatusPartLabel *part = status->part(0))
+            part->setTextNow(text);
     }
 }
 
@@ -440,8 +491,8 @@ QString AfxWidgetText(const QWidget *widget)
     if (widget && widget->isWindow())
         return widget->windowTitle();
     if (auto *status = dynamic_cast<const StatusBarWidget *>(widget)) {
-        if (QLabel *part = status->part(0))
-            return part->text();
+        if (const StatusPartLabel *part = status->part(0))
+            return part->currentText();
     }
     return QString();
 }
@@ -756,10 +807,10 @@ int CStatusBarCtrl::GetParts(int nParts, int *widths) const
 BOOL CStatusBarCtrl::SetText(LPCTSTR text, int nPane, int)
 {
     auto *bar = dynamic_cast<StatusBarWidget *>(m_hWnd);
-    QLabel *part = bar ? bar->part(nPane) : nullptr;
+    StatusPartLabel *part = bar ? bar->part(nPane) : nullptr;
     if (!part)
         return FALSE;
-    part->setText(fromAnsi(text));
+    part->setTextSoon(text);
     if (statusTextHook())
         statusTextHook()(nPane, text ? text : "");
     return TRUE;
@@ -770,6 +821,6 @@ CString CStatusBarCtrl::GetText(int nPane, int *pType) const
     if (pType)
         *pType = 0;
     auto *bar = dynamic_cast<StatusBarWidget *>(m_hWnd);
-    QLabel *part = bar ? bar->part(nPane) : nullptr;
-    return part ? CString(part->text().toUtf8().toStdString()) : CString();
+    const StatusPartLabel *part = bar ? bar->part(nPane) : nullptr;
+    return part ? CString(part->currentText().toUtf8().toStdString()) : CString();
 }

@@ -128,6 +128,7 @@ private slots:
     void listLinesLookAsStyled_data();
     void listLinesLookAsStyled();
     void listLaidOutBeforePainting();
+    void listLinesInsertedAtTopReadAtOnce();
     void moduleFileName();
     void debugOutput();
 };
@@ -704,16 +705,23 @@ void TestPlatform::listLinesLookAsStyled()
 
 // Lines inserted, the window's next painting shows the list laid out anew:
 // its scroll bar reaches the last line, with no timer run in between.
-void TestPlatform::listLaidOutBeforePainting()
+// A list box of 140 × 60 in the dialog, shown; null when it could not be.
+QListWidget *shownListBox(CProbeDlg &dlg)
 {
-    CProbeDlg dlg;
-    QVERIFY(dlg.Create(IDD_PROBE));
+    if (!dlg.Create(IDD_PROBE))
+        return nullptr;
     const DialogItem item = {DialogItemKind::ListBox, 7, 0, 0, 0, 0, "", WS_CHILD | WS_VISIBLE};
     auto *widget =
         qobject_cast<QListWidget *>(AfxCreateControl(item, dlg.m_hWnd, {0, 0, 140, 60}, 20));
-    QVERIFY(widget);
     dlg.m_hWnd->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dlg.m_hWnd));
+    return widget && QTest::qWaitForWindowExposed(dlg.m_hWnd) ? widget : nullptr;
+}
+
+void TestPlatform::listLaidOutBeforePainting()
+{
+    CProbeDlg dlg;
+    QListWidget *widget = shownListBox(dlg);
+    QVERIFY(widget);
     QTest::qWait(20);
     CListBox list;
     QVERIFY(list.Attach(widget));
@@ -725,6 +733,48 @@ void TestPlatform::listLaidOutBeforePainting()
     QVERIFY(widget->verticalScrollBar()->maximum() > 0);
     widget->scrollToBottom();
     QVERIFY(widget->visualItemRect(widget->item(49)).bottom() <= widget->viewport()->height());
+    list.Detach();
+}
+
+// Lines inserted at the top reach the list widget together, before the
+// window paints; through the list box they are there at once, in order, with
+// their bytes.
+void TestPlatform::listLinesInsertedAtTopReadAtOnce()
+{
+    CProbeDlg dlg;
+    QListWidget *widget = shownListBox(dlg);
+    QVERIFY(widget);
+    CListBox list;
+    QVERIFY(list.Attach(widget));
+    const auto text = [&list](int index) {
+        CString line;
+        list.GetText(index, line);
+        return QByteArray(static_cast<LPCTSTR>(line));
+    };
+    const QByteArray notUtf8("\xff\xfe R9");
+    for (const char *line : {"a", "b", notUtf8.constData()})
+        QCOMPARE(list.InsertString(0, line), 0);
+    QCOMPARE(list.GetCount(), 3);
+    QCOMPARE(text(0), notUtf8);
+    QCOMPARE(text(2), QByteArray("a"));
+    // One more above, one at the end, and a selection counted with them.
+    QCOMPARE(list.InsertString(0, "c"), 0);
+    QCOMPARE(list.InsertString(-1, "end"), 4);
+    QCOMPARE(list.InsertString(0, "d"), 0);
+    QCOMPARE(list.SetCurSel(1), 1);
+    QCOMPARE(text(list.GetCurSel()), QByteArray("c"));
+    QTest::qWait(50); // the window paints
+    QStringList shown;
+    for (int row = 0; row < widget->count(); ++row)
+        shown << widget->item(row)->text();
+    QCOMPARE(shown, (QStringList{"d", "c", QString::fromUtf8(notUtf8), "b", "a", "end"}));
+    QCOMPARE(text(2), notUtf8);
+    // Emptied with lines still waiting: none of them comes back.
+    QCOMPARE(list.InsertString(0, "e"), 0);
+    list.ResetContent();
+    QCOMPARE(list.GetCount(), 0);
+    QTest::qWait(50);
+    QCOMPARE(widget->count(), 0);
     list.Detach();
 }
 

@@ -59,6 +59,12 @@ QString fromAnsi(LPCTSTR text)
     return QString::fromUtf8(text ? text : "");
 }
 
+// A list line keeps the bytes it was given: a text that is not valid in the
+// code page is shown with replacement characters, but reads back as it was
+// written, so that a line still names what it was inserted for.
+// Only such a line stores its bytes; any other reads back from its text.
+const int kAnsiTextRole = Qt::UserRole + 1;
+
 // One part of the status bar: a plain text drawn from the left, cut at the
 // part's right edge. The dialog shows the bytes of every datagram it receives
 // here, up to a few thousand characters of which a few dozen can be seen; the
@@ -363,10 +369,51 @@ private:
 // painting: the list would be painted with its old layout (its old scroll
 // bar) and once more a pass later. Here the layout waits until the window is
 // about to paint, and is done then, once for all lines inserted since.
+//
+// Lines inserted at the top (a thousand readers answering a search, each
+// listed first) wait in the same way and go into the list together, in one
+// insertion: each on its own would have the toolkit update the view's rows,
+// selection and scroll range. Any other use of the list (a call of the class
+// library's list box, an event to the list) takes them in first, so that
+// nothing sees the list without them.
 class ListBoxWidget : public QListWidget
 {
 public:
     using QListWidget::QListWidget;
+
+    // Inserts `ansi` at the top before the list is next used or painted.
+    void insertAtTopSoon(LPCTSTR ansi)
+    {
+        if (m_pendingTop.empty()) {
+            viewport()->update();
+            layOutBeforePainting();
+        }
+        m_pendingTop.emplace_back(ansi ? ansi : "");
+    }
+    int pendingCount() const { return int(m_pendingTop.size()); }
+    void dropPending() { m_pendingTop.clear(); }
+
+    // Puts the lines waiting into the list; true when there were any.
+    bool takePending()
+    {
+        if (m_pendingTop.empty())
+            return false;
+        std::vector<QByteArray> lines; // taken out first: inserting sends events here
+        lines.swap(m_pendingTop);
+        const int n = int(lines.size());
+        QStringList texts;
+        texts.reserve(n);
+        for (int i = n - 1; i >= 0; --i) // the last inserted is the top line
+            texts << fromAnsi(lines[size_t(i)].constData());
+        const QSignalBlocker blocker(this);
+        insertItems(0, texts);
+        for (int row = 0; row < n; ++row) {
+            const QByteArray &ansi = lines[size_t(n - 1 - row)];
+            if (texts.at(row).toUtf8() != ansi)
+                item(row)->setData(kAnsiTextRole, ansi);
+        }
+        return true;
+    }
 
     void reset() override
     {
@@ -377,6 +424,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            takePending();
             m_window->removeEventFilter(this);
             m_window = nullptr;
             executeDelayedItemsLayout();
@@ -386,6 +434,20 @@ public:
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (takePending())
+            executeDelayedItemsLayout();
+        return QListWidget::event(event);
+    }
+
+    bool viewportEvent(QEvent *event) override
+    {
+        if (takePending()) // painted without the window (grabbed, say)
+            executeDelayedItemsLayout();
+        return QListWidget::viewportEvent(event);
+    }
+
     void rowsInserted(const QModelIndex &parent, int start, int end) override
     {
         QListWidget::rowsInserted(parent, start, end);
@@ -401,7 +463,8 @@ private:
         m_window->installEventFilter(this);
     }
 
-    QPointer<QWidget> m_window; // watched for its next painting
+    QPointer<QWidget> m_window;           // watched for its next painting
+    std::vector<QByteArray> m_pendingTop; // lines for the top, oldest first
 };
 
 // Turns focus changes of an edit into its notifications to the dialog.
@@ -425,20 +488,19 @@ public:
     }
 };
 
+// The list of a list box, with the lines waiting to be inserted taken in.
 QListWidget *listOf(HWND hWnd)
 {
-    return qobject_cast<QListWidget *>(hWnd);
+    auto *list = qobject_cast<QListWidget *>(hWnd);
+    if (auto *box = dynamic_cast<ListBoxWidget *>(list))
+        box->takePending();
+    return list;
 }
 
 QComboBox *comboOf(HWND hWnd)
 {
     return qobject_cast<QComboBox *>(hWnd);
 }
-
-// A list line keeps the bytes it was given: a text that is not valid in the
-// code page is shown with replacement characters, but reads back as it was
-// written, so that a line still names what it was inserted for.
-const int kAnsiTextRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -578,6 +640,8 @@ QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &
 
 void CListBox::ResetContent()
 {
+    if (auto *box = dynamic_cast<ListBoxWidget *>(m_hWnd))
+        box->dropPending();
     if (QListWidget *list = listOf(m_hWnd)) {
         const QSignalBlocker blocker(list);
         list->clear();
@@ -586,14 +650,20 @@ void CListBox::ResetContent()
 
 int CListBox::InsertString(int index, LPCTSTR text)
 {
+    if (auto *box = dynamic_cast<ListBoxWidget *>(m_hWnd); box && index == 0) {
+        box->insertAtTopSoon(text);
+        return 0;
+    }
     QListWidget *list = listOf(m_hWnd);
     if (!list || index > list->count())
         return LB_ERR;
     if (index < 0)
         index = list->count();
     const QSignalBlocker blocker(list);
-    auto *item = new QListWidgetItem(fromAnsi(text));
-    item->setData(kAnsiTextRole, QByteArray(text ? text : ""));
+    const QByteArray ansi(text ? text : "");
+    auto *item = new QListWidgetItem(fromAnsi(ansi.constData()));
+    if (item->text().toUtf8() != ansi)
+        item->setData(kAnsiTextRole, ansi);
     list->insertItem(index, item);
     return index;
 }

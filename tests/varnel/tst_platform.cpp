@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <poll.h>
 #include <vector>
@@ -45,6 +46,7 @@ public:
     std::vector<QString> events;
     std::vector<QByteArray> datagrams;
     std::vector<int> senderPorts; // of each datagram, host order
+    int slowUs = 0;               // time the socket handler takes, as a busy dialog's
 
 protected:
     afx_msg void OnGo() { events.push_back(QStringLiteral("click")); }
@@ -67,6 +69,8 @@ protected:
             datagrams.emplace_back(buffer, n);
             senderPorts.push_back(ntohs(from.sin_port));
         }
+        if (slowUs > 0)
+            QThread::usleep(unsigned(slowUs));
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -537,6 +541,18 @@ void TestPlatform::socketReadAhead()
     }
     QCOMPARE(recvfrom(s, buffer, 8, 0, nullptr, nullptr), SOCKET_ERROR);
     QCOMPARE(WSAGetLastError(), EAGAIN);
+
+    // A dialog too slow to read a burst in one turn (the turn ends with
+    // datagrams read ahead, which the system no longer reports) still gets
+    // every one.
+    dlg.datagrams.clear();
+    dlg.slowUs = 1500;
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(send(payload(i)));
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.datagrams.size(), size_t(40), 10000);
+    for (int i = 0; i < 40; ++i)
+        QCOMPARE(dlg.datagrams[size_t(i)], payload(i).left(64));
+    dlg.slowUs = 0;
 
     QCOMPARE(closesocket(s), 0);
     closesocket(sender);

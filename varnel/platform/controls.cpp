@@ -390,7 +390,6 @@ public:
         }
         m_pendingTop.emplace_back(ansi ? ansi : "");
     }
-    int pendingCount() const { return int(m_pendingTop.size()); }
     void dropPending() { m_pendingTop.clear(); }
 
     // Puts the lines waiting into the list; true when there were any.

@@ -572,6 +572,20 @@ void TestPlatform::statusPartsLookLikeLabels_data()
     QTest::newRow("tab") << QStringLiteral("a\tb ").repeated(200);
 }
 
+// The picture a plain label gives with `text` in the place and frame of `part`.
+QImage asPlainLabel(const QLabel *part, const QString &text)
+{
+    QLabel plain(part->parentWidget());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFrameShape(part->frameShape());
+    plain.setFrameShadow(part->frameShadow());
+    plain.setIndent(part->indent());
+    plain.setGeometry(part->geometry());
+    plain.setText(text);
+    plain.show();
+    return plain.grab().toImage();
+}
+
 // A part draws a long text only as far as it can be seen: the picture must be
 // the one a plain label with the same text gives, and the text stays whole.
 void TestPlatform::statusPartsLookLikeLabels()
@@ -590,15 +604,7 @@ void TestPlatform::statusPartsLookLikeLabels()
     const QList<QLabel *> parts = bar.m_hWnd->findChildren<QLabel *>();
     QCOMPARE(parts.size(), 2);
     QLabel *part = parts.at(1);
-    QLabel plain(bar.m_hWnd);
-    plain.setTextFormat(Qt::PlainText);
-    plain.setFrameShape(part->frameShape());
-    plain.setFrameShadow(part->frameShadow());
-    plain.setIndent(part->indent());
-    plain.setGeometry(part->geometry());
-    plain.setText(text);
-    plain.show();
-    QCOMPARE(part->grab().toImage(), plain.grab().toImage());
+    QCOMPARE(part->grab().toImage(), asPlainLabel(part, text));
     QCOMPARE(part->text(), text); // painted, the label holds the whole text
 }
 
@@ -631,16 +637,7 @@ void TestPlatform::statusTextShownAtPainting()
     }
     QTRY_VERIFY(paints > 0);
     QCOMPARE(part->text(), QStringLiteral(" 05 06"));
-    QCOMPARE(part->grab().toImage(), [&] {
-        QLabel plain(bar.m_hWnd);
-        plain.setTextFormat(Qt::PlainText);
-        plain.setFrameShape(part->frameShape());
-        plain.setFrameShadow(part->frameShadow());
-        plain.setIndent(part->indent());
-        plain.setGeometry(part->geometry());
-        plain.setText(QStringLiteral(" 05 06"));
-        return plain.grab().toImage();
-    }());
+    QCOMPARE(part->grab().toImage(), asPlainLabel(part, QStringLiteral(" 05 06")));
     // The first part through the window's text, at once.
     QVERIFY(bar.SetText("later", 0));
     AfxSetWidgetText(bar.m_hWnd, QStringLiteral("now"));

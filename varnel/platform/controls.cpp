@@ -59,6 +59,34 @@ QString fromAnsi(LPCTSTR text)
     return QString::fromUtf8(text ? text : "");
 }
 
+// The next painting of a control's window, watched through an event filter
+// by a control that brings itself up to date just before it.
+class NextWindowPaint
+{
+public:
+    // Starts watching the window of `control` with `filter`; once is enough.
+    void watch(QWidget *control, QObject *filter)
+    {
+        if (m_window)
+            return;
+        m_window = control->window();
+        m_window->installEventFilter(filter);
+    }
+    bool isDue(QObject *watched, QEvent *event) const
+    {
+        return m_window && watched == m_window && event->type() == QEvent::UpdateRequest;
+    }
+    void stop(QObject *filter)
+    {
+        if (m_window)
+            m_window->removeEventFilter(filter);
+        m_window = nullptr;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 // A list line keeps the bytes it was given: a text that is not valid in the
 // code page is shown with replacement characters, but reads back as it was
 // written, so that a line still names what it was inserted for.
@@ -99,17 +127,13 @@ public:
         if (waiting)
             return;
         update();
-        if (QWidget *w = window(); w && w != this) {
-            m_window = w;
-            w->installEventFilter(this);
-        }
+        m_nextPaint.watch(this, this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
-            m_window->removeEventFilter(this);
-            m_window = nullptr;
+        if (m_nextPaint.isDue(watched, event)) {
+            m_nextPaint.stop(this);
             applyPending();
         }
         return QLabel::eventFilter(watched, event);
@@ -194,7 +218,7 @@ private:
     std::vector<int> m_advances; // of the characters 0x20 to 0x7e in the font
     int m_widest = 0;
     std::optional<QByteArray> m_pending; // the text to show at the next painting
-    QPointer<QWidget> m_window;          // watched for its next painting
+    NextWindowPaint m_nextPaint;
 };
 
 // Status bar: parts side by side, each a plain text.
@@ -422,10 +446,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
-            takePending();
-            m_window->removeEventFilter(this);
-            m_window = nullptr;
+        if (m_nextPaint.isDue(watched, event)) {
+            takePending(); // while still watched, so that the insertion does not watch again
+            m_nextPaint.stop(this);
             executeDelayedItemsLayout();
             return false;
         }
@@ -454,15 +477,9 @@ protected:
     }
 
 private:
-    void layOutBeforePainting()
-    {
-        if (m_window)
-            return;
-        m_window = window();
-        m_window->installEventFilter(this);
-    }
+    void layOutBeforePainting() { m_nextPaint.watch(this, this); }
 
-    QPointer<QWidget> m_window;           // watched for its next painting
+    NextWindowPaint m_nextPaint;
     std::vector<QByteArray> m_pendingTop; // lines for the top, oldest first
 };
 

@@ -29,13 +29,20 @@ struct Result {
     int names = 0;       // distinct readers that answered
     double msToLast = 0; // from the search to the last new name
     bool bound = false;  // false: the port was taken, nothing measured
+    int bufferBytes = 0; // the receive buffer the kernel granted
 };
 
+// How the receive buffer is asked for, so that the floor follows the tool it
+// is the floor of: tavrin forces its size past the kernel's limit for
+// unprivileged sockets where it may (SO_RCVBUFFORCE); varnel's dialog asks
+// with SO_RCVBUF only, which the kernel caps at net.core.rmem_max.
+enum class BufferRule { Forced, Capped };
+
 // Sends one search to `broadcast` (host order) port 24582 from `localPort`,
-// with a receive buffer of `receiveBuffer` bytes, and reads until `expected`
-// names came or nothing new came for `quietMs`.
+// with a receive buffer of `receiveBuffer` bytes asked for by `rule`, and reads
+// until `expected` names came or nothing new came for `quietMs`.
 inline Result search(uint32_t broadcast, uint16_t localPort, int expected, int receiveBuffer,
-                     int quietMs = 2000)
+                     BufferRule rule, int quietMs = 2000)
 {
     Result r;
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -43,8 +50,13 @@ inline Result search(uint32_t broadcast, uint16_t localPort, int expected, int r
         return r;
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &receiveBuffer, sizeof receiveBuffer) != 0)
+    if (rule == BufferRule::Capped ||
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &receiveBuffer, sizeof receiveBuffer) != 0)
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    // The kernel reports twice the size asked for (its bookkeeping), as it does
+    // to the tools.
+    socklen_t len = sizeof r.bufferBytes;
+    ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &r.bufferBytes, &len);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(localPort);
@@ -104,14 +116,23 @@ inline uint32_t firstBroadcast()
     return 0;
 }
 
-// Min, median and max of `v` (v not empty).
+// Min, median and max of `v`; all zero when `v` is empty.
 struct Spread {
     double min, median, max;
 };
 inline Spread spread(std::vector<double> v)
 {
+    if (v.empty())
+        return {0, 0, 0};
     std::sort(v.begin(), v.end());
     return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// A tool's time is compared with the floor's only when both heard every
+// reader: a run that lost replies ends sooner and would look faster.
+inline bool comparable(int toolReaders, int floorReaders, int expected)
+{
+    return toolReaders == expected && floorReaders == expected;
 }
 
 } // namespace bare_discovery

@@ -4,9 +4,11 @@
 // The race runs this benchmark's own program again as a child: with
 // "--child empty" it must show an empty QWidget, with "--child label" a
 // QWidget holding one label (`showLabelWindow`), with "--child <name>" the
-// program under test, and each must print "shown <resident kB>" at its first
-// painted window and end. The kinds alternate in one run, after one warm-up
-// run each; the medians are printed.
+// program under test, and each must print "shown <resident kB>" once its first
+// window is painted whole, every control in it included, and end: every child
+// installs the same `WholeFirstPaint` watch, so that all stop their clocks at
+// the same point. The kinds alternate in one run, after one warm-up run each;
+// the medians are printed.
 //
 // The label window is the second reference: the empty window draws no text,
 // so it never loads a font. The first text a Qt program draws reads the
@@ -21,11 +23,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace startup_compare
@@ -61,6 +66,60 @@ inline QWidget *showLabelWindow()
     w->show();
     return w;
 }
+
+// The child's end of the race. Installed on the application, it waits for the
+// first window to paint, then for every visible control of that window to
+// have painted too (Qt paints a window and its controls in one pass, which a
+// call posted from the window's own paint follows), then prints
+// "shown <resident kB>" and ends the process. A window's Paint event alone
+// comes before any of its controls is drawn.
+class WholeFirstPaint : public QObject
+{
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint || !o->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(o);
+        if (!window_ && w->isWindow()) {
+            window_ = w;
+            QTimer::singleShot(0, this, [this] { reportWhenWhole(); });
+        }
+        if (window_ && (w == window_ || window_->isAncestorOf(w)))
+            painted_.insert(w);
+        return false;
+    }
+
+private:
+    // Controls of the window that are on screen and not painted yet.
+    int unpainted() const
+    {
+        int n = 0;
+        for (QWidget *c : window_->findChildren<QWidget *>())
+            if (c->isVisible() && !c->visibleRegion().isEmpty() && !painted_.contains(c))
+                ++n;
+        return n;
+    }
+    void reportWhenWhole()
+    {
+        // A control still waiting is painted in a later pass; after a few
+        // passes the figure is printed anyway, with a word of it.
+        const int left = unpainted();
+        if (left > 0 && ++passes_ < 20) {
+            QTimer::singleShot(0, this, [this] { reportWhenWhole(); });
+            return;
+        }
+        if (left > 0)
+            std::fprintf(stderr, "%d controls were never painted\n", left);
+        std::printf("shown %ld\n", residentKb());
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+    QWidget *window_ = nullptr;
+    QSet<QWidget *> painted_;
+    int passes_ = 0;
+};
 
 struct Sample {
     double ms;

@@ -60,8 +60,7 @@ int main(int argc, char *argv[])
     w.show();
     auto *tab = w.findChild<SiteTab *>();
     w.findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
-    // Readers that answer late still count: the search waits three seconds.
-    tab->setRefreshTimeout(3000);
+    // The refresh runs with the time-out users get.
 
     GapWatch gaps;
     app.installEventFilter(&gaps);
@@ -82,12 +81,13 @@ int main(int argc, char *argv[])
     int withFirmware = 0;
     for (int r = 0; r < tab->model()->rowCount(); ++r)
         withFirmware += tab->model()->reader(r).firmware.isEmpty() ? 0 : 1;
-    std::printf("refresh: %d of %d readers listed (%d lost), last row after %lld ms, firmware of "
-                "%d read, done after %lld ms (search time-out 3000 ms); longest event gap %lld "
-                "ms\n",
-                tab->model()->rowCount(), expected, expected - tab->model()->rowCount(),
-                static_cast<long long>(lastRow), withFirmware, static_cast<long long>(refreshMs),
-                static_cast<long long>(gaps.longest()));
+    std::printf(
+        "refresh: %d of %d readers listed (%d lost), last row after %lld ms, firmware of "
+        "%d read, done after %lld ms (the tab's own search time-out); longest event gap %lld "
+        "ms\n",
+        tab->model()->rowCount(), expected, expected - tab->model()->rowCount(),
+        static_cast<long long>(lastRow), withFirmware, static_cast<long long>(refreshMs),
+        static_cast<long long>(gaps.longest()));
 
     // Apply the format group to every reader, each verified by reading back.
     tab->model()->setAllChecked(true);

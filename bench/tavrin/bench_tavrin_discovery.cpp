@@ -137,35 +137,47 @@ Result searchOnce(PaintClock &app, int expected, int buffer)
     return r;
 }
 
+// Times and ratios are summed up over the runs in which neither the window
+// nor its floor lost a reader; the others are counted apart.
 void report(const char *what, int expected, const std::vector<Result> &runs,
-            const std::vector<double> &floorMs)
+            const std::vector<bare_discovery::Result> &floors)
 {
     std::vector<double> ms, ratio, extra, shown, stall;
-    int worstRows = expected;
+    int worstRows = expected, lostRuns = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
         const Result &r = runs[i];
+        const bare_discovery::Result &f = floors[i];
+        const bool whole = bare_discovery::comparable(r.rows, f.names, expected);
+        worstRows = std::min(worstRows, r.rows);
+        stall.push_back(r.longestStallMs);
+        std::printf("  %-15s rows %4d  lost %4d  click to last row %7.1f ms  bare client %4d "
+                    "readers %7.1f ms",
+                    what, r.rows, expected - r.rows, r.msToLastRow, f.names, f.msToLast);
+        if (!whole) {
+            ++lostRuns;
+            std::printf("  (readers lost: not compared)\n");
+            continue;
+        }
         ms.push_back(r.msToLastRow);
         shown.push_back(r.msToShown);
-        stall.push_back(r.longestStallMs);
-        ratio.push_back(floorMs[i] > 0 ? r.msToLastRow / floorMs[i] : 0);
-        extra.push_back(r.msToLastRow - floorMs[i]);
-        worstRows = std::min(worstRows, r.rows);
-        std::printf("  %-15s rows %4d  lost %4d  click to last row %7.1f ms  bare client %7.1f ms"
-                    "  ratio %5.2f (+%.1f ms)  shown %7.1f ms  longest stall %5.1f ms"
-                    "  (receive buffer %d bytes)\n",
-                    what, r.rows, expected - r.rows, r.msToLastRow, floorMs[i], ratio.back(),
-                    extra.back(), r.msToShown, r.longestStallMs, r.bufferBytes);
+        ratio.push_back(r.msToLastRow / f.msToLast);
+        extra.push_back(r.msToLastRow - f.msToLast);
+        std::printf("  ratio %5.2f (+%.1f ms)  shown %7.1f ms  longest stall %5.1f ms"
+                    "  (receive buffer %d bytes, bare client %d)\n",
+                    ratio.back(), extra.back(), r.msToShown, r.longestStallMs, r.bufferBytes,
+                    f.bufferBytes);
     }
     const auto t = bare_discovery::spread(ms), q = bare_discovery::spread(ratio),
                x = bare_discovery::spread(extra), v = bare_discovery::spread(shown),
                s = bare_discovery::spread(stall);
-    std::printf("%s, %d readers (min/median/max): click to last row %.1f / %.1f / %.1f ms, "
-                "ratio to the bare client %.2f / %.2f / %.2f (+%.1f / +%.1f / +%.1f ms), "
-                "burst shown %.1f / %.1f / %.1f ms, longest stall %.1f / %.1f / %.1f ms; "
-                "at worst %d of %d listed (%d lost)\n",
-                what, expected, t.min, t.median, t.max, q.min, q.median, q.max, x.min, x.median,
-                x.max, v.min, v.median, v.max, s.min, s.median, s.max, worstRows, expected,
-                expected - worstRows);
+    std::printf("%s, %d readers, %zu of %zu runs with every reader (min/median/max): click to "
+                "last row %.1f / %.1f / %.1f ms, ratio to the bare client %.2f / %.2f / %.2f "
+                "(+%.1f / +%.1f / +%.1f ms), burst shown %.1f / %.1f / %.1f ms; longest stall "
+                "(all runs) %.1f / %.1f / %.1f ms; %d runs lost readers, at worst %d of %d "
+                "listed (%d lost)\n",
+                what, expected, ms.size(), runs.size(), t.min, t.median, t.max, q.min, q.median,
+                q.max, x.min, x.median, x.max, v.min, v.median, v.max, s.min, s.median, s.max,
+                lostRuns, worstRows, expected, expected - worstRows);
 }
 
 } // namespace
@@ -177,19 +189,19 @@ int main(int argc, char *argv[])
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const uint32_t broadcast = bare_discovery::firstBroadcast();
     std::vector<Result> sized, plain;
-    std::vector<double> sizedFloor, plainFloor;
-    // The floor and the window alternate, so that both meet the same machine load.
+    std::vector<bare_discovery::Result> sizedFloor, plainFloor;
+    // The floor and the window alternate, so that both meet the same machine
+    // load; each floor asks for its buffer as the window does (its own size,
+    // forced where it may; the default one with SO_RCVBUF alone).
     for (int i = 0; i < runs; ++i) {
-        const auto bare =
-            bare_discovery::search(broadcast, proto::SEARCH_PORT, expected, SETTING_RECEIVE_BUFFER);
-        std::printf("  bare client     %4d of %d readers, %.1f ms\n", bare.names, expected,
-                    bare.msToLast);
-        sizedFloor.push_back(bare.msToLast);
+        sizedFloor.push_back(bare_discovery::search(broadcast, proto::SEARCH_PORT, expected,
+                                                    SETTING_RECEIVE_BUFFER,
+                                                    bare_discovery::BufferRule::Forced));
         sized.push_back(searchOnce(app, expected, 0));
     }
     for (int i = 0; i < runs; ++i) {
-        const auto bare = bare_discovery::search(broadcast, proto::SEARCH_PORT, expected, 212992);
-        plainFloor.push_back(bare.msToLast);
+        plainFloor.push_back(bare_discovery::search(broadcast, proto::SEARCH_PORT, expected, 212992,
+                                                    bare_discovery::BufferRule::Capped));
         plain.push_back(searchOnce(app, expected, 212992));
     }
     report("sized buffer", expected, sized, sizedFloor);

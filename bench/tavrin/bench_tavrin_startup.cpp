@@ -1,5 +1,5 @@
-// Start-up cost of tavrin: time from starting the process to its first painted
-// window, against a program that shows an empty QWidget, measured in the same
+// Start-up cost of tavrin: time from starting the process to its first window
+// painted whole, against a program that shows an empty QWidget, measured in the same
 // run, alternating; and the resident memory of each once shown.
 //
 //   bench_tavrin_startup [runs]          parent: runs the children, prints figures
@@ -8,7 +8,6 @@
 #include "tavrin/widget.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,36 +15,16 @@
 namespace
 {
 
-// Prints "shown <rss kB>" at the window's first paint and ends the program.
-class FirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && !done) {
-            done = true;
-            QTimer::singleShot(0, [] {
-                std::printf("shown %ld\n", startup_compare::residentKb());
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(o, e);
-    }
-    bool done = false;
-};
-
 int child(int argc, char *argv[], const QByteArray &kind)
 {
     QApplication app(argc, argv);
+    startup_compare::WholeFirstPaint watch;
+    app.installEventFilter(&watch);
     std::unique_ptr<QWidget> w;
-    FirstPaint watch;
     if (kind == "label") {
         w.reset(startup_compare::showLabelWindow());
-        w->installEventFilter(&watch);
     } else {
         w.reset(kind == "tavrin" ? new Widget : new QWidget);
-        w->installEventFilter(&watch);
         w->show();
     }
     return app.exec();

@@ -119,10 +119,17 @@ int main(int argc, char *argv[])
             waiting->quit();
     };
     std::vector<double> times, ratios, listedTimes, listedRatios, stalls;
-    int worstLines = readers;
+    int worstLines = readers, lostRuns = 0;
+    // The receive buffer the kernel granted the dialog, which asks with SO_RCVBUF
+    // alone (capped at net.core.rmem_max); its floor asks the same way.
+    int dialogBuffer = 0;
+    socklen_t bufferLen = sizeof dialogBuffer;
+    ::getsockopt(dlg.m_socket, SOL_SOCKET, SO_RCVBUF, &dialogBuffer, &bufferLen);
     for (int round = 1; round <= searches; ++round) {
         // The dialog holds 24680; the readers answer the port a search came from.
-        const auto bare = bare_discovery::search(0xFFFFFFFFu, 0, readers, 4 * 1024 * 1024);
+        const auto bare =
+            bare_discovery::search(0xFFFFFFFFu, 0, readers, proto::RECEIVE_BUFFER_BYTES,
+                                   bare_discovery::BufferRule::Capped);
         settle();
         QTest::mousePress(search, Qt::LeftButton);
         settle();
@@ -159,31 +166,44 @@ int main(int argc, char *argv[])
         const qint64 lastLineNs = paintedLines == lines ? paintedNs : lastChangeNs;
         const long drops = udp_socket_stats::forPort(CVarnelDlg::LOCAL_PORT).drops - dropsBefore;
         const double ms = lastLineNs / 1e6;
-        times.push_back(ms);
-        ratios.push_back(bare.msToLast > 0 ? ms / bare.msToLast : 0);
         // Every reader listed, or else the last change.
         const double listedMs = (listedNs >= 0 ? listedNs : lastChangeNs) / 1e6;
-        listedTimes.push_back(listedMs);
-        listedRatios.push_back(bare.msToLast > 0 ? listedMs / bare.msToLast : 0);
         stalls.push_back(stallWatch.longestMs());
         worstLines = std::min(worstLines, lines);
-        std::printf(
-            "search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
-            "click to last line listed %.1f ms (ratio %.2f), painted %.1f ms, bare client %d "
-            "readers in %.1f ms, ratio %.2f, longest stall %.1f ms, list painted %d times\n",
-            round, lines, readers, readers - lines, drops, listedMs, listedRatios.back(), ms,
-            bare.names, bare.msToLast, ratios.back(), stalls.back(), listPaints);
+        // Runs in which the dialog or its floor lost readers end sooner: they
+        // are shown, and left out of the times and ratios.
+        const bool whole = bare_discovery::comparable(lines, bare.names, readers);
+        if (whole) {
+            times.push_back(ms);
+            ratios.push_back(ms / bare.msToLast);
+            listedTimes.push_back(listedMs);
+            listedRatios.push_back(listedMs / bare.msToLast);
+        } else {
+            ++lostRuns;
+        }
+        std::printf("search %d: %d of %d readers listed, %d replies lost (kernel drops %ld), "
+                    "click to last line listed %.1f ms, painted %.1f ms, bare client %d readers "
+                    "in %.1f ms, ",
+                    round, lines, readers, readers - lines, drops, listedMs, ms, bare.names,
+                    bare.msToLast);
+        if (whole)
+            std::printf("ratio listed %.2f, painted %.2f, ", listedRatios.back(), ratios.back());
+        else
+            std::printf("readers lost: not compared, ");
+        std::printf("longest stall %.1f ms, list painted %d times (receive buffer %d bytes, bare "
+                    "client %d)\n",
+                    stalls.back(), listPaints, dialogBuffer, bare.bufferBytes);
         std::fflush(stdout);
     }
     const auto t = bare_discovery::spread(times), q = bare_discovery::spread(ratios),
                s = bare_discovery::spread(stalls), lt = bare_discovery::spread(listedTimes),
                lq = bare_discovery::spread(listedRatios);
-    std::printf(
-        "%d readers: click to last line painted %.1f / %.1f / %.1f ms (min/median/max), ratio to "
-        "the bare client %.2f / %.2f / %.2f, longest stall %.1f / %.1f / %.1f ms; at "
-        "worst %d of %d listed (%d lost)\n",
-        readers, t.min, t.median, t.max, q.min, q.median, q.max, s.min, s.median, s.max, worstLines,
-        readers, readers - worstLines);
+    std::printf("%d readers, %zu of %d searches with every reader: click to last line painted "
+                "%.1f / %.1f / %.1f ms (min/median/max), ratio to the bare client %.2f / %.2f / "
+                "%.2f; longest stall (all searches) %.1f / %.1f / %.1f ms; %d searches lost "
+                "readers, at worst %d of %d listed (%d lost)\n",
+                readers, times.size(), searches, t.min, t.median, t.max, q.min, q.median, q.max,
+                s.min, s.median, s.max, lostRuns, worstLines, readers, readers - worstLines);
     std::printf("%d readers: click to last line listed %.1f / %.1f / %.1f ms, ratio to the bare "
                 "client %.2f / %.2f / %.2f\n",
                 readers, lt.min, lt.median, lt.max, lq.min, lq.median, lq.max);

@@ -1,8 +1,8 @@
-// Start-up cost of varnel: time from starting the process to the dialog's
-// first paint, through the program's own start (the application object, its
-// InitInstance and the modal dialog), against a program that shows an empty
-// QWidget, alternating in the same run; and the resident memory of each once
-// shown.
+// Start-up cost of varnel: time from starting the process to the dialog
+// painted whole, every control in it, through the program's own start (the
+// application object, its InitInstance and the modal dialog), against a
+// program that shows an empty QWidget, alternating in the same run; and the
+// resident memory of each once shown.
 //
 //   bench_varnel_startup [runs]          parent: runs the children, prints figures
 //   bench_varnel_startup --child empty|label|varnel
@@ -19,29 +19,14 @@
 namespace
 {
 
-// Prints "shown <rss kB>" at the first paint of any window and ends the process
-// there (the modal dialog has a loop of its own).
-class FirstPaint : public QObject
-{
-public:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint && o->isWidgetType() &&
-            static_cast<QWidget *>(o)->isWindow()) {
-            std::printf("shown %ld\n", startup_compare::residentKb());
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
-
 bool g_watchFirstPaint = false;
 
+// The dialog runs its own application object and modal loop: the watch is
+// installed as soon as the application object exists.
 void watchFirstPaint()
 {
     if (g_watchFirstPaint)
-        qApp->installEventFilter(new FirstPaint);
+        qApp->installEventFilter(new startup_compare::WholeFirstPaint);
 }
 Q_COREAPP_STARTUP_FUNCTION(watchFirstPaint)
 

@@ -56,13 +56,15 @@ rc_failing()
 changed_offsets() { cmp -l "$1" "$2" | awk '{printf "%s ", $1 - 1}'; }
 
 # Ids of the whole requests that reached ADDRESS since line FROM of the
-# simulator's log, searches left out; waits a moment for the log to catch up.
+# simulator's log, searches left out; waits (up to 20 s) for the log to catch
+# up. A grep that finds nothing yet must not end the script (set -e).
 expect_requests()
 {
     local from="$1" address="$2" expected="$3" got="" i
-    for i in $(seq 50); do
-        got="$(tail -n +"$from" "$LOG_R1" | grep -F -- "-> $address:" |
-            grep -o '([0-9]*) data' | tr -d '()' | awk '$1 != 2 {printf "%s ", $1}')"
+    for i in $(seq 200); do
+        got="$(tail -n +"$from" "$LOG_R1" | { grep -F -- "-> $address:" || true; } |
+            { grep -o '([0-9]*) data' || true; } | tr -d '()' |
+            awk '$1 != 2 {printf "%s ", $1}')"
         [ "$got" = "$expected" ] && return 0
         sleep 0.1
     done
@@ -153,6 +155,17 @@ e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,address,result,reason
 R2,192.0.2.52,verified," "apply report"
 [ "$(od -An -tx1 -j72 -N2 "$state/R1.block" | tr -d ' ')" = "911f" ] ||
     e2e_fail "R1's server port is not 8081"
+
+# -- --timeout is used: a reader that answers reads 1.5 s late is read with a
+# longer time-out, and not within the default one (300 ms, two retries)
+e2e_host r6 behind 203.0.113.46/24
+ip -n "$(e2e_ns r6)" route add default via 203.0.113.1
+e2e_sim r6 --reader R6@203.0.113.46/24 --delay 1500 --fault-on 30
+out="$(rc get 203.0.113.46 --timeout 8000 --retries 0)"
+e2e_expect "$out" "ip = 203.0.113.46" "get with a long --timeout"
+out="$(rc_failing 1 get 203.0.113.46)"
+e2e_expect "$out" "no reply from 203.0.113.46 to get parameters (3 attempts)" \
+    "get within the default time-out"
 
 # -- beside a tavrin window that holds the search port
 E2E_READERS="R1@192.0.2.11,R2@192.0.2.52,R3@198.51.100.21" READERCTL="$READERCTL" \

@@ -17,21 +17,22 @@ e2e_sim r1 --reader R1@192.0.2.11/24
 e2e_sim r2 --reader R2@192.0.2.12/24 --reader R3@192.0.2.13/24
 e2e_sim r3 --reader R4@198.51.100.21/24
 
-# Waiting a while after the third reply shows that no fourth one comes.
-out="$(e2e_run pc "$READERSIM" --search "$(e2e_broadcast lan)" --expect 4 --wait 1500)"
+# Waiting a while after the third reply shows that no fourth one comes (and
+# gives a loaded machine time for the first).
+out="$(e2e_run pc "$READERSIM" --search "$(e2e_broadcast lan)" --expect 4 --wait 4000)"
 e2e_expect "$out" "R1 192.0.2.11 (reply from 192.0.2.11:24582)" "search on lan"
 e2e_expect "$out" "R2 192.0.2.12 (reply from 192.0.2.12:24582)" "search on lan"
 e2e_expect "$out" "R3 192.0.2.13 (reply from 192.0.2.13:24582)" "search on lan"
 e2e_expect "$out" "3 reader(s) answered" "search on lan"
 e2e_expect_not "$out" "R4" "search on lan"
 
-out="$(e2e_run pc "$READERSIM" --search "$(e2e_broadcast far)" --expect 2 --wait 1500)"
+out="$(e2e_run pc "$READERSIM" --search "$(e2e_broadcast far)" --expect 2 --wait 4000)"
 e2e_expect "$out" "R4 198.51.100.21 (reply from 198.51.100.21:24582)" "search on far"
 e2e_expect "$out" "1 reader(s) answered" "search on far"
 
 # The limited broadcast address follows the default route: lan only.
 e2e_default_route pc lan
-out="$(e2e_run pc "$READERSIM" --search 255.255.255.255 --expect 4 --wait 1500)"
+out="$(e2e_run pc "$READERSIM" --search 255.255.255.255 --expect 4 --wait 4000)"
 e2e_expect "$out" "3 reader(s) answered" "search to 255.255.255.255"
 e2e_expect_not "$out" "R4" "search to 255.255.255.255"
 

@@ -9,16 +9,20 @@
 //
 // Environment: E2E_READERS "NAME@ADDRESS@FIRMWARE,..." (every reader that must
 // answer), E2E_STATE the simulator's state directory (NAME.block files),
-// E2E_SILENT the reader that acknowledges without storing.
+// E2E_SILENT the reader that acknowledges without storing, E2E_RANGE_READER
+// "NAME@ADDRESS" a reader behind a router that only a search range reaches.
+#include "protocol/commands.h"
 #include "tavrin/sitetab.h"
 #include "tavrin/widget.h"
 
+#include <QBitArray>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -60,6 +64,31 @@ QString dotted(const QByteArray &b, int off)
         .arg(uint8_t(b[off]));
 }
 
+// The bytes a Set of the setting form's format group may write: the slices of
+// the commands that group sends.
+QBitArray formatGroupBytes()
+{
+    QBitArray bytes(720);
+    for (uint32_t id :
+         {proto::CMD_SET_OUTPUT_TYPE, proto::CMD_SET_CARD_INPUT_FORMAT, proto::CMD_SET_KEYBOARD,
+          proto::CMD_SET_UART, proto::CMD_SET_CODE_PREFIX, proto::CMD_SET_CODE_SUFFIX,
+          proto::CMD_SET_CARD_OUTPUT, proto::CMD_SET_WG_PULSE}) {
+        const proto::Field f = proto::sliceOf(id);
+        bytes.fill(true, int(f.offset), int(f.end()));
+    }
+    return bytes;
+}
+
+// Offsets at which two blocks differ outside `allowed`.
+QList<int> changedOutside(const QByteArray &a, const QByteArray &b, const QBitArray &allowed)
+{
+    QList<int> changed;
+    for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+        if (a[i] != b[i] && !allowed.testBit(i))
+            changed << i;
+    return changed;
+}
+
 } // namespace
 
 class TavrinSite : public QObject
@@ -69,10 +98,13 @@ class TavrinSite : public QObject
 private slots:
     void initTestCase();
     void refreshListsEveryReaderOnce();
+    void stoppedRefreshGreysNobody();
     void rangesAreRemembered();
     void applyFormatToThree();
     void readerThatDoesNotStoreIsNotVerified();
     void backupThenRestore();
+    void networkGroupKeepsEachReadersAddressAndName();
+    void restoreWithTheNetworkGroup();
     void assignSkipsTakenAddress();
     void cleanupTestCase();
 
@@ -112,6 +144,7 @@ private:
     SiteTab *tab = nullptr;
     QMap<QString, Expected> readers;
     QTemporaryDir backups;
+    QString backupFile; // the first reader's, made by backupThenRestore
 };
 
 void TavrinSite::initTestCase()
@@ -153,20 +186,51 @@ void TavrinSite::refreshListsEveryReaderOnce()
              qPrintable(status()));
 }
 
+// Stop ends a refresh at once; the readers that had no time to answer are not
+// greyed for it.
+void TavrinSite::stoppedRefreshGreysNobody()
+{
+    // Without the Stop this refresh would go on for a minute.
+    tab->setRefreshTimeout(60000);
+    const auto shortAgain = qScopeGuard([&] { tab->setRefreshTimeout(1500); });
+    auto *stop = tab->findChild<QPushButton *>("pushButton_site_stop");
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(run(
+        [&] {
+            if (!tab->refresh() || !stop->isEnabled())
+                return false;
+            stop->click();
+            return true;
+        },
+        20000));
+    QVERIFY(!tab->isBusy());
+    QCOMPARE(tab->model()->rowCount(), readers.size());
+    for (int r = 0; r < tab->model()->rowCount(); ++r)
+        QVERIFY2(!tab->model()->index(r, 0).data(SiteInventoryModel::StaleRole).toBool(),
+                 tab->model()->reader(r).name().constData());
+}
+
 // Ranges survive the tab (they are in the tool's settings); a bad one is
 // refused and changes nothing.
 void TavrinSite::rangesAreRemembered()
 {
-    const QStringList ranges{"198.51.100.16/28", "192.0.2.99"};
+    const QString behind = qEnvironmentVariable("E2E_RANGE_READER");
+    const QString behindName = behind.section('@', 0, 0);
+    QVERIFY(!behindName.isEmpty());
+    QCOMPARE(row(behindName), -1); // no refresh without its range found it
+    const QStringList ranges{"198.51.100.16/28", "192.0.2.99", "203.0.113.32/27"};
     QVERIFY(tab->setSearchRanges(ranges));
     QString error;
     QVERIFY(!tab->setSearchRanges({"192.0.2.0/33"}, &error));
     QVERIFY2(error.contains("192.0.2.0/33"), qPrintable(error));
     SiteTab other;
     QCOMPARE(other.searchRanges(), ranges);
-    // The ranges are searched too, and find nobody new.
+    // The ranges are searched too: they find the reader behind the router, at
+    // its address, and nobody else new.
     QVERIFY(run([&] { return tab->refresh(); }));
-    QCOMPARE(tab->model()->rowCount(), readers.size());
+    QVERIFY(row(behindName) >= 0);
+    QCOMPARE(cell(behindName, SiteInventoryModel::Address), behind.section('@', 1, 1));
+    QCOMPARE(tab->model()->rowCount(), readers.size() + 1);
     QVERIFY(tab->setSearchRanges({}));
 }
 
@@ -205,7 +269,7 @@ void TavrinSite::applyFormatToThree()
         QCOMPARE(int(after[508]), 20);
         QCOMPARE(int(after[512]), 4);
         // Nothing outside the format group moved; the address stayed.
-        QCOMPARE(after.left(408), before[n].left(408));
+        QCOMPARE(changedOutside(before[n], after, formatGroupBytes()), QList<int>());
         QCOMPARE(dotted(after, 4), readers[n].address);
     }
     QCOMPARE(status(), QString("3 of 3 readers verified, 0 failed."));
@@ -233,6 +297,7 @@ void TavrinSite::backupThenRestore()
     checkOnly({name});
     QVERIFY(run([&] { return tab->backupChecked(backups.path()); }));
     const QString file = backups.filePath(name + "_" + readers[name].address + ".block");
+    backupFile = file;
     QFile f(file);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
     const QByteArray saved = f.readAll();
@@ -252,6 +317,68 @@ void TavrinSite::backupThenRestore()
     QCOMPARE(w->findChild<QComboBox *>("comboBox_output_type")->currentIndex(), 5);
     QCOMPARE(w->findChild<QLineEdit *>("lineEdit_ip")->text(), readers[name].address);
     w->findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
+}
+
+// The network group goes to each reader with its own address and name: the
+// form's address is not sent, nobody is renamed or moved, and nothing outside
+// the group changes.
+void TavrinSite::networkGroupKeepsEachReadersAddressAndName()
+{
+    const QStringList two = readers.keys().mid(0, 2);
+    QMap<QString, QByteArray> before;
+    for (const QString &n : readers.keys())
+        before[n] = savedBlock(n);
+    w->findChild<QComboBox *>("comboBox_dhcp")->setCurrentIndex(0);
+    w->findChild<QLineEdit *>("lineEdit_ip")->setText("192.0.2.99");
+    w->findChild<QLineEdit *>("lineEdit_netmask")->setText("255.255.255.0");
+    w->findChild<QLineEdit *>("lineEdit_gateway")->setText("192.0.2.1");
+    w->findChild<QLineEdit *>("lineEdit_server_addr")->setText("site.example");
+    w->findChild<QLineEdit *>("lineEdit_server_port")->setText("8088");
+    checkOnly(two);
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{true, false, false}); }));
+    QCOMPARE(status(), QString("2 of 2 readers verified, 0 failed."));
+    QBitArray networkGroup(720);
+    networkGroup.fill(true, 0, int(proto::field::network_group.end()));
+    for (const QString &n : readers.keys()) {
+        const QByteArray after = savedBlock(n);
+        if (!two.contains(n)) {
+            QCOMPARE(after, before[n]);
+            continue;
+        }
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
+        QCOMPARE(dotted(after, 4), readers[n].address);
+        QCOMPARE(after.mid(24, 13), QByteArray("site.example\0", 13));
+        QCOMPARE(after.mid(72, 4), QByteArray::fromHex("981f0000")); // 8088
+        QCOMPARE(changedOutside(before[n], after, networkGroup), QList<int>());
+    }
+    // A refresh finds every reader under its own name at its own address.
+    QVERIFY(run([&] { return tab->refresh(); }));
+    for (auto it = readers.cbegin(); it != readers.cend(); ++it)
+        QCOMPARE(cell(it.key(), SiteInventoryModel::Address), it->address);
+    QCOMPARE(tab->model()->rowCount(), readers.size() + 1);
+}
+
+// A restore without the network group leaves it as the reader has it; with
+// it, the whole backup comes back.
+void TavrinSite::restoreWithTheNetworkGroup()
+{
+    const QString name = readers.firstKey();
+    QVERIFY(!backupFile.isEmpty());
+    QFile f(backupFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    const QByteArray now = savedBlock(name);
+    const int network = int(proto::field::network_group.end());
+    QVERIFY(now.left(network) != saved.left(network)); // the group was changed since
+
+    QVERIFY(run([&] { return tab->restore(backupFile, row(name), false); }));
+    QCOMPARE(cell(name, SiteInventoryModel::Result), QString("✓ verified"));
+    QCOMPARE(savedBlock(name).left(network), now.left(network));
+    QCOMPARE(savedBlock(name).mid(network), saved.mid(network));
+
+    QVERIFY(run([&] { return tab->restore(backupFile, row(name), true); }));
+    QCOMPARE(cell(name, SiteInventoryModel::Result), QString("✓ verified"));
+    QCOMPARE(savedBlock(name), saved);
 }
 
 // Two readers get addresses from .50: .51 is held by a listed reader, so the
@@ -277,9 +404,10 @@ void TavrinSite::assignSkipsTakenAddress()
     }
     got.sort();
     QCOMPARE(got, planned);
-    // A refresh finds them at their new addresses, in the rows they had.
+    // A refresh finds them at their new addresses, in the rows they had (the
+    // reader found through a range keeps its row too).
     QVERIFY(run([&] { return tab->refresh(); }));
-    QCOMPARE(tab->model()->rowCount(), readers.size());
+    QCOMPARE(tab->model()->rowCount(), readers.size() + 1);
 }
 
 void TavrinSite::cleanupTestCase()

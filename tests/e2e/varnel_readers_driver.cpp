@@ -120,7 +120,7 @@ void TestVarnelReaders::get(const QString &name)
 
 void TestVarnelReaders::searchListsNewestFirst()
 {
-    // R2 answers 300 ms and R3 600 ms after R1: the newest line is on top.
+    // R2 answers 1.5 s and R3 3 s after R1: the newest line is on top.
     search(3);
     QStringList lines;
     for (int i = 0; i < 3; ++i) {

@@ -57,6 +57,25 @@ QString statusText(const proto::Received &r)
 
 using Expected = QList<QPair<int, bool>>;
 
+// Starts the program with `arguments` on free ports; the command port it
+// printed in its ready line, 0 when it did not get ready.
+quint16 startProgram(QProcess &readers, const QStringList &arguments, QByteArray *ready = nullptr)
+{
+    readers.setProcessChannelMode(QProcess::MergedChannels);
+    readers.start(QStringLiteral(READERSIM_BIN),
+                  arguments + QStringList{"--search-port", "0", "--command-port", "0"});
+    if (!readers.waitForStarted())
+        return 0;
+    QByteArray line;
+    while (!line.contains('\n') && readers.waitForReadyRead(10000))
+        line += readers.readLine();
+    if (ready)
+        *ready = line;
+    if (!line.startsWith("readersim ready: "))
+        return 0;
+    return quint16(line.trimmed().split(' ').last().toUInt());
+}
+
 } // namespace
 
 class tst_ReaderSim : public QObject
@@ -89,6 +108,7 @@ private slots:
     void reportSender_data();
     void reportSender();
     void program();
+    void programStartsFromABlockFile();
 
 private:
     void sendRaw(QUdpSocket &s, const QHostAddress &to, quint16 port, const QByteArray &datagram);
@@ -642,12 +662,8 @@ void tst_ReaderSim::program()
     // The command-line program: a reader of its own on free ports, found by the
     // program's own client mode.
     QProcess readers;
-    readers.start(QStringLiteral(READERSIM_BIN),
-                  {"--reader", "R7@127.0.0.17/8", "--search-port", "0", "--command-port", "0"});
-    QVERIFY(readers.waitForStarted());
     QByteArray ready;
-    while (!ready.contains('\n') && readers.waitForReadyRead(5000))
-        ready += readers.readLine();
+    startProgram(readers, {"--reader", "R7@127.0.0.17/8"}, &ready);
     QVERIFY2(ready.startsWith("readersim ready: 1 reader(s), search port "), ready.constData());
     const QList<QByteArray> words = ready.trimmed().split(' ');
     const QByteArray searchPort = words.at(words.indexOf("search") + 2).chopped(1);
@@ -674,6 +690,51 @@ void tst_ReaderSim::program()
     const QByteArray log = readers.readAllStandardOutput();
     QVERIFY2(log.contains("search (2) data 0, answered by 1 reader(s)"), log.constData());
     QVERIFY2(log.contains("get parameters (30) data 0, R7 replies 31"), log.constData());
+}
+
+// --block: every reader starts from the file's block, with its own address and
+// netmask; a file that is not a block stops the program before it serves.
+void tst_ReaderSim::programStartsFromABlockFile()
+{
+    QTemporaryDir dir;
+    proto::ParameterBlock b = ReaderModel::factoryBlock(0xC0000205u, netmaskOf(24));
+    b.setU32(proto::field::server_port, 9999);
+    b.setText(proto::field::server_addr, "from.file");
+    b.setSlot(proto::field::output_type, 6);
+    std::string error;
+    QVERIFY(saveBlockFile(dir.filePath("start.block").toStdString(), b, error));
+
+    QProcess readers;
+    const quint16 port =
+        startProgram(readers, {"--reader", "R8@127.0.0.18/8", "--reader", "R9@127.0.0.19/16",
+                               "--block", dir.filePath("start.block")});
+    QVERIFY(port != 0);
+    for (const auto &r : {qMakePair(QString("127.0.0.18"), 0xFF000000u),
+                          qMakePair(QString("127.0.0.19"), 0xFFFF0000u)}) {
+        sendRequest(*client, QHostAddress(r.first), port, proto::CMD_GET_PARAMETERS);
+        const auto g = receive(*client);
+        QVERIFY(g);
+        QCOMPARE(g->id(), uint32_t(proto::CMD_PARAMETERS_REPLY));
+        proto::ParameterBlock expected = b;
+        expected.setU32(proto::field::ip, QHostAddress(r.first).toIPv4Address());
+        expected.setU32(proto::field::netmask, r.second);
+        QCOMPARE(g->data().toHex(), blockBytes(expected).toHex());
+    }
+    readers.terminate();
+    QVERIFY(readers.waitForFinished(5000));
+
+    QFile shortFile(dir.filePath("short.block"));
+    QVERIFY(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(719, '\x11'));
+    shortFile.close();
+    QByteArray said;
+    QCOMPARE(startProgram(readers, {"--reader", "R8@127.0.0.18/8", "--block", shortFile.fileName()},
+                          &said),
+             quint16(0));
+    QVERIFY(readers.waitForFinished(5000));
+    QVERIFY(readers.exitCode() != 0);
+    said += readers.readAll();
+    QVERIFY2(said.contains("720"), said.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_ReaderSim)

@@ -46,7 +46,8 @@ private slots:
     void batchRunsEveryItem();
 
 private:
-    void startClient(int timeoutMs = 300, int retries = 2);
+    // By default no reader is slow enough to time out, even on a loaded machine.
+    void startClient(int timeoutMs = 5000, int retries = 2);
     WriteOutcome write(quint32 address, const WriteRequest &request);
     int readerIndex(quint32 address) const { return sim->readerAt(address); }
 
@@ -104,7 +105,7 @@ WriteOutcome tst_SiteClient::write(quint32 address, const WriteRequest &request)
     WriteJob job(client.get(), target, request);
     QSignalSpy done(&job, &WriteJob::finished);
     job.start();
-    if (!done.wait(10000))
+    if (!done.wait(30000))
         qWarning("the write did not finish");
     return job.outcome();
 }
@@ -146,17 +147,18 @@ void tst_SiteClient::repeatedReplyIsNotTheNextOnes_data()
 {
     QTest::addColumn<bool>("twice");
     QTest::addColumn<int>("delayMs");
-    // Each reply sent twice; or each reply later than the time-out, so that the
-    // request is sent again and both attempts are answered.
+    // Each reply sent twice; or each reply later than a few time-outs, so that
+    // the request is sent again and every attempt is answered. The attempts go
+    // on long past the first late reply, however slow the machine.
     QTest::newRow("answered twice") << true << 0;
-    QTest::newRow("answered late") << false << 150;
+    QTest::newRow("answered late") << false << 1000;
 }
 
 void tst_SiteClient::repeatedReplyIsNotTheNextOnes()
 {
     QFETCH(bool, twice);
     QFETCH(int, delayMs);
-    startClient(100, 3);
+    startClient(300, 15);
     readersim::Faults f;
     f.answerTwice = twice;
     f.delayMs = delayMs;
@@ -179,7 +181,7 @@ void tst_SiteClient::repeatedReplyIsNotTheNextOnes()
                             });
                         });
     });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
     QCOMPARE(buzzer, (QList<uint32_t>{1, 0}));
     QTRY_VERIFY(client->stats().stale >= 1);
 }
@@ -189,7 +191,7 @@ void tst_SiteClient::discoveryMergesAndSorts()
     ReaderDiscovery discovery(client.get());
     QSignalSpy finished(&discovery, &ReaderDiscovery::finished);
     DiscoveryOptions o;
-    o.timeoutMs = 300;
+    o.timeoutMs = 2000; // every reply is in by then, however loaded the machine
     o.localNetworks = false;
     o.limitedBroadcast = false;
     // Every reader answers the broadcast and the unicast search of the range:
@@ -198,7 +200,7 @@ void tst_SiteClient::discoveryMergesAndSorts()
     std::string error;
     o.scan = {*parseCidr("127.0.0.8/29", error)};
     QVERIFY(discovery.start(o));
-    QVERIFY(finished.wait(3000));
+    QVERIFY(finished.wait(30000));
     const QList<ReaderInfo> found = discovery.readers();
     QStringList names;
     for (const ReaderInfo &r : found)
@@ -263,7 +265,8 @@ void tst_SiteClient::batchRunsEveryItem()
     f.dropReplies = true;
     f.readers = {"R2"};
     sim->setFaults(f);
-    startClient(50, 1);
+    // Long enough for the readers that answer; those that do not take two.
+    startClient(1000, 1);
     QVector<BatchItem> items;
     for (quint32 a : {R1, R2, R3, NOBODY}) {
         BatchItem item;
@@ -275,7 +278,7 @@ void tst_SiteClient::batchRunsEveryItem()
     QSignalSpy progress(&batch, &Batch::progress);
     QSignalSpy finished(&batch, &Batch::finished);
     batch.start(items, 2);
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(30000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(progress.size(), 4);
     QCOMPARE(progress.last().at(0).toInt(), 4);

@@ -37,9 +37,9 @@ void TestReadersimReports::reports_reach_the_tab()
     QSKIP("the simulator is not built");
 #else
     // One connection at a time, the newest winning: a reader reports one card
-    // after another, so the rate leaves the window time for each (half a
-    // second: a sanitizer build on a busy machine can take a fifth of one to
-    // get to a connection, and a newer one would end it first).
+    // after another. Each report here is its own run of the simulator, started
+    // once the one before has its reply, so that no newer connection ever ends
+    // an older one however slow the machine.
     const int count = 10;
     quint16 port;
     {
@@ -58,35 +58,36 @@ void TestReadersimReports::reports_reach_the_tab()
     auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
     const int lines_before = log->toPlainText().isEmpty() ? 0 : log->blockCount();
 
-    QStringList args{"--report", QStringLiteral("127.0.0.1:%1").arg(port),
-                     "--count",  QString::number(count),
-                     "--rate",   "2",
-                     "--card",   "00001000",
-                     "--status", "10",
-                     "--time",   "86400"};
-    if (udp)
-        args << "--udp";
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::MergedChannels);
-    sim.start(QStringLiteral(READERSIM_PROGRAM), args);
-    QVERIFY(sim.waitForStarted(5000));
-    // The window serves while we wait for the simulator's closing line.
-    QByteArray out;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            out += sim.readAll();
-            return sim.state() == QProcess::NotRunning;
-        },
-        60000));
-    out += sim.readAll();
-    QVERIFY2(out.contains(QStringLiteral("reports sent %1, replies %1").arg(count).toLatin1()),
-             out.constData());
-    QCOMPARE(sim.exitCode(), 0);
-    QCOMPARE(out.count("reply to report "), count);
-    QCOMPARE(out.count(": HTTP/1.1 200 OK"), count);
+    QByteArray all, out;
+    for (int i = 0; i < count; ++i) {
+        QStringList args{"--report", QStringLiteral("127.0.0.1:%1").arg(port),
+                         "--card",   QString::number(1000 + i).rightJustified(8, '0'),
+                         "--status", "10",
+                         "--time",   "86400"};
+        if (udp)
+            args << "--udp";
+        QProcess sim;
+        sim.setProcessChannelMode(QProcess::MergedChannels);
+        sim.start(QStringLiteral(READERSIM_PROGRAM), args);
+        QVERIFY(sim.waitForStarted(5000));
+        // The window serves while we wait for the simulator's closing line.
+        out.clear();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                out += sim.readAll();
+                return sim.state() == QProcess::NotRunning;
+            },
+            60000));
+        out += sim.readAll();
+        QVERIFY2(out.contains("reports sent 1, replies 1"), out.constData());
+        QCOMPARE(sim.exitCode(), 0);
+        all += out;
+    }
+    QCOMPARE(all.count("reply to report "), count);
+    QCOMPARE(all.count(": HTTP/1.1 200 OK"), count);
 
     // The labels show the last report sent.
-    const QByteArray last_sent = QStringLiteral("report %1 sent: ").arg(count).toLatin1();
+    const QByteArray last_sent = "report 1 sent: ";
     const int at = out.indexOf(last_sent);
     QVERIFY(at >= 0);
     const QByteArray request = out.mid(at + last_sent.size()).split('\n').first();

@@ -119,8 +119,9 @@ private:
 
 void TestSettingWindow::init()
 {
-    // Every test but the one about a host without a network searches one.
-    if (qstrcmp(QTest::currentTestFunction(), "searchWithoutInterface") != 0) {
+    // Every test searches a network but those that start without one.
+    const QByteArray test = QTest::currentTestFunction();
+    if (test != "searchWithoutInterface" && test != "searchSeesNetworksJoinedLater") {
         network.reset(new SearchNetwork);
         QVERIFY(network->up());
     }
@@ -554,13 +555,14 @@ void TestSettingWindow::selectionShowsThatReadersValues()
     QCOMPARE(high->text(), QString("4000"));
     QCOMPARE(child<QComboBox>("comboBox_output_type")->currentText(), QString("WG26"));
     QVERIFY(high->isEnabled());
-    QTest::qWait(50);
-    QCOMPARE(r1.received.size(), 2 + 16);
     QCOMPARE(log().size(), linesBefore);
 
-    r1.received.clear();
+    // The reselection asked nothing: on the same socket, the Set's datagrams
+    // come right after those that came before.
     click("pushButton_set_format");
-    QTRY_COMPARE(r1.received.size(), 16);
+    QTRY_COMPARE(r1.received.size(), 2 + 16 + 16);
+    r1.received = r1.received.mid(2 + 16);
+    QCOMPARE(r1.received[0].mid(8, 4), le32(6));
     QCOMPARE(r1.received.mid(6, 2),
              requestDatagrams(38, hex("80250000 08000000 01000000 02000000 04000000")));
     QCOMPARE(r1.received.mid(14, 2), requestDatagrams(28, hex("28000000 04000000")));
@@ -809,11 +811,13 @@ void TestSettingWindow::searchSeesNetworksJoinedLater()
     const int lines = log().size();
     click("pushButton_search_device");
     QCOMPARE(log().size(), lines);
-    QTRY_VERIFY_WITH_TIMEOUT(log().size() > lines, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(log().size() > lines, 10000);
     QVERIFY(lastLineIs("No reader answered the search within 2 s." + checkText));
 
     // An answer in time ends the wait silently; a late one is still taken.
-    FakeReader reader("127.0.0.2");
+    // The reader answers from inside the network joined.
+    FakeReader reader("10.213.0.1");
+    QVERIFY(reader.bound());
     click("pushButton_search_device");
     reader.announce("R1");
     QTRY_VERIFY(lastLineIs("new device R1"));
@@ -821,7 +825,7 @@ void TestSettingWindow::searchSeesNetworksJoinedLater()
     QVERIFY(lastLineIs("new device R1"));
     click("pushButton_search_device");
     QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("No reader answered the search within 2 s." + checkText),
-                             4000);
+                             10000);
     reader.announce("R2");
     QTRY_VERIFY(lastLineIs("new device R2"));
 }

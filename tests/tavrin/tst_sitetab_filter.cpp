@@ -1,8 +1,15 @@
 // The Site tab's filter box: it gets its clear button once the tab is shown,
-// without the tab changing size for it.
+// without the tab changing size for it; Export saves the rows shown, as shown.
 #include "tavrin/sitetab.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -12,6 +19,7 @@ class TestSiteTabFilter : public QObject
 
 private slots:
     void clearButtonOnceShown();
+    void exportWritesTheRowsShown();
 };
 
 void TestSiteTabFilter::clearButtonOnceShown()
@@ -31,6 +39,48 @@ void TestSiteTabFilter::clearButtonOnceShown()
     QTRY_VERIFY(clear->isVisible());
     QTest::mouseClick(clear, Qt::LeftButton);
     QCOMPARE(filter->text(), QString());
+}
+
+void TestSiteTabFilter::exportWritesTheRowsShown()
+{
+    SiteTab tab;
+    tab.show();
+    SiteInventoryModel *m = tab.model();
+    m->beginRefresh();
+    const QDateTime seen(QDate(2026, 12, 15), QTime(8, 0, 0));
+    const QList<QPair<std::string, uint32_t>> readers = {
+        {"Gate A", 0xC000020Bu}, {"Hall", 0xC000020Cu}, {"Gate B", 0xC000020Du}};
+    for (const auto &r : readers) {
+        proto::ParameterBlock g;
+        g.setU32(proto::field::ip, r.second);
+        g.setU32(proto::field::netmask, 0xFFFFFF00u);
+        g.setU32(proto::field::gateway, 0xC0000201u);
+        g.setText(proto::field::server_addr, "10.0.0.5");
+        g.setU32(proto::field::server_port, 80);
+        m->addReply(proto::DISCOVER_DEV_T::make(r.first, g), seen);
+    }
+    m->endRefresh();
+    tab.findChild<QLineEdit *>()->setText("Gate");
+    tab.view()->sortByColumn(SiteInventoryModel::Name, Qt::DescendingOrder);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("site.csv");
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+        answered = true;
+    });
+    tab.findChild<QPushButton *>("pushButton_site_export")->click();
+    QVERIFY(answered);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()),
+             QString("Name,Address,Mode,Netmask,Gateway,Server,Port,Firmware,Seen,Result\n"
+                     "Gate B,192.0.2.13,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,,08:00:00,\n"
+                     "Gate A,192.0.2.11,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,,08:00:00,\n"));
 }
 
 QTEST_MAIN(TestSiteTabFilter)

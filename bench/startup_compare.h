@@ -172,7 +172,7 @@ inline int compare(const char *name, int runs)
         ratios[1].push_back(s[2].ms / s[1].ms);
     }
     double med[3];
-    std::printf("start-up to the first painted window, median of %d runs each:\n", runs);
+    std::printf("start-up to the first window painted whole, median of %d runs each:\n", runs);
     for (int k = 0; k < 3; ++k) {
         med[k] = median(ms[k]);
         std::printf("  %-15s%7.1f ms   resident %6ld kB\n", labels[k], med[k], rss[k]);

@@ -161,7 +161,8 @@ R2,192.0.2.52,verified," "apply report"
 e2e_host r6 behind 203.0.113.46/24
 ip -n "$(e2e_ns r6)" route add default via 203.0.113.1
 e2e_sim r6 --reader R6@203.0.113.46/24 --delay 1500 --fault-on 30
-out="$(rc get 203.0.113.46 --timeout 8000 --retries 0)"
+out="$(rc get 203.0.113.46 --timeout 8000 --retries 0 2>&1)" ||
+    e2e_fail "get with a long --timeout: $out"
 e2e_expect "$out" "ip = 203.0.113.46" "get with a long --timeout"
 out="$(rc_failing 1 get 203.0.113.46)"
 e2e_expect "$out" "no reply from 203.0.113.46 to get parameters (3 attempts)" \

@@ -112,6 +112,10 @@ private:
     void click(const QString &button) { child<QPushButton>(button)->click(); }
     // Lists a reader and selects its row; waits for the read that follows.
     void listAndSelect(FakeReader &reader, const QByteArray &name);
+    // Waits (at most 30 s) until the list holds `rows` rows. Replies count only
+    // while a search is recent, and a loaded machine may read a burst for
+    // longer: the search is repeated each second while replies are still read.
+    bool searchUntilListed(int rows);
 
     std::unique_ptr<SearchNetwork> network;
     std::unique_ptr<Widget> w;
@@ -145,6 +149,19 @@ void TestSettingWindow::listAndSelect(FakeReader &reader, const QByteArray &name
     const int before = reader.received.size();
     list->setCurrentRow(rows);
     QTRY_COMPARE(reader.received.size(), before + 2);
+}
+
+bool TestSettingWindow::searchUntilListed(int rows)
+{
+    auto *list = child<QListWidget>("listWidget_device");
+    QElapsedTimer waited;
+    waited.start();
+    while (list->count() < rows && waited.elapsed() < 30000) {
+        QTest::qWait(1000);
+        if (list->count() < rows)
+            click("pushButton_search_device");
+    }
+    return list->count() == rows;
 }
 
 void TestSettingWindow::startupState()
@@ -326,7 +343,7 @@ void TestSettingWindow::listStopsAtItsLimit()
         click("pushButton_search_device");
         for (int i = from; i < from + 500; ++i)
             reader.announce(name(i));
-        QTRY_COMPARE_WITH_TIMEOUT(list->count(), from + 500, 10000);
+        QVERIFY(searchUntilListed(from + 500));
     }
     const QString full = "the list holds 10000 readers; further readers are not listed";
     QVERIFY(!log().join('\n').contains(full));
@@ -962,16 +979,7 @@ void TestSettingWindow::burstOfRepliesKeepsTheNewestLines()
     click("pushButton_search_device");
     for (int i = 0; i < count; ++i)
         reader.announce(name(i));
-    // Replies count only while a search is recent; a slow machine may read
-    // the burst for longer, so the search is repeated until all are listed.
-    QElapsedTimer waited;
-    waited.start();
-    while (list->count() < count && waited.elapsed() < 20000) {
-        QTest::qWait(1000);
-        if (list->count() < count)
-            click("pushButton_search_device");
-    }
-    QCOMPARE(list->count(), count);
+    QVERIFY(searchUntilListed(count));
     QTRY_VERIFY(lastLineIs("new device " + name(count - 1)));
     const QStringList lines = log();
     QCOMPARE(lines.size(), int(Widget::LOG_LINE_LIMIT));

@@ -63,9 +63,9 @@ void SiteTab::onRangesClicked()
         if (!ok)
             return;
         QString error;
-        if (setSearchRanges(text.split(QRegularExpression(QStringLiteral("[,，،]")),
-                                       Qt::SkipEmptyParts),
-                            &error)) {
+        if (setSearchRanges(
+                text.split(QRegularExpression(QStringLiteral("[,，،]")), Qt::SkipEmptyParts),
+                &error)) {
             setStatus(QT_TR_NOOP("Search ranges: %1"), {ranges_.join(QStringLiteral(", "))});
             return;
         }

@@ -167,8 +167,8 @@ void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAu
     if (i < 0) {
         if (device_list.size() >= MAX_READERS) {
             if (!list_full_logged)
-                log_line(tr("%1 the list holds %n readers; further readers are not listed",
-                            nullptr, MAX_READERS));
+                log_line(tr("%1 the list holds %n readers; further readers are not listed", nullptr,
+                            MAX_READERS));
             list_full_logged = true;
             return;
         }

@@ -614,22 +614,22 @@
     <message>
         <source>Open</source>
         <comment>test server</comment>
-        <translation type="unfinished"></translation>
+        <translation></translation>
     </message>
     <message>
         <source>Close</source>
         <comment>test server</comment>
-        <translation type="unfinished"></translation>
+        <translation></translation>
     </message>
     <message>
         <source>Close</source>
         <comment>fill light</comment>
-        <translation type="unfinished"></translation>
+        <translation></translation>
     </message>
     <message>
         <source>Open</source>
         <comment>fill light</comment>
-        <translation type="unfinished"></translation>
+        <translation></translation>
     </message>
     <message numerus="yes">
         <source>%1 %n search replies were ignored: no search of this window asked for them</source>
@@ -959,7 +959,7 @@
     </message>
     <message>
         <source>Load into form…</source>
-        <translation type="unfinished"></translation>
+        <translation></translation>
     </message>
     <message numerus="yes">
         <source>Searching for readers… %n answered</source>

@@ -250,9 +250,10 @@ QList<Fixed> fixed_texts()
         // number"; nothing stored or sent depends on it.
         {"Static IP", {"静态IP", "IP ثابت", "I.P. estático", "固定IP"}},
         {"AC Output",
-         {"门禁输出", "التحكم في الوصول الإخراج", "Saída de controle de acesso", "アクセス制御出力"}},
-        {"%1 new device %2", {"%1 新设备 %2", "%1 جهاز جديد%2", "%1 novo dispositivo %2",
-                              "%1 新しいデバイス %2"}},
+         {"门禁输出", "التحكم في الوصول الإخراج", "Saída de controle de acesso",
+          "アクセス制御出力"}},
+        {"%1 new device %2",
+         {"%1 新设备 %2", "%1 جهاز جديد%2", "%1 novo dispositivo %2", "%1 新しいデバイス %2"}},
     };
     const QList<QPair<QString, QString>> chinese = {
         {"%1 Please select device!", "%1 请选择设备!"},
@@ -341,7 +342,9 @@ QStringList accepted_end_marks(const QString &catalog, const QString &mark)
     if (mark == "?")
         return wide ? QStringList{"？"} : catalog == "ar_sa" ? QStringList{"؟"} : QStringList{"?"};
     // Japanese ends an exclamation calmly, with 。.
-    return catalog == "ja_jp" ? QStringList{"。", "！"} : wide ? QStringList{"！"} : QStringList{"!"};
+    return catalog == "ja_jp" ? QStringList{"。", "！"}
+           : wide             ? QStringList{"！"}
+                              : QStringList{"!"};
 }
 
 // What is wrong with the punctuation of `translation` (of `source`) in
@@ -565,14 +568,12 @@ void TestLanguageCatalogs::catalog()
                                   .arg(where);
                 for (const QString &form : e.forms)
                     if (!form.contains("%n") || placeholders(form) != placeholders(text))
-                        faults << "a plural form without %n or with other placeholders: " +
-                                      where + " -> " + form;
+                        faults << "a plural form without %n or with other placeholders: " + where +
+                                      " -> " + form;
                 for (int n : {0, 1, 2, 5, 11, 100, 10000}) {
-                    const QString compiled =
-                        qm.translate(qPrintable(context), qPrintable(text),
-                                     comment_of(key).isEmpty() ? nullptr
-                                                               : qPrintable(comment_of(key)),
-                                     n);
+                    const QString compiled = qm.translate(
+                        qPrintable(context), qPrintable(text),
+                        comment_of(key).isEmpty() ? nullptr : qPrintable(comment_of(key)), n);
                     if (!compiled.contains(QString::number(n)))
                         faults << QString("compiled plural for %1 lacks the count: %2")
                                       .arg(n)
@@ -634,13 +635,17 @@ void TestLanguageCatalogs::fixed_translations_data()
     // The test server's buttons and the fill light's items share their
     // English words, not their meaning.
     QTest::newRow("Open, test server")
-        << "Open" << "test server" << QStringList{"打开", "فتح", "Abrir", "開く"};
+        << "Open"
+        << "test server" << QStringList{"打开", "فتح", "Abrir", "開く"};
     QTest::newRow("Close, test server")
-        << "Close" << "test server" << QStringList{"关闭", "إغلاق", "Fechar", "閉じる"};
+        << "Close"
+        << "test server" << QStringList{"关闭", "إغلاق", "Fechar", "閉じる"};
     QTest::newRow("Open, fill light")
-        << "Open" << "fill light" << QStringList{"打开", "تشغيل", "Ligada", "オン"};
+        << "Open"
+        << "fill light" << QStringList{"打开", "تشغيل", "Ligada", "オン"};
     QTest::newRow("Close, fill light")
-        << "Close" << "fill light" << QStringList{"关闭", "إيقاف", "Desligada", "オフ"};
+        << "Close"
+        << "fill light" << QStringList{"关闭", "إيقاف", "Desligada", "オフ"};
     QTest::newRow("Time") << "Time" << QString() << QStringList{"", "", "Data/hora", "日時"};
     QTest::newRow("Set") << "Set" << QString() << QStringList{"", "ضبط", "", ""};
 }
@@ -707,37 +712,43 @@ void TestLanguageCatalogs::rules_catch_data()
     QTest::addColumn<bool>("sound");
 
     const QString site = SITE_CONTEXT;
-    QTest::newRow("zh selected for checked")
-        << "zh_cn" << site << "Apply to checked" << "应用到所选设备" << false;
-    QTest::newRow("zh checked") << "zh_cn" << site << "Apply to checked" << "应用到已勾选设备"
-                                << true;
-    QTest::newRow("zh half-width colon")
-        << "zh_cn" << site << "Filter:" << "筛选:" << false;
+    QTest::newRow("zh selected for checked") << "zh_cn" << site << "Apply to checked"
+                                             << "应用到所选设备" << false;
+    QTest::newRow("zh checked") << "zh_cn" << site << "Apply to checked"
+                                << "应用到已勾选设备" << true;
+    QTest::newRow("zh half-width colon") << "zh_cn" << site << "Filter:"
+                                         << "筛选:" << false;
     QTest::newRow("zh half-width parentheses around a placeholder")
-        << "zh_cn" << site << "Restore %1 onto %2 (%3)?" << "将 %1 恢复到 %2 (%3)？" << false;
+        << "zh_cn" << site << "Restore %1 onto %2 (%3)?"
+        << "将 %1 恢复到 %2 (%3)？" << false;
     QTest::newRow("zh addresses keep their comma, file types their pattern")
         << "zh_cn" << site << "Block files (*.block);;All files (*)"
         << "参数块文件 (*.block);;所有文件 (*)" << true;
     QTest::newRow("zh example of addresses")
         << "zh_cn" << site << "Ranges (for example 192.0.2.0/24, 198.51.100.7):"
         << "范围（例如 192.0.2.0/24, 198.51.100.7）：" << true;
-    QTest::newRow("ja selected for checked")
-        << "ja_jp" << site << "Backup checked…" << "選択したリーダーをバックアップ…" << false;
-    QTest::newRow("ja device in the Site tab")
-        << "ja_jp" << site << "%1 readers" << "%1 台のデバイス" << false;
-    QTest::newRow("ja device in the window")
-        << "ja_jp" << "Widget" << "%1 readers" << "%1 台のデバイス" << true;
-    QTest::newRow("ja lost ellipsis")
-        << "ja_jp" << site << "Load into form…" << "フォームに読み込む" << false;
+    QTest::newRow("ja selected for checked") << "ja_jp" << site << "Backup checked…"
+                                             << "選択したリーダーをバックアップ…" << false;
+    QTest::newRow("ja device in the Site tab") << "ja_jp" << site << "%1 readers"
+                                               << "%1 台のデバイス" << false;
+    QTest::newRow("ja device in the window") << "ja_jp"
+                                             << "Widget"
+                                             << "%1 readers"
+                                             << "%1 台のデバイス" << true;
+    QTest::newRow("ja lost ellipsis") << "ja_jp" << site << "Load into form…"
+                                      << "フォームに読み込む" << false;
     QTest::newRow("ar Latin comma") << "ar_sa" << site << "Name, address"
                                     << "الاسم, العنوان" << false;
-    QTest::newRow("ar Latin question mark")
-        << "ar_sa" << site << "Restore %1?" << "استعادة %1?" << false;
-    QTest::newRow("ar external") << "ar_sa" << site << "External" << "الخارجية" << false;
-    QTest::newRow("pt external") << "pt_br" << site << "External" << "Externo" << false;
-    QTest::newRow("pt sound") << "pt_br" << site << "Backup checked…" << "Backup dos marcados…"
-                              << true;
-    QTest::newRow("three dots") << "pt_br" << site << "Restore…" << "Restaurar..." << false;
+    QTest::newRow("ar Latin question mark") << "ar_sa" << site << "Restore %1?"
+                                            << "استعادة %1?" << false;
+    QTest::newRow("ar external") << "ar_sa" << site << "External"
+                                 << "الخارجية" << false;
+    QTest::newRow("pt external") << "pt_br" << site << "External"
+                                 << "Externo" << false;
+    QTest::newRow("pt sound") << "pt_br" << site << "Backup checked…"
+                              << "Backup dos marcados…" << true;
+    QTest::newRow("three dots") << "pt_br" << site << "Restore…"
+                                << "Restaurar..." << false;
 }
 
 void TestLanguageCatalogs::rules_catch()

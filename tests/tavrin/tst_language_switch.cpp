@@ -9,8 +9,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace

@@ -981,7 +981,7 @@
     <message numerus="yes">
         <source>%1 of %n readers verified, %2 failed.</source>
         <translation>
-            <numerusform>%n 台中 %1 台を検証、%2 台が失敗しました。</numerusform>
+            <numerusform>%n 台のリーダーのうち %1 台を検証、%2 台が失敗しました。</numerusform>
         </translation>
     </message>
     <message numerus="yes">

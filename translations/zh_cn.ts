@@ -573,7 +573,7 @@
     </message>
     <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
-        <translation>%1 %2 无效，本组参数未发送!</translation>
+        <translation>%1 %2 无效，本组参数未发送！</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
@@ -981,7 +981,7 @@
     <message numerus="yes">
         <source>%1 of %n readers verified, %2 failed.</source>
         <translation>
-            <numerusform>%n 台中 %1 台已验证，%2 台失败。</numerusform>
+            <numerusform>%n 台设备中 %1 台已验证，%2 台失败。</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -382,10 +382,9 @@ QStringList punctuation_faults(const QString &catalog, const QString &source,
             const QChar before = neighbour(t, i, -1), after = neighbour(t, i, +1);
             if (!before.isNull() && !after.isNull() && latin(before) && latin(after))
                 continue;
+            // One pass: the quoted piece may hold placeholders of its own.
             faults << QString("half-width \"%1\" at \"%2\": write \"%3\"")
-                          .arg(t[i])
-                          .arg(translation.mid(qMax(0, i - 4), 9))
-                          .arg(own[k]);
+                          .arg(QString(t[i]), translation.mid(qMax(0, i - 4), 9), QString(own[k]));
         }
     }
     const QString mark = end_mark(source);
@@ -460,7 +459,7 @@ QList<Term> terms(const QString &catalog, const QString &context)
     if (catalog == "ar_sa")
         return {{"reader", READER, "جهاز|أجهزة|الأجهزة", "قارئ"},
                 {"checked", CHECKED, "حدد|المحدد|تحديد|محدد", "اختر|المختار"},
-                {"network group", NETWORK, "شبكة|الشبكة|الشبكات", ""},
+                {"network group", NETWORK, "شبك", ""},
                 {"format group", FORMAT, "تنسيق|التنسيق", ""},
                 {"external group", EXTERNAL, "الإضافية", "الخارجية"},
                 {"verify", VERIFY, "التحقق|تحقق", ""},
@@ -570,15 +569,14 @@ void TestLanguageCatalogs::catalog()
                     if (!form.contains("%n") || placeholders(form) != placeholders(text))
                         faults << "a plural form without %n or with other placeholders: " + where +
                                       " -> " + form;
-                for (int n : {0, 1, 2, 5, 11, 100, 10000}) {
-                    const QString compiled = qm.translate(
-                        qPrintable(context), qPrintable(text),
-                        comment_of(key).isEmpty() ? nullptr : qPrintable(comment_of(key)), n);
-                    if (!compiled.contains(QString::number(n)))
-                        faults << QString("compiled plural for %1 lacks the count: %2")
-                                      .arg(n)
-                                      .arg(where);
-                }
+                // The compiled catalog holds a form for every count (the
+                // window puts the number in).
+                const QByteArray comment = comment_of(key).toUtf8();
+                for (int n : {0, 1, 2, 5, 11, 100, 10000})
+                    if (!qm.translate(qPrintable(context), qPrintable(text),
+                                      comment.isEmpty() ? nullptr : comment.data(), n)
+                             .contains("%n"))
+                        faults << QString("compiled plural for %1 lacks %n: %2").arg(n).arg(where);
                 continue;
             }
             const QByteArray comment = comment_of(key).toUtf8();

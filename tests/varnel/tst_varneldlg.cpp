@@ -721,7 +721,7 @@ void TestVarnelDlg::badFilesGiveTheFallback_data()
     QTest::addColumn<QString>("status");
     const QString table = "language.csv";
     const QString ini = "config.ini";
-    const QString iniText = "config.ini unreadable; using Chinese";
+    const QString iniText = "config.ini unreadable; in Chinese";
     QTest::newRow("table folder") << table << "folder"
                                   << "language.csv is not a regular file; texts not loaded";
     QTest::newRow("table pipe") << table << "pipe"

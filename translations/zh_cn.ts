@@ -5,7 +5,7 @@
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
-        <translation>Orvanta Tavrin 读头配置工具</translation>
+        <translation>Orvanta Tavrin 读卡器配置工具</translation>
     </message>
     <message>
         <source>Language</source>

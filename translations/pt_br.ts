@@ -972,8 +972,8 @@
     <message numerus="yes">
         <source>%n readers listed, %1 answered this refresh.</source>
         <translation>
-            <numerusform>%n leitor listado, %1 responderam nesta atualização.</numerusform>
-            <numerusform>%n leitores listados, %1 responderam nesta atualização.</numerusform>
+            <numerusform>%n leitor listado; respostas nesta atualização: %1.</numerusform>
+            <numerusform>%n leitores listados; respostas nesta atualização: %1.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -986,8 +986,8 @@
     <message numerus="yes">
         <source>%1 of %n readers verified, %2 failed.</source>
         <translation>
-            <numerusform>%1 de %n leitor verificado, %2 falharam.</numerusform>
-            <numerusform>%1 de %n leitores verificados, %2 falharam.</numerusform>
+            <numerusform>%1 de %n leitor verificado, %2 com falha.</numerusform>
+            <numerusform>%1 de %n leitores verificados, %2 com falha.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1000,8 +1000,8 @@
     <message numerus="yes">
         <source>%n backups saved in %1, %2 failed.</source>
         <translation>
-            <numerusform>%n backup salvo em %1, %2 falharam.</numerusform>
-            <numerusform>%n backups salvos em %1, %2 falharam.</numerusform>
+            <numerusform>%n backup salvo em %1, %2 com falha.</numerusform>
+            <numerusform>%n backups salvos em %1, %2 com falha.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -247,7 +247,7 @@ void TavrinSite::backupThenRestore()
     QCOMPARE(cell(name, SiteInventoryModel::Result), QString("✓ verified"));
     QCOMPARE(savedBlock(name), saved);
 
-    // "Load into form" shows the backup in the setting form.
+    // "Load into form…" shows the backup in the setting form.
     QVERIFY(tab->loadIntoForm(file));
     QCOMPARE(w->findChild<QComboBox *>("comboBox_output_type")->currentIndex(), 5);
     QCOMPARE(w->findChild<QLineEdit *>("lineEdit_ip")->text(), readers[name].address);

@@ -318,7 +318,9 @@ int runBackup(const QStringList &arguments)
 Usage: readerctl backup READER FILE
 
 Saves the reader's whole 720-byte parameter block to FILE, byte for byte (the
-form readersim --block reads). restore puts it back; diff compares it.
+form readersim --block reads). restore puts it back; diff compares it. The
+reader that answers at the address must be the one named (and alone there),
+before and after the block is read; else nothing is saved (exit status 1).
 
 Examples:
   readerctl backup 192.0.2.11 r1.block
@@ -328,11 +330,29 @@ Examples:
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
     site::Client client;
+    if (auto stop = openClient(client, args.clientOptions))
+        return *stop;
     int code = EXIT_OK;
-    ResolvedReader reader;
-    const auto block = fetchBlock(client, args, args.positional().at(0), code, &reader);
-    if (!block)
+    const auto found = resolveReader(client, args, args.positional().at(0), code);
+    if (!found)
         return code;
+    const ResolvedReader &reader = *found;
+    // The block saved is the one of the reader named, confirmed before and
+    // after it was read.
+    site::BackupResult backup;
+    Wait wait;
+    site::readBackup(&client, reader.address, reader.nameField, [&](const site::BackupResult &r) {
+        backup = r;
+        wait.done();
+    });
+    wait.run();
+    if (!backup.ok)
+        return fail(EXIT_READER,
+                    QStringLiteral("%1: %2").arg(reader.label, backup.error) +
+                        (backup.refused ? QStringLiteral("; nothing was saved")
+                                        : QStringLiteral(": check that the reader is on and "
+                                                         "reachable")));
+    const std::optional<proto::ParameterBlock> block = backup.block;
     QString error;
     const QString file = args.positional().at(1);
     if (!site::saveBlock(file, *block, &error))

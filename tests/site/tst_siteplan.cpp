@@ -18,7 +18,7 @@ private slots:
 
 void tst_SitePlan::good()
 {
-    const SitePlan p = parseSitePlan("\xEF\xBB\xBFreader,server_port,server_addr,output_type\r\n"
+    const SitePlan p = parseSitePlan("\xEF\xBB\xBFreader,server_port,ntp_addr,output_type\r\n"
                                      "192.0.2.11,8080,\"a,b\",WG26\r\n"
                                      "\r\n"
                                      "front door,,,\"\"\n"

@@ -71,8 +71,10 @@ network, one to 255.255.255.255, and one to every address of each --scan range
 (readers behind routers, which broadcasts do not reach). Replies are collected
 until the time-out. One line per reader, sorted by address: name, address,
 address mode, netmask, gateway, server address, server port. A reader that
-answers on two networks or twice is listed once. Exit status 1 when no reader
-answered.
+answers on two networks or twice is listed once. Readers that share an
+address or a name are marked "!" and named in a warning: readerctl refuses to
+write to them or back them up until each has its own. Exit status 1 when no
+reader answered.
 
 Examples:
   readerctl discover
@@ -114,12 +116,20 @@ Examples:
         QString name, address, mode, netmask, gateway, server, port;
     };
     QVector<Row> rows;
+    QStringList conflicts;
     for (const site::ReaderInfo &r : readers) {
         const proto::ParameterBlock b =
             proto::ParameterBlock::fromBytes(r.record.networkGroup(), proto::NETWORK_GROUP_LEN);
         const proto::FieldInfo &dhcp = *proto::findField("dhcp");
         const std::string mode = proto::valueName(dhcp, site::numberOf(dhcp, b));
-        rows.append({r.name, ipText(r.address),
+        // A reader whose address or name another holds too is marked: writes
+        // and backups to it are refused.
+        const QString conflict = site::identityConflict(readers, r);
+        if (!conflict.isEmpty() && !conflicts.contains(conflict))
+            conflicts << conflict;
+        const bool mark = !conflict.isEmpty() && !args.isSet(QStringLiteral("json")) &&
+                          !args.isSet(QStringLiteral("csv"));
+        rows.append({mark ? r.name + QStringLiteral(" !") : r.name, ipText(r.address),
                      mode.empty() ? QString::number(site::numberOf(dhcp, b)) : text(mode),
                      ipText(b.u32(proto::field::netmask)), ipText(b.u32(proto::field::gateway)),
                      text(b.text(proto::field::server_addr)),
@@ -163,6 +173,10 @@ Examples:
         return fail(EXIT_READER,
                     QStringLiteral("no reader answered: check the cable and the network, "
                                    "or search a routed network with --scan CIDR"));
+    for (const QString &c : conflicts)
+        err(QStringLiteral("warning: %1: writes and backups to them are refused until each "
+                           "reader has a name and an address of its own")
+                .arg(c));
     if (!args.isSet(QStringLiteral("json")) && !args.isSet(QStringLiteral("csv")))
         err(QStringLiteral("%1 reader(s)").arg(rows.size()));
     return EXIT_OK;

@@ -67,6 +67,13 @@ std::vector<HostAddress> hostAddresses()
     return out;
 }
 
+bool onHostNetwork(uint32_t ip, const std::vector<HostAddress> &host)
+{
+    return std::any_of(host.begin(), host.end(), [ip](const HostAddress &h) {
+        return (h.address & h.netmask) == (ip & h.netmask);
+    });
+}
+
 bool contiguousNetmask(uint32_t netmask)
 {
     return (~netmask & (~netmask + 1)) == 0;
@@ -179,16 +186,13 @@ NetworkCheck checkNetworkGroup(const ParameterBlock &before, const ParameterBloc
     }
     if (ip == before.u32(field::ip) || ip == context.reachedAt)
         return c;
-    bool onHostNetwork = false;
     for (const HostAddress &h : context.host) {
         if (h.address == ip) {
             c.problem = "ip: " + text(ip) + " is an address of this computer";
             return c;
         }
-        if ((h.address & h.netmask) == (ip & h.netmask))
-            onHostNetwork = true;
     }
-    if (!onHostNetwork && !context.force) {
+    if (!site::onHostNetwork(ip, context.host) && !context.force) {
         c.needsForce = true;
         c.problem = "ip: " + text(ip) +
                     " is on no network of this computer, which could not reach the reader there";

@@ -23,6 +23,9 @@ struct HostAddress {
 // This host's IPv4 addresses now, loopback included.
 std::vector<HostAddress> hostAddresses();
 
+// True when `ip` lies in the network of one of `host`'s addresses.
+bool onHostNetwork(uint32_t ip, const std::vector<HostAddress> &host);
+
 // True for a netmask of ones followed by zeros.
 bool contiguousNetmask(uint32_t netmask);
 

@@ -2,387 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar_SA" sourcelanguage="en_US">
 <context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>الاسم</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>العنوان</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>الوضع</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>قناع الشبكة</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>البوابة</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>الخادم</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>المنفذ</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>البرنامج الثابت</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>آخر ظهور</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>النتيجة</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>تم التحقق</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>تلقائي</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>ثابت</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>العنوان %1 يستخدمه أيضًا %2</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>الاسم %1 يستخدمه أيضًا الجهاز في %2</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>الموقع</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>تحديث</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>نطاق بحث إضافي…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>تحديد الكل</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>إلغاء تحديد الكل</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>تصفية:</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>تصدير CSV…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>المجموعات المطلوب تطبيقها:</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>الشبكة (بدون العنوان)</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>التنسيق</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>الخارجية</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>تطبيق على المحدد</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>تعيين العناوين…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>نسخ احتياطي للمحدد…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>استعادة…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>تحميل في النموذج</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>إيقاف</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>أي عمود</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>نطاقات البحث</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>نطاقات العناوين التي يتم البحث فيها واحدًا تلو الآخر إلى جانب الشبكات المحلية
-(مثل 192.0.2.0/24، 198.51.100.7)، مفصولة بفواصل:</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>نطاقات البحث: %1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>عنوان البداية:</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>قناع الشبكة:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>البوابة:</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>تعيين العناوين</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>التخطيط</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>قناع الشبكة %1، البوابة %2. يتم التحقق من كل جهاز على عنوانه الجديد.</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>العناوين المطلوب تعيينها</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>إرسال</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>اختر مجلدًا للنسخ الاحتياطية</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>اختر الجهاز المراد الاستعادة إليه.</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>اختر ملف نسخة احتياطية</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>ملفات الكتل (*.block);;كل الملفات (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>استعادة %1 إلى %2 (%3)؟</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>استعادة نسخة احتياطية</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>استعادة</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>حفظ الجدول</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>ملفات CSV (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>تعذرت كتابة %1: %2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>تم حفظ الجدول في %1.</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>نطاق البحث %1 غير صالح: %2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>تعذر فتح المقبس الخاص بالأجهزة: %1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>هناك عملية أخرى جارية؛ انتظرها أو اضغط إيقاف.</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>تعذر بدء البحث: %1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>جارٍ البحث عن الأجهزة…</translation>
-    </message>
-    <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>جارٍ البحث عن الأجهزة… أجاب %1</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>تم سرد %1 جهاز، أجاب %2 في هذا التحديث.</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>حدد جهازًا واحدًا على الأقل.</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>اختر مجموعة واحدة على الأقل لتطبيقها.</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>%1 غير صالح في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>يحتوي نموذج الضبط على قيمة لا يقبلها أي جهاز: %1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>في الانتظار</translation>
-    </message>
-    <message>
-        <source>Writing to %1 readers…</source>
-        <translation>جارٍ الكتابة إلى %1 جهاز…</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>جارٍ الكتابة</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>تم الإيقاف</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>تم التحقق من %1 من %2 جهاز، وفشل %3.</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>لم يتم التحقق</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>لا يوجد رد</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>قيمة غير صالحة</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>تعذر إنشاء المجلد %1.</translation>
-    </message>
-    <message>
-        <source>Saving %1 backups…</source>
-        <translation>جارٍ حفظ %1 نسخة احتياطية…</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>جارٍ القراءة</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>لم يتم الحفظ</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>تم الحفظ</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>تم حفظ %1 نسخة احتياطية في %2، وفشل %3.</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>تعذرت قراءة %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>تم تحميل %1 في نموذج الضبط.</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 ليس عنوانًا.</translation>
-    </message>
-    <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: %2 جهاز، %3 عنوان.</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>استعادة مجموعة الشبكة أيضًا: ينتقل القارئ إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>انقله</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>لم يستجب هذا القارئ في آخر تحديث؛ قد يشغل قارئ آخر عنوانه الآن. حدّث القائمة، ثم اكتب إليه أو انسخه احتياطيًا عندما يستجيب مجددًا.</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>صف آخر يحمل هذا الاسم أو هذا العنوان أيضًا، فأيّ قارئ يجيب أمر عشوائي. امنح كل قارئ اسمًا وعنوانًا خاصين به، ثم حدّث القائمة.</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>مرفوض</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى القارئ هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>العناوين ليست على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>تم التحقق، مع تحذيرات</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 ليس على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>لا يمكن تنفيذ الخطة: %1</translation>
-    </message>
-</context>
-<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
@@ -1007,6 +626,387 @@
     <message>
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 القائمة تضم %2 جهاز قارئ؛ لن تُدرج أجهزة أخرى</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>العنوان</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>الوضع</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>قناع الشبكة</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>البوابة</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>الخادم</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>المنفذ</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>البرنامج الثابت</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>آخر ظهور</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>النتيجة</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>تم التحقق</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>تلقائي</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>ثابت</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>العنوان %1 يستخدمه أيضًا %2</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>الاسم %1 يستخدمه أيضًا الجهاز في %2</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>الموقع</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>نطاق بحث إضافي…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>تحديد الكل</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>إلغاء تحديد الكل</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>تصفية:</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>تصدير CSV…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>المجموعات المطلوب تطبيقها:</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>الشبكة (بدون العنوان)</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>التنسيق</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>الخارجية</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>تطبيق على المحدد</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>تعيين العناوين…</translation>
+    </message>
+    <message>
+        <source>Backup checked…</source>
+        <translation>نسخ احتياطي للمحدد…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>استعادة…</translation>
+    </message>
+    <message>
+        <source>Load into form</source>
+        <translation>تحميل في النموذج</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>أي عمود</translation>
+    </message>
+    <message>
+        <source>Search ranges</source>
+        <translation>نطاقات البحث</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>نطاقات العناوين التي يتم البحث فيها واحدًا تلو الآخر إلى جانب الشبكات المحلية
+(مثل 192.0.2.0/24، 198.51.100.7)، مفصولة بفواصل:</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>نطاقات البحث: %1</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>عنوان البداية:</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>قناع الشبكة:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>البوابة:</translation>
+    </message>
+    <message>
+        <source>Assign addresses</source>
+        <translation>تعيين العناوين</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>التخطيط</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>قناع الشبكة %1، البوابة %2. يتم التحقق من كل جهاز على عنوانه الجديد.</translation>
+    </message>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>العناوين المطلوب تعيينها</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>اختر مجلدًا للنسخ الاحتياطية</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>اختر الجهاز المراد الاستعادة إليه.</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>اختر ملف نسخة احتياطية</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>ملفات الكتل (*.block);;كل الملفات (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>استعادة %1 إلى %2 (%3)؟</translation>
+    </message>
+    <message>
+        <source>Restore a backup</source>
+        <translation>استعادة نسخة احتياطية</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>حفظ الجدول</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>ملفات CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>تعذرت كتابة %1: %2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>تم حفظ الجدول في %1.</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>نطاق البحث %1 غير صالح: %2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>تعذر فتح المقبس الخاص بالأجهزة: %1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>هناك عملية أخرى جارية؛ انتظرها أو اضغط إيقاف.</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>تعذر بدء البحث: %1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>جارٍ البحث عن الأجهزة…</translation>
+    </message>
+    <message>
+        <source>Searching for readers… %1 answered</source>
+        <translation>جارٍ البحث عن الأجهزة… أجاب %1</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, %2 answered this refresh.</source>
+        <translation>تم سرد %1 جهاز، أجاب %2 في هذا التحديث.</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>حدد جهازًا واحدًا على الأقل.</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>اختر مجموعة واحدة على الأقل لتطبيقها.</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>%1 غير صالح في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>يحتوي نموذج الضبط على قيمة لا يقبلها أي جهاز: %1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>في الانتظار</translation>
+    </message>
+    <message>
+        <source>Writing to %1 readers…</source>
+        <translation>جارٍ الكتابة إلى %1 جهاز…</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>جارٍ الكتابة</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>تم الإيقاف</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers verified, %3 failed.</source>
+        <translation>تم التحقق من %1 من %2 جهاز، وفشل %3.</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>لم يتم التحقق</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>لا يوجد رد</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>قيمة غير صالحة</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>تعذر إنشاء المجلد %1.</translation>
+    </message>
+    <message>
+        <source>Saving %1 backups…</source>
+        <translation>جارٍ حفظ %1 نسخة احتياطية…</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>جارٍ القراءة</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>لم يتم الحفظ</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>تم الحفظ</translation>
+    </message>
+    <message>
+        <source>%1 backups saved in %2, %3 failed.</source>
+        <translation>تم حفظ %1 نسخة احتياطية في %2، وفشل %3.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>تعذرت قراءة %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>تم تحميل %1 في نموذج الضبط.</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 ليس عنوانًا.</translation>
+    </message>
+    <message>
+        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <translation>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: %2 جهاز، %3 عنوان.</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>استعادة مجموعة الشبكة أيضًا: ينتقل القارئ إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>انقله</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>لم يستجب هذا القارئ في آخر تحديث؛ قد يشغل قارئ آخر عنوانه الآن. حدّث القائمة، ثم اكتب إليه أو انسخه احتياطيًا عندما يستجيب مجددًا.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>صف آخر يحمل هذا الاسم أو هذا العنوان أيضًا، فأيّ قارئ يجيب أمر عشوائي. امنح كل قارئ اسمًا وعنوانًا خاصين به، ثم حدّث القائمة.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>مرفوض</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى القارئ هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>العناوين ليست على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>تم التحقق، مع تحذيرات</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 ليس على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>لا يمكن تنفيذ الخطة: %1</translation>
     </message>
 </context>
 </TS>

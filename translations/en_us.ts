@@ -2,386 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Writing to %1 readers…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Saving %1 backups…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation></translation>
-    </message>
-</context>
-<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
@@ -1005,6 +625,386 @@
     </message>
     <message>
         <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Backup checked…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Load into form</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Search ranges</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Assign addresses</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Addresses to assign</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore a backup</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Searching for readers… %1 answered</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 readers listed, %2 answered this refresh.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Writing to %1 readers…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers verified, %3 failed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Saving %1 backups…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 backups saved in %2, %3 failed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
         <translation></translation>
     </message>
 </context>

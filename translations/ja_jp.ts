@@ -2,387 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en_US">
 <context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>アドレス</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>モード</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>サブネットマスク</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>ゲートウェイ</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>サーバー</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>ポート</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>ファームウェア</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>最終応答</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>結果</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>検証済み</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>自動</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>固定</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>アドレス %1 は %2 も使用しています</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>名前 %1 は %2 のリーダーも使用しています</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>サイト</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>追加の検索範囲…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>すべて選択</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>すべて解除</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>フィルター:</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>CSVエクスポート…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>適用するグループ:</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>ネットワーク(アドレス以外)</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>形式</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>拡張</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>選択したリーダーに適用</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>アドレス割り当て…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>選択したリーダーをバックアップ…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>復元…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>フォームに読み込む</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>任意の列</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>検索範囲</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>ローカルネットワークの他に一つずつ検索するアドレス範囲
-(例：192.0.2.0/24, 198.51.100.7)、カンマ区切り:</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>検索範囲：%1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>開始アドレス:</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>サブネットマスク:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>ゲートウェイ:</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>アドレス割り当て</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>計画</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>サブネットマスク %1、ゲートウェイ %2。各リーダーは新しいアドレスで検証されます。</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>割り当てるアドレス</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>送信</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>バックアップ用のフォルダーを選択</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>復元先のリーダーを選択してください。</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>バックアップファイルを選択</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>ブロックファイル (*.block);;すべてのファイル (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>%1 を %2 (%3) に復元しますか?</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>バックアップの復元</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>復元</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>表を保存</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSVファイル (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>%1 に書き込めません：%2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>表を %1 に保存しました。</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>検索範囲 %1 は無効です：%2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>リーダー用のソケットを開けません：%1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>別の処理が実行中です。終わるまで待つか停止を押してください。</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>検索を開始できません：%1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>リーダーを検索中…</translation>
-    </message>
-    <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>リーダーを検索中… %1 台が応答</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>%1 台のリーダーを表示、今回の更新で %2 台が応答しました。</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>リーダーを一台以上選択してください。</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>適用するグループを一つ以上選んでください。</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>設定フォームの %1 が無効です。何も送信していません。</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>設定フォームにリーダーが受け付けない値があります：%1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>待機中</translation>
-    </message>
-    <message>
-        <source>Writing to %1 readers…</source>
-        <translation>%1 台のリーダーに書き込み中…</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>書き込み中</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>停止しました</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>%2 台中 %1 台を検証、%3 台が失敗しました。</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>未検証</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>応答なし</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>無効な値</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>フォルダー %1 を作成できません。</translation>
-    </message>
-    <message>
-        <source>Saving %1 backups…</source>
-        <translation>%1 件のバックアップを保存中…</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>読み取り中</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>保存されていません</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>保存しました</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>%2 に %1 件のバックアップを保存、%3 件が失敗しました。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>%1 を読み取れません：%2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>%1 を設定フォームに読み込みました。</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 はアドレスではありません。</translation>
-    </message>
-    <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>%1 からのネットワーク内に空きアドレスが足りません：リーダー %2 台、アドレス %3 個。</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>ネットワーク設定も復元する：リーダーは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>移動する</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>このリーダーは前回の更新で応答しませんでした。現在は別のリーダーがそのアドレスを使っている可能性があります。更新し、再び応答してから書き込みやバックアップを行ってください。</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>別の行にも同じ名前またはアドレスがあるため、どのリーダーが応答するかは偶然です。各リーダーに固有の名前とアドレスを設定してから更新してください。</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>拒否</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のリーダーに接続も検証もできません。それでも移動しますか？</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>これらのアドレスはこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>検証済み（警告あり）</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 はこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>この計画は実行できません：%1</translation>
-    </message>
-</context>
-<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
@@ -1007,6 +626,387 @@
     <message>
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 リストには %2 台のリーダーがあります。これ以上のリーダーは表示されません</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>アドレス</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>サブネットマスク</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>ゲートウェイ</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>ファームウェア</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>最終応答</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>検証済み</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>アドレス %1 は %2 も使用しています</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>名前 %1 は %2 のリーダーも使用しています</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>サイト</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>追加の検索範囲…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>すべて選択</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>すべて解除</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>フィルター:</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>CSVエクスポート…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>適用するグループ:</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>ネットワーク(アドレス以外)</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>拡張</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>選択したリーダーに適用</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>アドレス割り当て…</translation>
+    </message>
+    <message>
+        <source>Backup checked…</source>
+        <translation>選択したリーダーをバックアップ…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>復元…</translation>
+    </message>
+    <message>
+        <source>Load into form</source>
+        <translation>フォームに読み込む</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>任意の列</translation>
+    </message>
+    <message>
+        <source>Search ranges</source>
+        <translation>検索範囲</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>ローカルネットワークの他に一つずつ検索するアドレス範囲
+(例：192.0.2.0/24, 198.51.100.7)、カンマ区切り:</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>検索範囲：%1</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>開始アドレス:</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>サブネットマスク:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>ゲートウェイ:</translation>
+    </message>
+    <message>
+        <source>Assign addresses</source>
+        <translation>アドレス割り当て</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>計画</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>サブネットマスク %1、ゲートウェイ %2。各リーダーは新しいアドレスで検証されます。</translation>
+    </message>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>割り当てるアドレス</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>バックアップ用のフォルダーを選択</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>復元先のリーダーを選択してください。</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>バックアップファイルを選択</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>ブロックファイル (*.block);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>%1 を %2 (%3) に復元しますか?</translation>
+    </message>
+    <message>
+        <source>Restore a backup</source>
+        <translation>バックアップの復元</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>表を保存</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSVファイル (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 に書き込めません：%2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>表を %1 に保存しました。</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>検索範囲 %1 は無効です：%2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>リーダー用のソケットを開けません：%1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>別の処理が実行中です。終わるまで待つか停止を押してください。</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>検索を開始できません：%1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>リーダーを検索中…</translation>
+    </message>
+    <message>
+        <source>Searching for readers… %1 answered</source>
+        <translation>リーダーを検索中… %1 台が応答</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, %2 answered this refresh.</source>
+        <translation>%1 台のリーダーを表示、今回の更新で %2 台が応答しました。</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>リーダーを一台以上選択してください。</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>適用するグループを一つ以上選んでください。</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>設定フォームの %1 が無効です。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>設定フォームにリーダーが受け付けない値があります：%1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Writing to %1 readers…</source>
+        <translation>%1 台のリーダーに書き込み中…</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>書き込み中</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>停止しました</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers verified, %3 failed.</source>
+        <translation>%2 台中 %1 台を検証、%3 台が失敗しました。</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>未検証</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>応答なし</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>無効な値</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>フォルダー %1 を作成できません。</translation>
+    </message>
+    <message>
+        <source>Saving %1 backups…</source>
+        <translation>%1 件のバックアップを保存中…</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>読み取り中</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>保存されていません</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>保存しました</translation>
+    </message>
+    <message>
+        <source>%1 backups saved in %2, %3 failed.</source>
+        <translation>%2 に %1 件のバックアップを保存、%3 件が失敗しました。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み取れません：%2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>%1 を設定フォームに読み込みました。</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 はアドレスではありません。</translation>
+    </message>
+    <message>
+        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <translation>%1 からのネットワーク内に空きアドレスが足りません：リーダー %2 台、アドレス %3 個。</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>ネットワーク設定も復元する：リーダーは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移動する</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>このリーダーは前回の更新で応答しませんでした。現在は別のリーダーがそのアドレスを使っている可能性があります。更新し、再び応答してから書き込みやバックアップを行ってください。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>別の行にも同じ名前またはアドレスがあるため、どのリーダーが応答するかは偶然です。各リーダーに固有の名前とアドレスを設定してから更新してください。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒否</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のリーダーに接続も検証もできません。それでも移動しますか？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>これらのアドレスはこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>検証済み（警告あり）</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 はこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>この計画は実行できません：%1</translation>
     </message>
 </context>
 </TS>

@@ -2,387 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en_US">
 <context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>Nome</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>Endereço</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>Modo</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>Máscara de rede</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>Gateway</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>Servidor</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Porta</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>Firmware</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>Visto</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>Resultado</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>verificado</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>DHCP</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>Estático</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>O endereço %1 também é usado por %2</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>O nome %1 também é usado pelo leitor em %2</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>Local</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Atualizar</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>Buscar também na faixa…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>Marcar todos</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>Desmarcar todos</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>Filtro:</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>Exportar CSV…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>Grupos a aplicar:</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>Rede (sem o endereço)</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>Formato</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>Externo</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>Aplicar aos marcados</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>Atribuir endereços…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>Backup dos marcados…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>Restaurar…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>Carregar no formulário</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Parar</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>qualquer coluna</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>Faixas de busca</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>Faixas de endereços buscadas uma a uma além das redes locais
-(por exemplo 192.0.2.0/24, 198.51.100.7), separadas por vírgulas:</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>Faixas de busca: %1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>Endereço inicial:</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>Máscara de rede:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>Gateway:</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>Atribuir endereços</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>Planejar</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>Máscara %1, gateway %2. Cada leitor é verificado no novo endereço.</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>Endereços a atribuir</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Enviar</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>Escolha uma pasta para os backups</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>Selecione o leitor a restaurar.</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>Escolha um arquivo de backup</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>Arquivos de bloco (*.block);;Todos os arquivos (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>Restaurar %1 em %2 (%3)?</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>Restaurar um backup</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>Restaurar</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>Salvar a tabela</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Arquivos CSV (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>Não foi possível gravar %1: %2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>A tabela foi salva em %1.</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>A faixa de busca %1 não é válida: %2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>Não foi possível abrir o soquete para os leitores: %1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>Outra execução está em andamento; aguarde ou pressione Parar.</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>Não foi possível iniciar a busca: %1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>Buscando leitores…</translation>
-    </message>
-    <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>Buscando leitores… %1 responderam</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>%1 leitores listados, %2 responderam nesta atualização.</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>Marque pelo menos um leitor.</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>Escolha pelo menos um grupo a aplicar.</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>%1 não é válido no formulário de configuração; nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>O formulário de configuração tem um valor que nenhum leitor aceita: %1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>aguardando</translation>
-    </message>
-    <message>
-        <source>Writing to %1 readers…</source>
-        <translation>Gravando em %1 leitores…</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>gravando</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>interrompido</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>%1 de %2 leitores verificados, %3 falharam.</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>não verificado</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>sem resposta</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>valor inválido</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>Não foi possível criar a pasta %1.</translation>
-    </message>
-    <message>
-        <source>Saving %1 backups…</source>
-        <translation>Salvando %1 backups…</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>lendo</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>não salvo</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>salvo</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>%1 backups salvos em %2, %3 falharam.</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>Não foi possível ler %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>%1 está no formulário de configuração.</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 não é um endereço.</translation>
-    </message>
-    <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>Não há endereços livres suficientes a partir de %1 na rede: %2 leitores, %3 endereços.</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>Restaurar também o grupo de rede: o leitor passa para %1 (e assume a máscara, o gateway, o DNS e o servidor do arquivo)</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>Mover</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>Este leitor não respondeu à última atualização; outro leitor pode estar com o endereço dele agora. Atualize e grave ou faça o backup quando ele voltar a responder.</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>Outra linha também tem este nome ou este endereço, então qual leitor responde é acaso. Dê a cada leitor um nome e um endereço próprios e atualize.</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>recusado</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>%1 passaria para %2, numa rede em que este computador não tem endereço: ele não conseguiria alcançar o leitor lá nem verificá-lo. Mover mesmo assim?</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>Os endereços não estão em nenhuma rede deste computador; nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>verificado, com avisos</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 não está em nenhuma rede deste computador; nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>O plano não pode funcionar: %1</translation>
-    </message>
-</context>
-<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
@@ -1007,6 +626,387 @@
     <message>
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 a lista contém %2 leitores; outros leitores não serão listados</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Endereço</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>Máscara de rede</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>Visto</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>verificado</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Estático</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>O endereço %1 também é usado por %2</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>O nome %1 também é usado pelo leitor em %2</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>Buscar também na faixa…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Marcar todos</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>Filtro:</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>Grupos a aplicar:</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>Rede (sem o endereço)</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>Externo</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>Aplicar aos marcados</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>Atribuir endereços…</translation>
+    </message>
+    <message>
+        <source>Backup checked…</source>
+        <translation>Backup dos marcados…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>Restaurar…</translation>
+    </message>
+    <message>
+        <source>Load into form</source>
+        <translation>Carregar no formulário</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>qualquer coluna</translation>
+    </message>
+    <message>
+        <source>Search ranges</source>
+        <translation>Faixas de busca</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>Faixas de endereços buscadas uma a uma além das redes locais
+(por exemplo 192.0.2.0/24, 198.51.100.7), separadas por vírgulas:</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>Faixas de busca: %1</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>Endereço inicial:</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>Máscara de rede:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>Assign addresses</source>
+        <translation>Atribuir endereços</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Planejar</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>Máscara %1, gateway %2. Cada leitor é verificado no novo endereço.</translation>
+    </message>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>Endereços a atribuir</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>Escolha uma pasta para os backups</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>Selecione o leitor a restaurar.</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>Escolha um arquivo de backup</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>Arquivos de bloco (*.block);;Todos os arquivos (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>Restaurar %1 em %2 (%3)?</translation>
+    </message>
+    <message>
+        <source>Restore a backup</source>
+        <translation>Restaurar um backup</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>Salvar a tabela</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Arquivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>Não foi possível gravar %1: %2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>A tabela foi salva em %1.</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>A faixa de busca %1 não é válida: %2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>Não foi possível abrir o soquete para os leitores: %1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>Outra execução está em andamento; aguarde ou pressione Parar.</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>Não foi possível iniciar a busca: %1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>Buscando leitores…</translation>
+    </message>
+    <message>
+        <source>Searching for readers… %1 answered</source>
+        <translation>Buscando leitores… %1 responderam</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, %2 answered this refresh.</source>
+        <translation>%1 leitores listados, %2 responderam nesta atualização.</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>Marque pelo menos um leitor.</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>Escolha pelo menos um grupo a aplicar.</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>%1 não é válido no formulário de configuração; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>O formulário de configuração tem um valor que nenhum leitor aceita: %1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>aguardando</translation>
+    </message>
+    <message>
+        <source>Writing to %1 readers…</source>
+        <translation>Gravando em %1 leitores…</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>gravando</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>interrompido</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers verified, %3 failed.</source>
+        <translation>%1 de %2 leitores verificados, %3 falharam.</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>não verificado</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>sem resposta</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>valor inválido</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>Não foi possível criar a pasta %1.</translation>
+    </message>
+    <message>
+        <source>Saving %1 backups…</source>
+        <translation>Salvando %1 backups…</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>lendo</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>não salvo</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>salvo</translation>
+    </message>
+    <message>
+        <source>%1 backups saved in %2, %3 failed.</source>
+        <translation>%1 backups salvos em %2, %3 falharam.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Não foi possível ler %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>%1 está no formulário de configuração.</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 não é um endereço.</translation>
+    </message>
+    <message>
+        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <translation>Não há endereços livres suficientes a partir de %1 na rede: %2 leitores, %3 endereços.</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>Restaurar também o grupo de rede: o leitor passa para %1 (e assume a máscara, o gateway, o DNS e o servidor do arquivo)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>Este leitor não respondeu à última atualização; outro leitor pode estar com o endereço dele agora. Atualize e grave ou faça o backup quando ele voltar a responder.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>Outra linha também tem este nome ou este endereço, então qual leitor responde é acaso. Dê a cada leitor um nome e um endereço próprios e atualize.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>recusado</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 passaria para %2, numa rede em que este computador não tem endereço: ele não conseguiria alcançar o leitor lá nem verificá-lo. Mover mesmo assim?</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>Os endereços não estão em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>verificado, com avisos</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 não está em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>O plano não pode funcionar: %1</translation>
     </message>
 </context>
 </TS>

@@ -2,387 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>地址</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>模式</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>子网掩码</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>网关</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>服务器</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>端口</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>固件</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>最后应答</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>结果</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>已验证</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>自动获取</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>静态</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>地址 %1 也被 %2 使用</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>名称 %1 也被 %2 的设备使用</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>现场</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>附加搜索范围…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>全选</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>全不选</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>筛选:</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>导出CSV…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>应用的参数组:</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>网络(不含地址)</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>格式</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>扩展</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>应用到所选设备</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>分配地址…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>备份所选设备…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>恢复…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>载入设置表单</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>任意列</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>搜索范围</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>除本地网络外逐个搜索的地址范围
-(例如 192.0.2.0/24, 198.51.100.7),以逗号分隔:</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>搜索范围：%1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>起始地址:</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>子网掩码:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>网关:</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>分配地址</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>生成计划</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>子网掩码 %1,网关 %2。每台设备都在新地址上验证。</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>待分配的地址</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>发送</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>选择备份文件夹</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>请选择要恢复的设备。</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>选择备份文件</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>参数块文件 (*.block);;所有文件 (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>将 %1 恢复到 %2 (%3)?</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>恢复备份</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>恢复</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>保存表格</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV文件 (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>表格已保存到 %1。</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>搜索范围 %1 无效：%2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>无法打开与设备通信的套接字：%1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>另一个任务正在进行,请等待或按停止。</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>无法开始搜索：%1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>正在搜索设备…</translation>
-    </message>
-    <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>正在搜索设备… 已应答 %1 台</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>共列出 %1 台设备,本次刷新应答 %2 台。</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>请至少选择一台设备。</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>请至少选择一个参数组。</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>设置表单中的 %1 无效,未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>设置表单中有设备不接受的值：%1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>等待中</translation>
-    </message>
-    <message>
-        <source>Writing to %1 readers…</source>
-        <translation>正在写入 %1 台设备…</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>写入中</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>已停止</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>%2 台中 %1 台已验证,%3 台失败。</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>未验证</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>无应答</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>值无效</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>无法创建文件夹 %1。</translation>
-    </message>
-    <message>
-        <source>Saving %1 backups…</source>
-        <translation>正在保存 %1 个备份…</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>读取中</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>未保存</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>已保存</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>已在 %2 保存 %1 个备份,%3 个失败。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>无法读取 %1：%2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>%1 已载入设置表单。</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 不是有效地址。</translation>
-    </message>
-    <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>从 %1 起网络中的空闲地址不足：%2 台设备,%3 个地址。</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>同时恢复网络参数组：阅读器将移到 %1（并采用文件中的子网掩码、网关、DNS 和服务器）</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>此阅读器在上次刷新时没有应答；它的地址现在可能被另一台阅读器占用。请刷新，等它再次应答后再写入或备份。</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>另一行也使用这个名称或这个地址，因此由哪台阅读器应答是随机的。请给每台阅读器设置各自的名称和地址，然后刷新。</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>已拒绝</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>%1 将移到 %2，这台电脑在该网络上没有地址：之后无法在那里访问或验证该阅读器。仍然要移动吗？</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>这些地址不在这台电脑的任何网络上；未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>已验证，有警告</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 不在这台电脑的任何网络上；未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>此计划不可行：%1</translation>
-    </message>
-</context>
-<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
@@ -1007,6 +626,387 @@
     <message>
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 列表已有 %2 台设备，其余设备不再列出</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>最后应答</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>已验证</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>自动获取</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>静态</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>地址 %1 也被 %2 使用</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>名称 %1 也被 %2 的设备使用</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>现场</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>附加搜索范围…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>全不选</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>筛选:</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>导出CSV…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>应用的参数组:</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>网络(不含地址)</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>扩展</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>应用到所选设备</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>分配地址…</translation>
+    </message>
+    <message>
+        <source>Backup checked…</source>
+        <translation>备份所选设备…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>恢复…</translation>
+    </message>
+    <message>
+        <source>Load into form</source>
+        <translation>载入设置表单</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>任意列</translation>
+    </message>
+    <message>
+        <source>Search ranges</source>
+        <translation>搜索范围</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>除本地网络外逐个搜索的地址范围
+(例如 192.0.2.0/24, 198.51.100.7),以逗号分隔:</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>搜索范围：%1</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>起始地址:</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>子网掩码:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关:</translation>
+    </message>
+    <message>
+        <source>Assign addresses</source>
+        <translation>分配地址</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>生成计划</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>子网掩码 %1,网关 %2。每台设备都在新地址上验证。</translation>
+    </message>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>待分配的地址</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>选择备份文件夹</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>请选择要恢复的设备。</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>选择备份文件</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>参数块文件 (*.block);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>将 %1 恢复到 %2 (%3)?</translation>
+    </message>
+    <message>
+        <source>Restore a backup</source>
+        <translation>恢复备份</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>保存表格</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>表格已保存到 %1。</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>搜索范围 %1 无效：%2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>无法打开与设备通信的套接字：%1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>另一个任务正在进行,请等待或按停止。</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>无法开始搜索：%1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>正在搜索设备…</translation>
+    </message>
+    <message>
+        <source>Searching for readers… %1 answered</source>
+        <translation>正在搜索设备… 已应答 %1 台</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, %2 answered this refresh.</source>
+        <translation>共列出 %1 台设备,本次刷新应答 %2 台。</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>请至少选择一台设备。</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>请至少选择一个参数组。</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>设置表单中的 %1 无效,未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>设置表单中有设备不接受的值：%1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Writing to %1 readers…</source>
+        <translation>正在写入 %1 台设备…</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>写入中</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers verified, %3 failed.</source>
+        <translation>%2 台中 %1 台已验证,%3 台失败。</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>未验证</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>值无效</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>Saving %1 backups…</source>
+        <translation>正在保存 %1 个备份…</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>读取中</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>已保存</translation>
+    </message>
+    <message>
+        <source>%1 backups saved in %2, %3 failed.</source>
+        <translation>已在 %2 保存 %1 个备份,%3 个失败。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>%1 已载入设置表单。</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 不是有效地址。</translation>
+    </message>
+    <message>
+        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <translation>从 %1 起网络中的空闲地址不足：%2 台设备,%3 个地址。</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>同时恢复网络参数组：阅读器将移到 %1（并采用文件中的子网掩码、网关、DNS 和服务器）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>此阅读器在上次刷新时没有应答；它的地址现在可能被另一台阅读器占用。请刷新，等它再次应答后再写入或备份。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>另一行也使用这个名称或这个地址，因此由哪台阅读器应答是随机的。请给每台阅读器设置各自的名称和地址，然后刷新。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 将移到 %2，这台电脑在该网络上没有地址：之后无法在那里访问或验证该阅读器。仍然要移动吗？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>这些地址不在这台电脑的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>已验证，有警告</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 不在这台电脑的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>此计划不可行：%1</translation>
     </message>
 </context>
 </TS>

@@ -130,7 +130,7 @@ void confirmReader(Client *client, quint32 address, const std::optional<NameFiel
     });
     // A second reader on the address answers right after the first: listen a
     // little longer than for the one reply.
-    const int window = qBound(20, client->options().timeoutMs / 3, 100);
+    const int window = qBound(10, client->options().timeoutMs / 10, 50);
     readName(client, address, [=](const NameResult &n) {
         if (!n.ok) {
             delete context;

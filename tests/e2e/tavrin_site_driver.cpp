@@ -281,7 +281,7 @@ void TavrinSite::warningsReachTheResult()
 }
 
 // Two readers on one address: neither row is written or backed up, and
-// neither reader's block changes.
+// neither reader's block changes; nor is a greyed row's.
 void TavrinSite::sharedRowsAreRefused()
 {
     QCOMPARE(shared.size(), 2);
@@ -302,6 +302,28 @@ void TavrinSite::sharedRowsAreRefused()
         QCOMPARE(savedBlock(n), before[n]);
     }
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    // A greyed row (silent in the last refresh; here a refresh that heard
+    // everyone but it) is refused the same way until it answers again.
+    const QString silent = readers.lastKey();
+    SiteInventoryModel *model = tab->model();
+    model->beginRefresh();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (r != row(silent))
+            model->addReply(model->reader(r).record, QDateTime::currentDateTime());
+    model->endRefresh();
+    QVERIFY(model->reader(row(silent)).stale);
+    const QByteArray silentBefore = savedBlock(silent);
+    checkOnly({silent});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, true}); }));
+    QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY(model->index(row(silent), SiteInventoryModel::Result)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .startsWith("This reader did not answer the last refresh"));
+    QCOMPARE(savedBlock(silent), silentBefore);
+    QVERIFY(run([&] { return tab->refresh(); }));
+    QVERIFY(!model->reader(row(silent)).stale);
 }
 
 // Two readers get addresses from .50: .51 is held by a listed reader, so the

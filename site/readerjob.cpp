@@ -250,6 +250,7 @@ void WriteJob::onIdentity(const IdentityResult &r)
     }
     // Set network carries this name: the one of the reader at the address.
     confirmed_ = r.nameField;
+    who_ = r.record;
     outcome_.name = nameText(r.nameField);
     readBlock(client_, target_.address,
               guarded<BlockResult>(this, [this](const BlockResult &b) { onBlock(b); }));
@@ -290,9 +291,10 @@ void WriteJob::plan()
     // The network group goes out whole: unless the address is what is being
     // set, it carries the address the reader was reached at, whatever a reply
     // said.
-    const proto::Field group = proto::field::network_group;
-    if (!setsIp && !std::equal(current_.data() + group.offset, current_.data() + group.end(),
-                               target.data() + group.offset))
+    const proto::Field networkGroup = proto::field::network_group;
+    if (!setsIp &&
+        !std::equal(current_.data() + networkGroup.offset, current_.data() + networkGroup.end(),
+                    target.data() + networkGroup.offset))
         target.setU32(proto::field::ip, target_.address);
     NetworkContext context;
     context.reachedAt = target_.address;
@@ -301,6 +303,26 @@ void WriteJob::plan()
         context.host = hostAddresses();
     const NetworkCheck sense = checkNetworkGroup(current_, target, context);
     WritePlan p = planWrite(current_, target, confirmed_, checked);
+    // Set network sends the whole group from the block read: a block reply
+    // whose group is not the one the reader gave in its search reply (forged,
+    // or from another reader) must not be written back. Read once more, then
+    // refuse.
+    const proto::Field group = proto::field::network_group;
+    if (p.sends(proto::CMD_SET_NETWORK) &&
+        !std::equal(current_.data() + group.offset, current_.data() + group.end(),
+                    who_.networkGroup())) {
+        if (!reread_) {
+            reread_ = true;
+            readBlock(client_, target_.address,
+                      guarded<BlockResult>(this, [this](const BlockResult &b) { onBlock(b); }));
+            return;
+        }
+        finish(WriteOutcome::Result::Refused,
+               QStringLiteral("the block read from %1 holds another network group than its "
+                              "search reply (a forged or stray reply?); nothing was sent")
+                   .arg(addressText(target_.address)));
+        return;
+    }
     if (request_.kind == WriteRequest::Kind::Restore)
         p.checked = fieldsWrittenBy(p.commands);
     outcome_.plan = p;

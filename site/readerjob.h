@@ -162,8 +162,10 @@ private:
     ReaderTarget target_;
     WriteRequest request_;
     proto::ParameterBlock current_;
-    NameField confirmed_{}; // the name that answered at the address
-    qint64 readAt_ = 0;     // monotonic ms of the last block read
+    NameField confirmed_{};     // the name that answered at the address
+    proto::DISCOVER_DEV_T who_; // its search record: its network group as it says it
+    bool reread_ = false;       // the block was read again once for a mismatch
+    qint64 readAt_ = 0;         // monotonic ms of the last block read
     WriteOutcome outcome_;
     bool done_ = false;
 };

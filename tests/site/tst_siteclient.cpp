@@ -1,6 +1,8 @@
 // The client, discovery, write jobs and batches against simulated readers in
 // this process, on loopback (each test binary runs in a namespace of its own).
 #include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
 #include "readersim/readermodel.h"
 #include "readersim/readerspec.h"
 #include "readersim/simulator.h"
@@ -10,7 +12,10 @@
 #include "site/readerjob.h"
 #include "tests/site/assignments.h"
 
+#include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QUdpSocket>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cstring>
@@ -53,6 +58,7 @@ private slots:
     void wholeSlicesAreVerified_data();
     void wholeSlicesAreVerified();
     void changedSinceReadIsRefused();
+    void forgedBlockIsNotWrittenBack();
 
 private:
     void startClient(int timeoutMs = 300, int retries = 2);
@@ -502,6 +508,62 @@ void tst_SiteClient::changedSinceReadIsRefused()
              QString("changed by someone else since it was read; nothing was sent"));
     QCOMPARE(writesReceived(), QList<uint>());
     QCOMPARE(sim->reader(readerIndex(R1)).block().u32(proto::field::server_port), 8443u);
+}
+
+void tst_SiteClient::forgedBlockIsNotWrittenBack()
+{
+    // A scripted reader whose block replies carry another network group (a
+    // forger's gateway and server) than its search reply: set server_port
+    // must not write them back.
+    constexpr quint32 FAKE = 0x7F000032; // 127.0.0.50
+    const proto::ParameterBlock real =
+        readersim::ReaderModel::factoryBlock(FAKE, readersim::netmaskOf(8));
+    proto::ParameterBlock forged = real;
+    forged.setU32(proto::field::gateway, 0x0A060606);
+    forged.setText(proto::field::server_addr, "forger.example");
+    QUdpSocket reader;
+    QVERIFY(reader.bind(QHostAddress(FAKE), 0));
+    QList<uint> taken;
+    connect(&reader, &QUdpSocket::readyRead, this, [&] {
+        while (reader.hasPendingDatagrams()) {
+            const QNetworkDatagram d = reader.receiveDatagram();
+            if (d.data().size() != int(proto::PACKAGE_HEADER_LEN))
+                continue; // the data half of a request
+            const uint id = qFromLittleEndian<quint32>(d.data().constData() + 8);
+            taken << id;
+            std::vector<uint8_t> data;
+            if (id == proto::CMD_SEARCH) {
+                const auto rec = proto::DISCOVER_DEV_T::make("FAKE", real);
+                data.assign(rec.bytes.begin(), rec.bytes.end());
+            } else if (id == proto::CMD_GET_PARAMETERS) {
+                data.assign(forged.data(), forged.data() + proto::PARAMETER_BLOCK_LEN);
+            }
+            const proto::HeaderBytes h =
+                proto::encodeHeader(proto::buildHeader(id + 1, data.data(), data.size()));
+            QByteArray reply(reinterpret_cast<const char *>(h.data()), int(h.size()));
+            reply.append(reinterpret_cast<const char *>(data.data()), int(data.size()));
+            reader.writeDatagram(reply, d.senderAddress(), quint16(d.senderPort()));
+        }
+    });
+    Client own;
+    ClientOptions o;
+    o.searchPort = o.commandPort = reader.localPort();
+    o.localAddress = 0x7F000001;
+    QVERIFY(own.open(o));
+    ReaderTarget target;
+    target.address = FAKE;
+    WriteRequest request;
+    request.assignments = assign({"server_port=81"});
+    WriteJob job(&own, target, request);
+    QSignalSpy done(&job, &WriteJob::finished);
+    job.start();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(job.outcome().result, WriteOutcome::Result::Refused);
+    QVERIFY2(job.outcome().reason.contains("another network group than its search reply"),
+             qPrintable(job.outcome().reason));
+    // Asked who it is, read twice, sent nothing.
+    QCOMPARE(taken, (QList<uint>{proto::CMD_SEARCH, proto::CMD_GET_PARAMETERS,
+                                 proto::CMD_GET_PARAMETERS}));
 }
 
 QTEST_MAIN(tst_SiteClient)

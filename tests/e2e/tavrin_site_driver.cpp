@@ -391,142 +391,144 @@ void TavrinSite::restoreWithTheNetworkGroup()
     QVERIFY(run([&] { return tab->restore(backupFile, row(name), true); }));
     QCOMPARE(cell(name, SiteInventoryModel::Result), QString("✓ verified"));
     QCOMPARE(savedBlock(name), saved);
-    // A reader that changes a byte outside what it was sent is verified, and the
-    // Result and its tooltip say what else changed.
-    void TavrinSite::warningsReachTheResult()
-    {
-        const QString more = qEnvironmentVariable("E2E_MORE");
-        QVERIFY(savedBlock(more)[408] != 6); // the form says WG26: set output type goes out
-        checkOnly({more});
-        QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
-        QCOMPARE(cell(more, SiteInventoryModel::Result), QString("✓ verified, with warnings"));
-        const QModelIndex result = tab->model()->index(row(more), SiteInventoryModel::Result);
-        QCOMPARE(result.data(Qt::ToolTipRole).toString(),
-                 QString("bytes 100 to 100 changed although not written"));
-        QCOMPARE(int(savedBlock(more)[408]), 6);
-    }
+}
 
-    // Two readers on one address: neither row is written or backed up, and
-    // neither reader's block changes; nor is a greyed row's.
-    void TavrinSite::sharedRowsAreRefused()
-    {
-        QCOMPARE(shared.size(), 2);
-        QMap<QString, QByteArray> before;
-        for (const QString &n : shared)
-            before[n] = savedBlock(n);
-        checkOnly(shared);
-        QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
-        QTemporaryDir folder;
-        QVERIFY(run([&] { return tab->backupChecked(folder.path()); }));
-        for (const QString &n : shared) {
-            QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✗ refused"));
-            const QModelIndex result = tab->model()->index(row(n), SiteInventoryModel::Result);
-            // A tinted row's tooltip names the other reader, on every cell.
-            QVERIFY(result.data(Qt::ToolTipRole)
-                        .toString()
-                        .startsWith("Address 192.0.2.25 is also held by X-"));
-            QCOMPARE(savedBlock(n), before[n]);
-        }
-        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+// A reader that changes a byte outside what it was sent is verified, and the
+// Result and its tooltip say what else changed.
+void TavrinSite::warningsReachTheResult()
+{
+    const QString more = qEnvironmentVariable("E2E_MORE");
+    QVERIFY(savedBlock(more)[408] != 6); // the form says WG26: set output type goes out
+    checkOnly({more});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QCOMPARE(cell(more, SiteInventoryModel::Result), QString("✓ verified, with warnings"));
+    const QModelIndex result = tab->model()->index(row(more), SiteInventoryModel::Result);
+    QCOMPARE(result.data(Qt::ToolTipRole).toString(),
+             QString("bytes 100 to 100 changed although not written"));
+    QCOMPARE(int(savedBlock(more)[408]), 6);
+}
 
-        // A greyed row (silent in the last refresh; here a refresh that heard
-        // everyone but it) is refused the same way until it answers again.
-        const QString silent = readers.lastKey();
-        SiteInventoryModel *model = tab->model();
-        model->beginRefresh();
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (r != row(silent))
-                model->addReply(model->reader(r).record, QDateTime::currentDateTime());
-        model->endRefresh();
-        QVERIFY(model->reader(row(silent)).stale);
-        const QByteArray silentBefore = savedBlock(silent);
-        checkOnly({silent});
-        QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, true}); }));
-        QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ refused"));
-        QVERIFY(model->index(row(silent), SiteInventoryModel::Result)
-                    .data(Qt::ToolTipRole)
+// Two readers on one address: neither row is written or backed up, and
+// neither reader's block changes; nor is a greyed row's.
+void TavrinSite::sharedRowsAreRefused()
+{
+    QCOMPARE(shared.size(), 2);
+    QMap<QString, QByteArray> before;
+    for (const QString &n : shared)
+        before[n] = savedBlock(n);
+    checkOnly(shared);
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QTemporaryDir folder;
+    QVERIFY(run([&] { return tab->backupChecked(folder.path()); }));
+    for (const QString &n : shared) {
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✗ refused"));
+        const QModelIndex result = tab->model()->index(row(n), SiteInventoryModel::Result);
+        // A tinted row's tooltip names the other reader, on every cell.
+        QVERIFY(result.data(Qt::ToolTipRole)
                     .toString()
-                    .startsWith("This reader did not answer the last refresh"));
-        QCOMPARE(savedBlock(silent), silentBefore);
-        QVERIFY(run([&] { return tab->refresh(); }));
-        QVERIFY(!model->reader(row(silent)).stale);
+                    .startsWith("Address 192.0.2.25 is also held by X-"));
+        QCOMPARE(savedBlock(n), before[n]);
     }
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 
-    // Two readers get addresses from .50: .51 is held by a listed reader, so the
-    // second gets .52; each is verified at its new address and listed there.
-    void TavrinSite::assignSkipsTakenAddress()
-    {
-        const QStringList two = readers.keys().mid(0, 2);
-        checkOnly(two);
-        const SiteTab::AddressPlan plan =
-            tab->planAssignment("192.0.2.50", "255.255.255.0", "192.0.2.1");
-        QVERIFY2(plan.error.isEmpty(), qPrintable(plan.error));
-        QCOMPARE(plan.addresses.size(), 2);
-        QVERIFY(run([&] { return tab->assignAddresses(plan); }));
-        const QStringList planned{"192.0.2.50", "192.0.2.52"};
-        // Table order decides who gets which: sorted by address here.
-        QStringList got;
-        for (const QString &n : two) {
-            QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
-            const QByteArray b = savedBlock(n);
-            QCOMPARE(dotted(b, 4), cell(n, SiteInventoryModel::Address));
-            QCOMPARE(dotted(b, 12), QString("192.0.2.1"));
-            got << dotted(b, 4);
-        }
-        got.sort();
-        QCOMPARE(got, planned);
-        // A refresh finds them at their new addresses, in the rows they had (the
-        // reader found through a range keeps its row too).
-        QVERIFY(run([&] { return tab->refresh(); }));
-        QCOMPARE(tab->model()->rowCount(), listed() + 1);
-    }
+    // A greyed row (silent in the last refresh; here a refresh that heard
+    // everyone but it) is refused the same way until it answers again.
+    const QString silent = readers.lastKey();
+    SiteInventoryModel *model = tab->model();
+    model->beginRefresh();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (r != row(silent))
+            model->addReply(model->reader(r).record, QDateTime::currentDateTime());
+    model->endRefresh();
+    QVERIFY(model->reader(row(silent)).stale);
+    const QByteArray silentBefore = savedBlock(silent);
+    checkOnly({silent});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, true}); }));
+    QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY(model->index(row(silent), SiteInventoryModel::Result)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .startsWith("This reader did not answer the last refresh"));
+    QCOMPARE(savedBlock(silent), silentBefore);
+    QVERIFY(run([&] { return tab->refresh(); }));
+    QVERIFY(!model->reader(row(silent)).stale);
+}
 
-    void TavrinSite::cleanupTestCase()
-    {
-        w.reset();
+// Two readers get addresses from .50: .51 is held by a listed reader, so the
+// second gets .52; each is verified at its new address and listed there.
+void TavrinSite::assignSkipsTakenAddress()
+{
+    const QStringList two = readers.keys().mid(0, 2);
+    checkOnly(two);
+    const SiteTab::AddressPlan plan =
+        tab->planAssignment("192.0.2.50", "255.255.255.0", "192.0.2.1");
+    QVERIFY2(plan.error.isEmpty(), qPrintable(plan.error));
+    QCOMPARE(plan.addresses.size(), 2);
+    QVERIFY(run([&] { return tab->assignAddresses(plan); }));
+    const QStringList planned{"192.0.2.50", "192.0.2.52"};
+    // Table order decides who gets which: sorted by address here.
+    QStringList got;
+    for (const QString &n : two) {
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
+        const QByteArray b = savedBlock(n);
+        QCOMPARE(dotted(b, 4), cell(n, SiteInventoryModel::Address));
+        QCOMPARE(dotted(b, 12), QString("192.0.2.1"));
+        got << dotted(b, 4);
     }
+    got.sort();
+    QCOMPARE(got, planned);
+    // A refresh finds them at their new addresses, in the rows they had (the
+    // reader found through a range keeps its row too).
+    QVERIFY(run([&] { return tab->refresh(); }));
+    QCOMPARE(tab->model()->rowCount(), listed() + 1);
+}
 
-    // The tab as a user sees it after a refresh and a batch, in the language of
-    // the system locale.
-    int screenshot(const QString &file)
-    {
-        Widget w;
-        w.resize(1180, 640);
-        w.show();
-        auto *tab = w.findChild<SiteTab *>();
-        // The log pane below the tabs shows the Setting tab's search, in the
-        // window's language and direction.
-        w.findChild<QPushButton *>("pushButton_search_device")->click();
-        QTest::qWait(1500);
-        w.findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
-        QSignalSpy done(tab, &SiteTab::workFinished);
-        tab->refresh();
-        done.wait(20000);
-        // Every reader, the one that does not store among them.
-        tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
-        w.findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(5);
-        done.clear();
-        tab->applyToChecked(GroupChoice{false, true, false});
-        done.wait(20000);
-        tab->view()->resizeColumnsToContents();
-        QTest::qWait(300);
-        if (!w.grab().save(file)) {
-            std::fprintf(stderr, "screenshot: %s not written\n", qPrintable(file));
-            return 1;
-        }
-        std::printf("screenshot: %s\n", qPrintable(file));
-        return 0;
-    }
+void TavrinSite::cleanupTestCase()
+{
+    w.reset();
+}
 
-    int main(int argc, char *argv[])
-    {
-        QApplication app(argc, argv);
-        const QStringList args = app.arguments();
-        const int shot = args.indexOf("--screenshot");
-        if (shot > 0 && shot + 1 < args.size())
-            return screenshot(args.at(shot + 1));
-        TavrinSite test;
-        return QTest::qExec(&test, argc, argv);
+// The tab as a user sees it after a refresh and a batch, in the language of
+// the system locale.
+int screenshot(const QString &file)
+{
+    Widget w;
+    w.resize(1180, 640);
+    w.show();
+    auto *tab = w.findChild<SiteTab *>();
+    // The log pane below the tabs shows the Setting tab's search, in the
+    // window's language and direction.
+    w.findChild<QPushButton *>("pushButton_search_device")->click();
+    QTest::qWait(1500);
+    w.findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
+    QSignalSpy done(tab, &SiteTab::workFinished);
+    tab->refresh();
+    done.wait(20000);
+    // Every reader, the one that does not store among them.
+    tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
+    w.findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(5);
+    done.clear();
+    tab->applyToChecked(GroupChoice{false, true, false});
+    done.wait(20000);
+    tab->view()->resizeColumnsToContents();
+    QTest::qWait(300);
+    if (!w.grab().save(file)) {
+        std::fprintf(stderr, "screenshot: %s not written\n", qPrintable(file));
+        return 1;
     }
+    std::printf("screenshot: %s\n", qPrintable(file));
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int shot = args.indexOf("--screenshot");
+    if (shot > 0 && shot + 1 < args.size())
+        return screenshot(args.at(shot + 1));
+    TavrinSite test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 #include "tavrin_site_driver.moc"

@@ -227,6 +227,7 @@ void SiteTab::endRefresh()
     setProgress(heard_, heard_);
     setStatus(QT_TR_NOOP("%1 readers listed, %2 answered this refresh."),
               {QString::number(model_->rowCount()), QString::number(heard_)});
+    logStatus();
     finishWork();
 }
 
@@ -258,7 +259,7 @@ bool SiteTab::applyToChecked(GroupChoice groups)
     if (!checkedRowsOrSay(rows))
         return false;
     const FormAssignments values =
-        formAssignments(formValues_ ? formValues_() : FormGroups(), groups);
+        sentAssignments(formValues_ ? formValues_() : FormGroups(), groups, sentSince());
     if (values.invalid != FormField::None) {
         setStatus(QT_TR_NOOP("%1 is not valid in the setting form; nothing was sent."),
                   {fieldCaption_ ? fieldCaption_(values.invalid) : QString()});
@@ -270,14 +271,12 @@ bool SiteTab::applyToChecked(GroupChoice groups)
                   {QString::fromStdString(why)});
         return false;
     }
-    QList<WriteItem> items;
-    for (int row : rows) {
-        WriteItem item;
-        item.row = row;
-        item.assignments = values.assignments;
-        items << item;
+    if (values.assignments.empty()) {
+        setStatus(QT_TR_NOOP("No field of the chosen groups was edited since the form was "
+                             "filled; nothing to send. Tick \"Whole groups\" to send them all."));
+        return false;
     }
-    return runWrites(items);
+    return startPreview(rows, values.assignments);
 }
 
 bool SiteTab::assignAddresses(const AddressPlan &plan)
@@ -299,6 +298,8 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     if (!startWork(Work::Writes))
         return false;
     QVector<site::BatchItem> batchItems;
+    // Each run's results replace the last run's.
+    model_->clearOutcomes();
     batchRows_.clear();
     started_.clear();
     for (const WriteItem &item : items) {
@@ -307,6 +308,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
         b.label = QString::fromUtf8(r.name());
         b.target.address = r.ip();
         b.target.nameField = nameFieldOf(r.record);
+        b.request.dryRun = previewing_;
         if (item.restore) {
             b.request.kind = site::WriteRequest::Kind::Restore;
             b.request.saved = item.saved;
@@ -338,9 +340,14 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
                                    tr("stopped"));
                 ++failed_;
             }
+        batch_->deleteLater();
+        if (previewing_) {
+            finishPreview();
+            return;
+        }
         setStatus(QT_TR_NOOP("%1 of %2 readers verified, %3 failed."),
                   {QString::number(verified_), QString::number(total_), QString::number(failed_)});
-        batch_->deleteLater();
+        logStatus();
         finishWork();
     });
     batch_->start(batchItems, PARALLEL_WRITES);
@@ -349,6 +356,10 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
 
 void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
 {
+    if (previewing_) {
+        onPreviewed(row, outcome);
+        return;
+    }
     ++done_;
     setProgress(done_, total_);
     using R = site::WriteOutcome::Result;
@@ -376,6 +387,7 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         break;
     }
     model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, outcome.reason);
+    logFailure(row, reason, outcome.reason);
 }
 
 // ---- backups
@@ -396,6 +408,7 @@ bool SiteTab::backupChecked(const QString &folder)
     if (!startWork(Work::Backup))
         return false;
     backupFolder_ = folder;
+    model_->clearOutcomes();
     backupQueue_ = rows;
     batchRows_ = rows;
     total_ = rows.size();
@@ -426,10 +439,12 @@ void SiteTab::runBackups()
                 ++self->failed_;
                 self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
                                          SiteTab::tr("no reply"), b.error);
+                self->logFailure(row, SiteTab::tr("no reply"), b.error);
             } else if (!site::saveBlock(path, b.block, &error)) {
                 ++self->failed_;
                 self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
                                          SiteTab::tr("not saved"), error);
+                self->logFailure(row, SiteTab::tr("not saved"), error);
             } else {
                 self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
                                          SiteTab::tr("saved"), path);
@@ -447,6 +462,7 @@ void SiteTab::runBackups()
         }
     setStatus(QT_TR_NOOP("%1 backups saved in %2, %3 failed."),
               {QString::number(total_ - failed_), backupFolder_, QString::number(failed_)});
+    logStatus();
     finishWork();
 }
 

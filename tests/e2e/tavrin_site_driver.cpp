@@ -1,23 +1,29 @@
 // Drives tavrin's Site tab against simulated readers in other network
 // namespaces (set up by tavrin_site.sh): a refresh lists every reader once with
-// its firmware, the setting form's format group applied to three readers and
-// verified, a reader that acknowledges without storing shown as not verified,
-// a backup put back by a restore, and planned addresses that skip a taken one,
-// each reader verified at its new address. The simulator's saved blocks are
-// the proof. With --screenshot FILE it lists the readers, applies a group and
-// saves a picture of the tab.
+// its firmware, Check all under a filter, the setting form's format group
+// previewed and applied to three readers and verified, only the fields edited
+// since the form was filled sent, a reader that acknowledges without storing
+// shown as not verified, a backup put back by a restore, and planned addresses
+// that skip a taken one, each reader verified at its new address. The
+// simulator's saved blocks are the proof. With --screenshot FILE it lists the readers, applies a
+// group and saves a picture of the tab.
 //
 // Environment: E2E_READERS "NAME@ADDRESS@FIRMWARE,..." (every reader that must
 // answer), E2E_STATE the simulator's state directory (NAME.block files),
 // E2E_SILENT the reader that acknowledges without storing.
+#include "protocol/parameters.h"
+#include "site/writeplan.h"
 #include "tavrin/sitetab.h"
 #include "tavrin/widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,6 +66,39 @@ QString dotted(const QByteArray &b, int off)
         .arg(uint8_t(b[off]));
 }
 
+// The named fields whose values differ between two saved blocks, by the
+// protocol's field table.
+QStringList changedFields(const QByteArray &a, const QByteArray &b)
+{
+    QStringList out;
+    const auto block = [](const QByteArray &x) {
+        return proto::ParameterBlock::fromBytes(reinterpret_cast<const uint8_t *>(x.constData()),
+                                                size_t(x.size()));
+    };
+    for (const site::FieldDifference &d : site::diffBlocks(block(a), block(b)))
+        out << d.field->name;
+    out.sort();
+    return out;
+}
+
+// The fields a preview lists for one reader ("NAME (ADDRESS): changes: N"
+// followed by indented "field: before → after" lines), sorted.
+QStringList previewedFields(const QString &preview, const QString &name)
+{
+    QStringList out;
+    bool in = false;
+    for (const QString &line : preview.split('\n')) {
+        if (!line.startsWith(' ')) {
+            in = line.startsWith(name + " (");
+            continue;
+        }
+        if (in)
+            out << line.trimmed().section(':', 0, 0);
+    }
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class TavrinSite : public QObject
@@ -70,7 +109,9 @@ private slots:
     void initTestCase();
     void refreshListsEveryReaderOnce();
     void rangesAreRemembered();
+    void checkAllUnderAFilter();
     void applyFormatToThree();
+    void onlyEditedFieldsAreSent();
     void readerThatDoesNotStoreIsNotVerified();
     void backupThenRestore();
     void assignSkipsTakenAddress();
@@ -107,6 +148,37 @@ private:
         return done.count() > 0 || done.wait(timeoutMs);
     }
     QString status() const { return tab->findChild<QLabel *>("label_site_status")->text(); }
+    QDialog *shownPreview() const
+    {
+        for (QDialog *d : tab->findChildren<QDialog *>("dialog_site_preview"))
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+    QString logPane() const
+    {
+        return w->findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText();
+    }
+    // Apply: waits for the preview's dialog, checks that it shows what
+    // previewText() holds, and sends.
+    // `warned`: whether the preview warned that the form was never filled.
+    bool applyAndSend(GroupChoice groups, bool *warned = nullptr)
+    {
+        if (!run([&] { return tab->applyToChecked(groups); }))
+            return false;
+        QDialog *dialog = shownPreview();
+        if (!dialog)
+            return false;
+        if (warned)
+            *warned = dialog->findChild<QLabel *>("label_site_preview_warning") != nullptr;
+        auto *list = dialog->findChild<QPlainTextEdit *>("plainTextEdit_site_preview");
+        if (!list || list->toPlainText() != tab->previewText())
+            return false;
+        return run([&] {
+            dialog->findChild<QPushButton *>("pushButton_site_send")->click();
+            return tab->isBusy();
+        });
+    }
 
     std::unique_ptr<Widget> w;
     SiteTab *tab = nullptr;
@@ -170,6 +242,38 @@ void TavrinSite::rangesAreRemembered()
     QVERIFY(tab->setSearchRanges({}));
 }
 
+// Check all and Check none act on the rows the filter shows; the count says
+// how many are checked and how many of them the filter hides.
+void TavrinSite::checkAllUnderAFilter()
+{
+    auto *filter = tab->findChild<QLineEdit *>();
+    const auto count = [&] { return tab->findChild<QLabel *>("label_site_checked")->text(); };
+    tab->findChild<QPushButton *>("pushButton_site_check_none")->click();
+    QCOMPARE(count(), QString("0 checked"));
+    filter->setText("198.51.100.");
+    tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
+    QStringList checked;
+    for (int r = 0; r < tab->model()->rowCount(); ++r)
+        if (tab->model()->reader(r).checked)
+            checked << QString::fromUtf8(tab->model()->reader(r).name());
+    QStringList far;
+    for (auto it = readers.cbegin(); it != readers.cend(); ++it)
+        if (it->address.startsWith("198.51.100."))
+            far << it.key();
+    QVERIFY(!far.isEmpty());
+    QCOMPARE(checked, far);
+    QCOMPARE(count(), QString("%1 checked").arg(far.size()));
+    filter->setText("192.0.2.");
+    QCOMPARE(count(),
+             QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
+    tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
+    tab->findChild<QPushButton *>("pushButton_site_check_none")->click();
+    QCOMPARE(count(),
+             QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
+    filter->clear();
+    QCOMPARE(count(), QString("%1 checked").arg(far.size()));
+}
+
 void TavrinSite::applyFormatToThree()
 {
     const QStringList three = readers.keys().mid(0, 3);
@@ -192,6 +296,20 @@ void TavrinSite::applyFormatToThree()
         tab->findChild<QPushButton *>("pushButton_site_apply")->click();
         return tab->isBusy();
     }));
+    // Nothing is sent before the preview is confirmed.
+    for (const QString &n : readers.keys())
+        QCOMPARE(savedBlock(n), before[n]);
+    QDialog *dialog = shownPreview();
+    QVERIFY(dialog);
+    // The form was never filled from a reader or a file: the preview says so.
+    QVERIFY(dialog->findChild<QLabel *>("label_site_preview_warning"));
+    const QString preview = tab->previewText();
+    QVERIFY2(preview.contains("output_type: 1 (USB virtual keyboard) → 6 (WG26)"),
+             qPrintable(preview));
+    QVERIFY(run([&] {
+        dialog->findChild<QPushButton *>("pushButton_site_send")->click();
+        return tab->isBusy();
+    }));
 
     for (const QString &n : readers.keys()) {
         const QByteArray after = savedBlock(n);
@@ -204,11 +322,59 @@ void TavrinSite::applyFormatToThree()
         QCOMPARE(int(after[408]), 6);
         QCOMPARE(int(after[508]), 20);
         QCOMPARE(int(after[512]), 4);
-        // Nothing outside the format group moved; the address stayed.
-        QCOMPARE(after.left(408), before[n].left(408));
+        // Exactly what the preview listed changed; the address stayed.
+        QCOMPARE(changedFields(before[n], after), previewedFields(preview, n));
         QCOMPARE(dotted(after, 4), readers[n].address);
     }
     QCOMPARE(status(), QString("3 of 3 readers verified, 0 failed."));
+    QVERIFY2(logPane().contains("3 of 3 readers verified, 0 failed."), qPrintable(logPane()));
+
+    // The result is in sight at the window's size, wide enough to read.
+    const QHeaderView *header = tab->view()->horizontalHeader();
+    const int x = header->sectionViewportPosition(SiteInventoryModel::Result);
+    const int width = header->sectionSize(SiteInventoryModel::Result);
+    QVERIFY(x >= 0 && x + width <= tab->view()->viewport()->width());
+    QVERIFY(width >= tab->view()->fontMetrics().horizontalAdvance("✗ not verified"));
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                 .match(cell(three.first(), SiteInventoryModel::Seen))
+                 .hasMatch(),
+             qPrintable(cell(three.first(), SiteInventoryModel::Seen)));
+}
+
+// With the form filled from a reader's backup, only the server is edited: each
+// reader, on either network, gets that field alone; gateway and DNS stay theirs.
+void TavrinSite::onlyEditedFieldsAreSent()
+{
+    const QString source = readers.firstKey();
+    QVERIFY(backups.isValid());
+    checkOnly({source});
+    QVERIFY(run([&] { return tab->backupChecked(backups.path()); }));
+    QVERIFY(tab->loadIntoForm(backups.filePath(source + "_" + readers[source].address + ".block")));
+    w->findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
+    w->findChild<QLineEdit *>("lineEdit_server_addr")->setText("reports.site.test");
+
+    QMap<QString, QByteArray> before;
+    for (const QString &n : readers.keys())
+        before[n] = savedBlock(n);
+    const QString silent = qEnvironmentVariable("E2E_SILENT");
+    QStringList targets = readers.keys();
+    targets.removeAll(silent);
+    checkOnly(targets);
+    bool warned = true;
+    QVERIFY(applyAndSend(GroupChoice{true, false, false}, &warned));
+    QVERIFY(!warned);
+    for (const QString &n : targets) {
+        QCOMPARE(previewedFields(tab->previewText(), n), QStringList{"server_addr"});
+        QCOMPARE(changedFields(before[n], savedBlock(n)), QStringList{"server_addr"});
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
+    }
+    // A second run's results replace the first's.
+    checkOnly({targets.first()});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{true, false, false}); }));
+    QCOMPARE(cell(targets.first(), SiteInventoryModel::Result), QString("no change needed"));
+    for (const QString &n : targets.mid(1))
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString());
+    QVERIFY(!shownPreview());
 }
 
 void TavrinSite::readerThatDoesNotStoreIsNotVerified()
@@ -217,8 +383,18 @@ void TavrinSite::readerThatDoesNotStoreIsNotVerified()
     const QByteArray before = savedBlock(silent);
     QVERIFY(before[408] != 6); // so that the write would change it
     checkOnly({silent});
-    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    // The form, filled from a reader since, has no edit of the format group:
+    // the whole group is asked for.
+    auto *whole = tab->findChild<QCheckBox *>("checkBox_site_whole_groups");
+    QVERIFY(!run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QVERIFY2(status().startsWith("No field of the chosen groups was edited"), qPrintable(status()));
+    whole->setChecked(true);
+    QVERIFY(applyAndSend(GroupChoice{false, true, false}));
+    whole->setChecked(false);
     QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ not verified"));
+    // The failure is in the log pane too.
+    QVERIFY2(logPane().contains(silent + " (") && logPane().contains("not verified — output_type"),
+             qPrintable(logPane()));
     const QModelIndex result = tab->model()->index(row(silent), SiteInventoryModel::Result);
     QVERIFY(result.data(Qt::ToolTipRole).toString().contains("output_type"));
     QCOMPARE(savedBlock(silent), before);
@@ -240,7 +416,7 @@ void TavrinSite::backupThenRestore()
     QCOMPARE(cell(name, SiteInventoryModel::Result), QString("✓ saved"));
 
     w->findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(0);
-    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QVERIFY(applyAndSend(GroupChoice{false, true, false}));
     QCOMPARE(int(savedBlock(name)[408]), 1);
 
     QVERIFY(run([&] { return tab->restore(file, row(name), false); }));
@@ -304,6 +480,9 @@ int screenshot(const QString &file)
     done.clear();
     tab->applyToChecked(GroupChoice{false, true, false});
     done.wait(20000);
+    done.clear();
+    if (tab->sendPreview())
+        done.wait(20000);
     tab->view()->resizeColumnsToContents();
     QTest::qWait(300);
     if (!w.grab().save(file)) {

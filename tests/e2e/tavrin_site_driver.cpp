@@ -148,6 +148,22 @@ private:
         return done.count() > 0 || done.wait(timeoutMs);
     }
     QString status() const { return tab->findChild<QLabel *>("label_site_status")->text(); }
+    // Every result in sight at the window's size, and not cut.
+    bool resultsReadable() const
+    {
+        const QHeaderView *header = tab->view()->horizontalHeader();
+        const int x = header->sectionViewportPosition(SiteInventoryModel::Result);
+        const int width = header->sectionSize(SiteInventoryModel::Result);
+        if (x < 0 || x + width > tab->view()->viewport()->width())
+            return false;
+        for (int r = 0; r < tab->model()->rowCount(); ++r) {
+            const QString text =
+                cell(QString::fromUtf8(tab->model()->reader(r).name()), SiteInventoryModel::Result);
+            if (tab->view()->fontMetrics().horizontalAdvance(text) > width)
+                return false;
+        }
+        return true;
+    }
     QDialog *shownPreview() const
     {
         for (QDialog *d : tab->findChildren<QDialog *>("dialog_site_preview"))
@@ -283,10 +299,12 @@ void TavrinSite::applyFormatToThree()
     for (const QString &n : readers.keys())
         before[n] = savedBlock(n);
 
-    // The Setting tab's form says WG26, with pulses of 400 and 2000 µs.
+    // The Setting tab's form is edited to WG26, with pulses of 500 and 2100 µs.
     w->findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(5);
-    w->findChild<QLineEdit *>("lineEdit_wg_low_pulse")->setText("400");
-    w->findChild<QLineEdit *>("lineEdit_wg_high_pulse")->setText("2000");
+    w->findChild<QLineEdit *>("lineEdit_wg_low_pulse")->setText("500");
+    w->findChild<QLineEdit *>("lineEdit_wg_high_pulse")->setText("2100");
+    // Edited, but greyed out for WG26: not sent.
+    w->findChild<QCheckBox *>("checkBox_usbhid_last_add_newline")->toggle();
     w->findChild<QLineEdit *>("lineEdit_ip")->setText("10.9.9.9"); // never sent
     checkOnly(three);
     tab->findChild<QCheckBox *>("checkBox_site_network")->setChecked(false);
@@ -304,7 +322,8 @@ void TavrinSite::applyFormatToThree()
     // The form was never filled from a reader or a file: the preview says so.
     QVERIFY(dialog->findChild<QLabel *>("label_site_preview_warning"));
     const QString preview = tab->previewText();
-    QVERIFY2(preview.contains("output_type: 1 (USB virtual keyboard) → 6 (WG26)"),
+    QVERIFY2(preview.contains("output_type: 1 (USB virtual keyboard) → 6 (WG26)") &&
+                 !preview.contains("usbhid"),
              qPrintable(preview));
     QVERIFY(run([&] {
         dialog->findChild<QPushButton *>("pushButton_site_send")->click();
@@ -320,8 +339,8 @@ void TavrinSite::applyFormatToThree()
         }
         QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
         QCOMPARE(int(after[408]), 6);
-        QCOMPARE(int(after[508]), 20);
-        QCOMPARE(int(after[512]), 4);
+        QCOMPARE(int(after[508]), 21);
+        QCOMPARE(int(after[512]), 5);
         // Exactly what the preview listed changed; the address stayed.
         QCOMPARE(changedFields(before[n], after), previewedFields(preview, n));
         QCOMPARE(dotted(after, 4), readers[n].address);
@@ -329,12 +348,7 @@ void TavrinSite::applyFormatToThree()
     QCOMPARE(status(), QString("3 of 3 readers verified, 0 failed."));
     QVERIFY2(logPane().contains("3 of 3 readers verified, 0 failed."), qPrintable(logPane()));
 
-    // The result is in sight at the window's size, wide enough to read.
-    const QHeaderView *header = tab->view()->horizontalHeader();
-    const int x = header->sectionViewportPosition(SiteInventoryModel::Result);
-    const int width = header->sectionSize(SiteInventoryModel::Result);
-    QVERIFY(x >= 0 && x + width <= tab->view()->viewport()->width());
-    QVERIFY(width >= tab->view()->fontMetrics().horizontalAdvance("✗ not verified"));
+    QVERIFY(resultsReadable());
     QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
                  .match(cell(three.first(), SiteInventoryModel::Seen))
                  .hasMatch(),
@@ -392,6 +406,7 @@ void TavrinSite::readerThatDoesNotStoreIsNotVerified()
     QVERIFY(applyAndSend(GroupChoice{false, true, false}));
     whole->setChecked(false);
     QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ not verified"));
+    QVERIFY(resultsReadable());
     // The failure is in the log pane too.
     QVERIFY2(logPane().contains(silent + " (") && logPane().contains("not verified — output_type"),
              qPrintable(logPane()));

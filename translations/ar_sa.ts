@@ -627,6 +627,14 @@
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 القائمة تضم %2 جهاز قارئ؛ لن تُدرج أجهزة أخرى</translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 تحذير: قُرئت قيم %2 قبل أكثر من دقيقة، وربما غيّرتها أداة أخرى منذ ذلك الحين. «قراءة المعلمات» يقرؤها من جديد.</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 تحذير: تغيّر %2 منذ قراءته، وكتب الإرسال قيم النموذج فوقه</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -971,6 +979,86 @@
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: %2 جهاز، %3 عنوان.</translation>
+    </message>
+    <message>
+        <source>%1 checked</source>
+        <translation>%1 محددة</translation>
+    </message>
+    <message>
+        <source>%1 checked, %2 of them hidden by the filter and left out</source>
+        <translation>%1 محددة، منها %2 يخفيها المرشّح فلا تُشمل</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 ‏(%2)‏: %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>المجموعات كاملة</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
+    </message>
+    <message>
+        <source>Reading %1 readers to show what would change…</source>
+        <translation>جارٍ قراءة %1 قارئ لعرض ما سيتغيّر…</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 ‏(%2)‏</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2، لا يُرسل شيء</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: لا تغيير</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: التغييرات: %2</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>لا يحتاج أي قارئ محدد إلى تغيير، ولم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>توقّف، ولم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>%1 readers would change, %2 fields in all; confirm to send.</source>
+        <translation>سيتغيّر %1 قارئ، %2 حقلًا إجمالًا؛ أكّد للإرسال.</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>لا حاجة إلى تغيير</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>التغييرات المراد إرسالها</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>كل حقول المجموعات المختارة التي تختلف في قارئ:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في قارئ:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>تحذير: لم يُملأ نموذج الإعداد قط من قارئ أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
     </message>
 </context>
 </TS>

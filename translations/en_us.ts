@@ -627,6 +627,14 @@
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation></translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -969,6 +977,86 @@
     </message>
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 checked</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 checked, %2 of them hidden by the filter and left out</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reading %1 readers to show what would change…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 readers would change, %2 fields in all; confirm to send.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
         <translation></translation>
     </message>
 </context>

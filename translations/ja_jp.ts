@@ -627,6 +627,14 @@
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 リストには %2 台のリーダーがあります。これ以上のリーダーは表示されません</translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 警告：%2 の値は1分以上前に読み取られたものです。その後ほかのツールで変更された可能性があります。「パラメータ取得」で読み直せます。</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 警告：%2 は読み取り後に変更されていました。この設定でフォームの値が上書きされました</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -971,6 +979,86 @@
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation>%1 からのネットワーク内に空きアドレスが足りません：リーダー %2 台、アドレス %3 個。</translation>
+    </message>
+    <message>
+        <source>%1 checked</source>
+        <translation>%1 台を選択</translation>
+    </message>
+    <message>
+        <source>%1 checked, %2 of them hidden by the filter and left out</source>
+        <translation>%1 台を選択、うち %2 台はフィルターで非表示のため対象外</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>グループ全体</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>選んだグループのすべての項目を送ります（フォームに最後に読み込んでから編集した項目だけではなく）</translation>
+    </message>
+    <message>
+        <source>Reading %1 readers to show what would change…</source>
+        <translation>変更内容を表示するため %1 台のリーダーを読み取り中…</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2、何も送りません</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：変更なし</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：変更数：%2</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>選択したリーダーに変更の必要はありません。何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>停止しました。何も送っていません。</translation>
+    </message>
+    <message>
+        <source>%1 readers would change, %2 fields in all; confirm to send.</source>
+        <translation>%1 台のリーダーが変わります（計 %2 項目）。確認して送信してください。</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>変更不要</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>送信する変更</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>選んだグループのうち、リーダーと異なるすべての項目：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>フォームに最後に読み込んでから編集した項目のうち、リーダーと異なるもの：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：設定フォームはリーダーからもファイルからも読み込まれていません。値は起動時のものと、その後に入力したものです。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>何も送っていません。</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>フォームを読み込んでから、選んだグループの項目は編集されていません。送るものはありません。すべて送るには「グループ全体」にチェックを入れてください。</translation>
     </message>
 </context>
 </TS>

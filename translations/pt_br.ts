@@ -627,6 +627,14 @@
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 a lista contém %2 leitores; outros leitores não serão listados</translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 Aviso: os valores de %2 foram lidos há mais de um minuto; outra ferramenta pode tê-los alterado desde então. «Ler parâmetros» os lê novamente.</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 Aviso: %2 havia mudado desde a leitura, e o envio gravou os valores do formulário por cima</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -971,6 +979,86 @@
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation>Não há endereços livres suficientes a partir de %1 na rede: %2 leitores, %3 endereços.</translation>
+    </message>
+    <message>
+        <source>%1 checked</source>
+        <translation>%1 marcados</translation>
+    </message>
+    <message>
+        <source>%1 checked, %2 of them hidden by the filter and left out</source>
+        <translation>%1 marcados, %2 deles ocultos pelo filtro e deixados de fora</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>Grupos inteiros</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>Enviar todos os campos dos grupos escolhidos, não só os editados desde o último preenchimento do formulário</translation>
+    </message>
+    <message>
+        <source>Reading %1 readers to show what would change…</source>
+        <translation>Lendo %1 leitores para mostrar o que mudaria…</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2, nada é enviado</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: sem alteração</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: alterações: %2</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>Nenhum leitor marcado precisa de alteração; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>Interrompido; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>%1 readers would change, %2 fields in all; confirm to send.</source>
+        <translation>%1 leitores mudariam, %2 campos ao todo; confirme para enviar.</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>nenhuma alteração necessária</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>Alterações a enviar</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>Todos os campos dos grupos escolhidos que diferem em um leitor:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>Os campos editados desde o último preenchimento do formulário, onde diferem em um leitor:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>Aviso: o formulário de configuração nunca foi preenchido a partir de um leitor ou de um arquivo. Seus valores são os da inicialização e o que foi digitado desde então.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>Nenhum campo dos grupos escolhidos foi editado desde o preenchimento do formulário; nada a enviar. Marque "Grupos inteiros" para enviar todos.</translation>
     </message>
 </context>
 </TS>

@@ -627,6 +627,14 @@
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 列表已有 %2 台设备，其余设备不再列出</translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 警告：%2 的参数是一分钟多以前读取的，其他工具可能已更改。“获取参数”可重新读取。</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 警告：%2 自读取后已被更改，本次设置已用表单中的值将其覆盖</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -971,6 +979,86 @@
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation>从 %1 起网络中的空闲地址不足：%2 台设备,%3 个地址。</translation>
+    </message>
+    <message>
+        <source>%1 checked</source>
+        <translation>已勾选 %1 个</translation>
+    </message>
+    <message>
+        <source>%1 checked, %2 of them hidden by the filter and left out</source>
+        <translation>已勾选 %1 个，其中 %2 个被筛选隐藏，不参与操作</translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>整组</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>发送所选组的全部字段，而不只是表单上次填入后编辑过的字段</translation>
+    </message>
+    <message>
+        <source>Reading %1 readers to show what would change…</source>
+        <translation>正在读取 %1 台读卡器，以显示将要更改的内容…</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2，不发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：无更改</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：更改数：%2</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>勾选的读卡器都无需更改；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>已停止；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 readers would change, %2 fields in all; confirm to send.</source>
+        <translation>%1 台读卡器将被更改，共 %2 个字段；请确认后发送。</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>无需更改</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>将发送的更改</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>所选组中与读卡器不同的全部字段：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>表单上次填入后编辑过、且与读卡器不同的字段：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：设置表单从未从读卡器或文件填入。其中的值是启动时的值以及之后输入的内容。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>表单填入后所选组中没有编辑过的字段；无可发送内容。勾选“整组”可发送全部字段。</translation>
     </message>
 </context>
 </TS>

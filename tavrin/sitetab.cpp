@@ -78,6 +78,8 @@ void SiteTab::buildLayout()
     checkedCount_ = new QLabel(this);
     checkedCount_->setObjectName(QStringLiteral("label_site_checked"));
     checkedCount_->setTextFormat(Qt::PlainText);
+    // Its longer form (rows hidden by the filter) wraps rather than widen the window.
+    checkedCount_->setWordWrap(true);
     top->addWidget(refresh_);
     top->addWidget(rangesButton_);
     top->addWidget(checkAll_);

@@ -108,10 +108,12 @@ void SiteTab::finishPreview()
     }
     previewText_ = lines.join(QLatin1Char('\n'));
     showPreviewOutcomes();
+    // finishWork() forgets that Stop was pressed.
+    const bool stopped = stopping_;
     finishWork();
-    if (stopping_ || readers == 0) {
-        setStatus(readers == 0 ? QT_TR_NOOP("No checked reader needs a change; nothing was sent.")
-                               : QT_TR_NOOP("Stopped; nothing was sent."));
+    if (stopped || readers == 0) {
+        setStatus(stopped ? QT_TR_NOOP("Stopped; nothing was sent.")
+                          : QT_TR_NOOP("No checked reader needs a change; nothing was sent."));
         logStatus();
         return;
     }

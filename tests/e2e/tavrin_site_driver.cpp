@@ -374,6 +374,13 @@ void TavrinSite::onlyEditedFieldsAreSent()
     QStringList targets = readers.keys();
     targets.removeAll(silent);
     checkOnly(targets);
+    // Cancelled, the preview sends nothing.
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{true, false, false}); }));
+    QVERIFY(shownPreview());
+    shownPreview()->reject();
+    QCOMPARE(status(), QString("Nothing was sent."));
+    for (const QString &n : readers.keys())
+        QCOMPARE(savedBlock(n), before[n]);
     bool warned = true;
     QVERIFY(applyAndSend(GroupChoice{true, false, false}, &warned));
     QVERIFY(!warned);

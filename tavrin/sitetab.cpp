@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -164,9 +165,22 @@ void SiteTab::buildLayout()
     connect(checkNone_, &QPushButton::clicked, this, [checkShown] { checkShown(false); });
     connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
     connect(filter_, &QLineEdit::textChanged, this, &SiteTab::updateCheckedCount);
-    connect(model_, &QAbstractItemModel::dataChanged, this, &SiteTab::updateCheckedCount);
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &SiteTab::updateCheckedCount);
-    connect(model_, &QAbstractItemModel::modelReset, this, &SiteTab::updateCheckedCount);
+    // The count follows check marks and new rows; a burst of changes (a large
+    // refresh, a run's results) counts once, when the burst is over.
+    const auto recount = [this] {
+        if (!countPending_) {
+            countPending_ = true;
+            QTimer::singleShot(0, this, &SiteTab::updateCheckedCount);
+        }
+    };
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [recount](const QModelIndex &from, const QModelIndex &to) {
+                if (from.column() <= SiteInventoryModel::Name &&
+                    to.column() >= SiteInventoryModel::Name)
+                    recount();
+            });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(model_, &QAbstractItemModel::modelReset, this, recount);
     connect(export_, &QPushButton::clicked, this, &SiteTab::onExportClicked);
     connect(apply_, &QPushButton::clicked, this, &SiteTab::onApplyClicked);
     connect(assign_, &QPushButton::clicked, this, &SiteTab::onAssignClicked);
@@ -192,6 +206,7 @@ const FormGroups *SiteTab::sentSince() const
 
 void SiteTab::updateCheckedCount()
 {
+    countPending_ = false;
     int checked = 0;
     for (int row = 0; row < model_->rowCount(); ++row)
         checked += model_->reader(row).checked;

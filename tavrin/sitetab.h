@@ -214,7 +214,8 @@ private:
     QPointer<QDialog> previewDialog_;
     FormGroups filledForm_;
     bool formFilled_ = false;
-    QSet<int> started_; // items the batch has started
+    bool countPending_ = false; // updateCheckedCount() is due
+    QSet<int> started_;         // items the batch has started
 
     QPushButton *refresh_ = nullptr;
     QPushButton *rangesButton_ = nullptr;

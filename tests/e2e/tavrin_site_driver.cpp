@@ -265,7 +265,7 @@ void TavrinSite::checkAllUnderAFilter()
     auto *filter = tab->findChild<QLineEdit *>();
     const auto count = [&] { return tab->findChild<QLabel *>("label_site_checked")->text(); };
     tab->findChild<QPushButton *>("pushButton_site_check_none")->click();
-    QCOMPARE(count(), QString("0 checked"));
+    QTRY_COMPARE(count(), QString("0 checked"));
     filter->setText("198.51.100.");
     tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
     QStringList checked;
@@ -278,16 +278,18 @@ void TavrinSite::checkAllUnderAFilter()
             far << it.key();
     QVERIFY(!far.isEmpty());
     QCOMPARE(checked, far);
-    QCOMPARE(count(), QString("%1 checked").arg(far.size()));
+    QTRY_COMPARE(count(), QString("%1 checked").arg(far.size()));
     filter->setText("192.0.2.");
-    QCOMPARE(count(),
-             QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
+    QTRY_COMPARE(
+        count(),
+        QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
     tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
     tab->findChild<QPushButton *>("pushButton_site_check_none")->click();
-    QCOMPARE(count(),
-             QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
+    QTRY_COMPARE(
+        count(),
+        QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
     filter->clear();
-    QCOMPARE(count(), QString("%1 checked").arg(far.size()));
+    QTRY_COMPARE(count(), QString("%1 checked").arg(far.size()));
 }
 
 void TavrinSite::applyFormatToThree()

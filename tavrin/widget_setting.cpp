@@ -208,6 +208,7 @@ void Widget::forget_readers()
     list_full_logged = false;
     read_reader.clear();
     write_reader.clear();
+    read_at.clear();
 }
 
 // ---- reading parameters

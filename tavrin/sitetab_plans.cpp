@@ -156,7 +156,8 @@ void copyFormField(FormGroups &to, const FormGroups &from, FormField f)
 QMap<QString, std::string> filledValues(FormGroups filled, const FormGroups &form,
                                         GroupChoice choice, QSet<QString> &edited)
 {
-    for (;;) {
+    // Each pass makes one field valid (`form` is); the bound only guards that.
+    for (int pass = 0; pass < 16; ++pass) {
         const FormAssignments a = formAssignments(filled, choice);
         if (a.invalid == FormField::None) {
             QMap<QString, std::string> out;
@@ -167,6 +168,7 @@ QMap<QString, std::string> filledValues(FormGroups filled, const FormGroups &for
         edited.insert(QLatin1String(fieldOf(a.invalid)));
         copyFormField(filled, form, a.invalid);
     }
+    return {}; // every field counts as edited
 }
 
 } // namespace

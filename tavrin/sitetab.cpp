@@ -214,11 +214,11 @@ void SiteTab::updateCheckedCount()
     for (int row : shownRows())
         shown += model_->reader(row).checked;
     if (shown == checked)
-        checkedCount_->setText(tr("%1 checked").arg(checked));
+        checkedCount_->setText(tr("%n checked", nullptr, checked));
     else
-        checkedCount_->setText(tr("%1 checked, %2 of them hidden by the filter and left out")
-                                   .arg(checked)
-                                   .arg(checked - shown));
+        checkedCount_->setText(
+            tr("%n checked, %1 of them hidden by the filter and left out", nullptr, checked)
+                .arg(checked - shown));
 }
 
 void SiteTab::logStatus()
@@ -256,7 +256,7 @@ void SiteTab::retranslate()
     assign_->setText(tr("Assign addresses…"));
     backup_->setText(tr("Backup checked…"));
     restore_->setText(tr("Restore…"));
-    load_->setText(tr("Load into form"));
+    load_->setText(tr("Load into form…"));
     stop_->setText(tr("Stop"));
     filter_->setPlaceholderText(tr("any column"));
     updateCheckedCount();
@@ -264,10 +264,11 @@ void SiteTab::retranslate()
     model_->retranslate();
 }
 
-void SiteTab::setStatus(const char *source, const QStringList &args)
+void SiteTab::setStatus(const char *source, const QStringList &args, int count)
 {
     statusSource_ = source;
     statusArgs_ = args;
+    statusCount_ = count;
     showStatus();
 }
 
@@ -285,7 +286,7 @@ void SiteTab::showStatus()
         return;
     }
     // All arguments in one pass, so a file name holding "%2" stays as it is.
-    const QString status = tr(statusSource_);
+    const QString status = tr(statusSource_, nullptr, statusCount_);
     const QStringList &a = statusArgs_;
     switch (a.size()) {
     case 0:

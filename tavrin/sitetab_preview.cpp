@@ -36,8 +36,7 @@ bool SiteTab::startPreview(const QList<int> &rows, const std::vector<site::Assig
         previewing_ = false;
         return false;
     }
-    setStatus(QT_TR_NOOP("Reading %1 readers to show what would change…"),
-              {QString::number(items.size())});
+    setStatus(QT_TR_N_NOOP("Reading %n readers to show what would change…"), {}, items.size());
     return true;
 }
 
@@ -117,8 +116,8 @@ void SiteTab::finishPreview()
         logStatus();
         return;
     }
-    setStatus(QT_TR_NOOP("%1 readers would change, %2 fields in all; confirm to send."),
-              {QString::number(readers), QString::number(fields)});
+    setStatus(QT_TR_N_NOOP("%n readers would change, %1 fields in all; confirm to send."),
+              {QString::number(fields)}, readers);
     logStatus();
     showPreviewDialog();
 }

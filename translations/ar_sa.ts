@@ -32,14 +32,6 @@
         <translation>مسح</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>تشغيل</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>إيقاف</translation>
-    </message>
-    <message>
         <source>type</source>
         <translation>النوع</translation>
     </message>
@@ -269,7 +261,7 @@
     </message>
     <message>
         <source>Static IP</source>
-        <translation>رقم تعريف حاسوب ثابت</translation>
+        <translation>IP ثابت</translation>
     </message>
     <message>
         <source>PHP</source>
@@ -581,7 +573,7 @@
     </message>
     <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
-        <translation>%1 %2 غير صالح، لم يُرسل أي شيء من هذه المجموعة!</translation>
+        <translation>%1 قيمة %2 غير صالحة، لم يُرسل أي شيء من هذه المجموعة!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
@@ -620,12 +612,46 @@
         <translation>%1 تعذر حفظ السجل: %2</translation>
     </message>
     <message>
-        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
-        <translation>%1 تم تجاهل %2 من ردود البحث: لم تطلبها أي عملية بحث من هذه النافذة</translation>
+        <source>Open</source>
+        <comment>test server</comment>
+        <translation>فتح</translation>
     </message>
     <message>
-        <source>%1 the list holds %2 readers; further readers are not listed</source>
-        <translation>%1 القائمة تضم %2 جهاز قارئ؛ لن تُدرج أجهزة أخرى</translation>
+        <source>Close</source>
+        <comment>test server</comment>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>fill light</comment>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>fill light</comment>
+        <translation>تشغيل</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n search replies were ignored: no search of this window asked for them</source>
+        <translation>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 the list holds %n readers; further readers are not listed</source>
+        <translation>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
@@ -740,11 +766,11 @@
     </message>
     <message>
         <source>External</source>
-        <translation>الخارجية</translation>
+        <translation>الإضافية</translation>
     </message>
     <message>
         <source>Apply to checked</source>
-        <translation>تطبيق على المحدد</translation>
+        <translation>تطبيق على الأجهزة المحددة</translation>
     </message>
     <message>
         <source>Assign addresses…</source>
@@ -752,15 +778,11 @@
     </message>
     <message>
         <source>Backup checked…</source>
-        <translation>نسخ احتياطي للمحدد…</translation>
+        <translation>نسخ احتياطي للأجهزة المحددة…</translation>
     </message>
     <message>
         <source>Restore…</source>
         <translation>استعادة…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>تحميل في النموذج</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -778,7 +800,7 @@
         <source>Address ranges searched one by one besides the local networks
 (for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
         <translation>نطاقات العناوين التي يتم البحث فيها واحدًا تلو الآخر إلى جانب الشبكات المحلية
-(مثل 192.0.2.0/24، 198.51.100.7)، مفصولة بفواصل:</translation>
+(مثل 192.0.2.0/24, 198.51.100.7)، مفصولة بفواصل:</translation>
     </message>
     <message>
         <source>Search ranges: %1</source>
@@ -802,7 +824,7 @@
     </message>
     <message>
         <source>Plan</source>
-        <translation>التخطيط</translation>
+        <translation>إعداد الخطة</translation>
     </message>
     <message>
         <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
@@ -885,14 +907,6 @@
         <translation>جارٍ البحث عن الأجهزة…</translation>
     </message>
     <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>جارٍ البحث عن الأجهزة… أجاب %1</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>تم سرد %1 جهاز، أجاب %2 في هذا التحديث.</translation>
-    </message>
-    <message>
         <source>Check at least one reader.</source>
         <translation>حدد جهازًا واحدًا على الأقل.</translation>
     </message>
@@ -902,7 +916,7 @@
     </message>
     <message>
         <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>%1 غير صالح في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
+        <translation>قيمة %1 غير صالحة في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
     </message>
     <message>
         <source>The setting form holds a value no reader takes: %1</source>
@@ -913,20 +927,12 @@
         <translation>في الانتظار</translation>
     </message>
     <message>
-        <source>Writing to %1 readers…</source>
-        <translation>جارٍ الكتابة إلى %1 جهاز…</translation>
-    </message>
-    <message>
         <source>writing</source>
         <translation>جارٍ الكتابة</translation>
     </message>
     <message>
         <source>stopped</source>
         <translation>تم الإيقاف</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>تم التحقق من %1 من %2 جهاز، وفشل %3.</translation>
     </message>
     <message>
         <source>not verified</source>
@@ -945,10 +951,6 @@
         <translation>تعذر إنشاء المجلد %1.</translation>
     </message>
     <message>
-        <source>Saving %1 backups…</source>
-        <translation>جارٍ حفظ %1 نسخة احتياطية…</translation>
-    </message>
-    <message>
         <source>reading</source>
         <translation>جارٍ القراءة</translation>
     </message>
@@ -959,10 +961,6 @@
     <message>
         <source>saved</source>
         <translation>تم الحفظ</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>تم حفظ %1 نسخة احتياطية في %2، وفشل %3.</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2</source>
@@ -977,16 +975,85 @@
         <translation>%1 ليس عنوانًا.</translation>
     </message>
     <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: %2 جهاز، %3 عنوان.</translation>
+        <source>Load into form…</source>
+        <translation>تحميل في نموذج الضبط…</translation>
     </message>
-    <message>
-        <source>%1 checked</source>
-        <translation>%1 محددة</translation>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 checked, %2 of them hidden by the filter and left out</source>
-        <translation>%1 محددة، منها %2 يخفيها المرشّح فلا تُشمل</translation>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 (%2): %3</source>
@@ -999,10 +1066,6 @@
     <message>
         <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
         <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
-    </message>
-    <message>
-        <source>Reading %1 readers to show what would change…</source>
-        <translation>جارٍ قراءة %1 قارئ لعرض ما سيتغيّر…</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
@@ -1022,15 +1085,11 @@
     </message>
     <message>
         <source>No checked reader needs a change; nothing was sent.</source>
-        <translation>لا يحتاج أي قارئ محدد إلى تغيير، ولم يُرسل شيء.</translation>
+        <translation>لا تحتاج الأجهزة المحددة إلى تغيير، ولم يُرسل شيء.</translation>
     </message>
     <message>
         <source>Stopped; nothing was sent.</source>
         <translation>توقّف، ولم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>%1 readers would change, %2 fields in all; confirm to send.</source>
-        <translation>سيتغيّر %1 قارئ، %2 حقلًا إجمالًا؛ أكّد للإرسال.</translation>
     </message>
     <message>
         <source>no change needed</source>
@@ -1042,15 +1101,15 @@
     </message>
     <message>
         <source>Every field of the chosen groups that differs on a reader:</source>
-        <translation>كل حقول المجموعات المختارة التي تختلف في قارئ:</translation>
+        <translation>كل حقول المجموعات المختارة التي تختلف في أحد الأجهزة:</translation>
     </message>
     <message>
         <source>The fields edited since the form was last filled, where they differ on a reader:</source>
-        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في قارئ:</translation>
+        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في أحد الأجهزة:</translation>
     </message>
     <message>
         <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
-        <translation>تحذير: لم يُملأ نموذج الإعداد قط من قارئ أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
+        <translation>تحذير: لم يُملأ نموذج الإعداد قط من جهاز أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
     </message>
     <message>
         <source>Nothing was sent.</source>
@@ -1059,6 +1118,50 @@
     <message>
         <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
         <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

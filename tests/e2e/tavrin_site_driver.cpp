@@ -504,15 +504,21 @@ int screenshot(const QString &file)
     QSignalSpy done(tab, &SiteTab::workFinished);
     tab->refresh();
     done.wait(20000);
-    // Every reader, the one that does not store among them.
+    // Every reader, the one that does not store among them. The readers are
+    // first set to another output type, so that every picture of a series
+    // shows the same writes.
     tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
-    w.findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(5);
-    done.clear();
-    tab->applyToChecked(GroupChoice{false, true, false});
-    done.wait(20000);
-    done.clear();
-    if (tab->sendPreview())
+    for (int outputType : {0, 5}) {
+        // The start-up form says 0 already: that group goes whole.
+        tab->findChild<QCheckBox *>("checkBox_site_whole_groups")->setChecked(outputType == 0);
+        w.findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(outputType);
+        done.clear();
+        tab->applyToChecked(GroupChoice{false, true, false});
         done.wait(20000);
+        done.clear();
+        if (tab->sendPreview())
+            done.wait(20000);
+    }
     tab->view()->resizeColumnsToContents();
     QTest::qWait(300);
     if (!w.grab().save(file)) {

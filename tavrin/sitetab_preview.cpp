@@ -36,6 +36,15 @@ bool SiteTab::startPreview(const QList<int> &rows, const std::vector<site::Assig
         previewing_ = false;
         return false;
     }
+    // Rows refused before anything is read (greyed, shared) are listed with why.
+    for (int row : rows)
+        if (!batchRows_.contains(row)) {
+            PreviewRow p;
+            p.row = row;
+            p.error = model_->reader(row).reason;
+            p.detail = model_->reader(row).detail;
+            preview_ << p;
+        }
     setStatus(QT_TR_N_NOOP("Reading %n readers to show what would change…"), {}, items.size());
     return true;
 }
@@ -79,12 +88,13 @@ void SiteTab::finishPreview()
         }
     }
     // In table order, as the rows were checked.
+    const QList<int> order = shownRows();
     std::stable_sort(preview_.begin(), preview_.end(),
-                     [this](const PreviewRow &a, const PreviewRow &b) {
-                         return batchRows_.indexOf(a.row) < batchRows_.indexOf(b.row);
+                     [&order](const PreviewRow &a, const PreviewRow &b) {
+                         return order.indexOf(a.row) < order.indexOf(b.row);
                      });
 
-    int readers = 0, fields = 0;
+    int readers = 0, fields = 0, errors = 0;
     QStringList lines;
     for (const PreviewRow &p : preview_) {
         const SiteInventoryModel::Reader &r = model_->reader(p.row);
@@ -93,6 +103,7 @@ void SiteTab::finishPreview()
         if (!p.error.isEmpty()) {
             lines << tr("%1: ✗ %2, nothing is sent").arg(who, p.error);
             logFailure(p.row, p.error, p.detail);
+            ++errors;
             continue;
         }
         if (p.changes.isEmpty()) {
@@ -111,8 +122,9 @@ void SiteTab::finishPreview()
     const bool stopped = stopping_;
     finishWork();
     if (stopped || readers == 0) {
-        setStatus(stopped ? QT_TR_NOOP("Stopped; nothing was sent.")
-                          : QT_TR_NOOP("No checked reader needs a change; nothing was sent."));
+        setStatus(stopped  ? QT_TR_NOOP("Stopped; nothing was sent.")
+                  : errors ? QT_TR_NOOP("Nothing was sent.")
+                           : QT_TR_NOOP("No checked reader needs a change; nothing was sent."));
         logStatus();
         return;
     }

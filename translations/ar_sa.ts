@@ -859,10 +859,6 @@
         <translation>استعادة %1 إلى %2 (%3)؟</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>استعادة مجموعة الشبكة أيضًا (العنوان، قناع الشبكة، البوابة، DNS، الخادم)</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>استعادة نسخة احتياطية</translation>
     </message>
@@ -1056,68 +1052,44 @@
         </translation>
     </message>
     <message>
-        <source>%1 (%2): %3</source>
-        <translation>%1 ‏(%2)‏: %3</translation>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>استعادة مجموعة الشبكة أيضًا: ينتقل الجهاز إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
     </message>
     <message>
-        <source>Whole groups</source>
-        <translation>المجموعات كاملة</translation>
+        <source>Move it</source>
+        <translation>انقله</translation>
     </message>
     <message>
-        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
-        <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>لم يستجب هذا الجهاز في آخر تحديث؛ قد يشغل جهاز آخر عنوانه الآن. حدّث القائمة، ثم اكتب إليه أو انسخه احتياطيًا عندما يستجيب مجددًا.</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 ‏(%2)‏</translation>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>صف آخر يحمل هذا الاسم أو هذا العنوان أيضًا، فأيّ جهاز يجيب أمر عشوائي. امنح كل جهاز اسمًا وعنوانًا خاصين به، ثم حدّث القائمة.</translation>
     </message>
     <message>
-        <source>%1: ✗ %2, nothing is sent</source>
-        <translation>%1: ✗ %2، لا يُرسل شيء</translation>
+        <source>refused</source>
+        <translation>مرفوض</translation>
     </message>
     <message>
-        <source>%1: no change</source>
-        <translation>%1: لا تغيير</translation>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى الجهاز هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
     </message>
     <message>
-        <source>%1: changes: %2</source>
-        <translation>%1: التغييرات: %2</translation>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>العناوين ليست على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
     </message>
     <message>
-        <source>No checked reader needs a change; nothing was sent.</source>
-        <translation>لا تحتاج الأجهزة المحددة إلى تغيير، ولم يُرسل شيء.</translation>
+        <source>verified, with warnings</source>
+        <translation>تم التحقق، مع تحذيرات</translation>
     </message>
     <message>
-        <source>Stopped; nothing was sent.</source>
-        <translation>توقّف، ولم يُرسل شيء.</translation>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 ليس على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
     </message>
     <message>
-        <source>no change needed</source>
-        <translation>لا حاجة إلى تغيير</translation>
-    </message>
-    <message>
-        <source>Changes to send</source>
-        <translation>التغييرات المراد إرسالها</translation>
-    </message>
-    <message>
-        <source>Every field of the chosen groups that differs on a reader:</source>
-        <translation>كل حقول المجموعات المختارة التي تختلف في أحد الأجهزة:</translation>
-    </message>
-    <message>
-        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
-        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في أحد الأجهزة:</translation>
-    </message>
-    <message>
-        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
-        <translation>تحذير: لم يُملأ نموذج الإعداد قط من جهاز أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent.</source>
-        <translation>لم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
-        <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
+        <source>The plan cannot work: %1</source>
+        <translation>لا يمكن تنفيذ الخطة: %1</translation>
     </message>
     <message numerus="yes">
         <source>%n checked</source>
@@ -1141,6 +1113,18 @@
             <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 ‏(%2)‏: %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>المجموعات كاملة</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
+    </message>
     <message numerus="yes">
         <source>Reading %n readers to show what would change…</source>
         <translation>
@@ -1152,6 +1136,34 @@
             <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 ‏(%2)‏</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2، لا يُرسل شيء</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: لا تغيير</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: التغييرات: %2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>توقّف، ولم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>لا تحتاج الأجهزة المحددة إلى تغيير، ولم يُرسل شيء.</translation>
+    </message>
     <message numerus="yes">
         <source>%n readers would change, %1 fields in all; confirm to send.</source>
         <translation>
@@ -1162,6 +1174,30 @@
             <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
             <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>لا حاجة إلى تغيير</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>التغييرات المراد إرسالها</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>كل حقول المجموعات المختارة التي تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>تحذير: لم يُملأ نموذج الإعداد قط من جهاز أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
     </message>
 </context>
 </TS>

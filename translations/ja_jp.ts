@@ -849,10 +849,6 @@
         <translation>%1 を %2（%3）に復元しますか？</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>ネットワーク設定も復元する（アドレス、サブネットマスク、ゲートウェイ、DNS、サーバー）</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>バックアップの復元</translation>
     </message>
@@ -1011,6 +1007,58 @@
         </translation>
     </message>
     <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>ネットワーク設定も復元する：リーダーは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移動する</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>このリーダーは前回の更新で応答しませんでした。現在は別のリーダーがそのアドレスを使っている可能性があります。更新し、再び応答してから書き込みやバックアップを行ってください。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>別の行にも同じ名前またはアドレスがあるため、どのリーダーが応答するかは偶然です。各リーダーに固有の名前とアドレスを設定してから更新してください。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒否</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のリーダーに接続も検証もできません。それでも移動しますか？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>これらのアドレスはこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>検証済み（警告あり）</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 はこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>この計画は実行できません：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n 台をチェック</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n 台をチェック、うち %1 台はフィルターで非表示のため対象外</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>%1 (%2): %3</source>
         <translation>%1（%2）：%3</translation>
     </message>
@@ -1021,6 +1069,12 @@
     <message>
         <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
         <translation>選んだグループのすべての項目を送ります（フォームに最後に読み込んでから編集した項目だけではなく）</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>変更内容を表示するため %n 台のリーダーを読み取り中…</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 (%2)</source>
@@ -1039,12 +1093,22 @@
         <translation>%1：変更数：%2</translation>
     </message>
     <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>停止しました。何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>何も送っていません。</translation>
+    </message>
+    <message>
         <source>No checked reader needs a change; nothing was sent.</source>
         <translation>チェックしたリーダーに変更の必要はありません。何も送っていません。</translation>
     </message>
-    <message>
-        <source>Stopped; nothing was sent.</source>
-        <translation>停止しました。何も送っていません。</translation>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n 台のリーダーが変わります（計 %1 項目）。確認して送信してください。</numerusform>
+        </translation>
     </message>
     <message>
         <source>no change needed</source>
@@ -1067,36 +1131,8 @@
         <translation>警告：設定フォームはリーダーからもファイルからも読み込まれていません。値は起動時のものと、その後に入力したものです。</translation>
     </message>
     <message>
-        <source>Nothing was sent.</source>
-        <translation>何も送っていません。</translation>
-    </message>
-    <message>
         <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
         <translation>フォームを読み込んでから、選んだグループの項目は編集されていません。送るものはありません。すべて送るには「グループ全体」にチェックを入れてください。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked</source>
-        <translation>
-            <numerusform>%n 台をチェック</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked, %1 of them hidden by the filter and left out</source>
-        <translation>
-            <numerusform>%n 台をチェック、うち %1 台はフィルターで非表示のため対象外</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Reading %n readers to show what would change…</source>
-        <translation>
-            <numerusform>変更内容を表示するため %n 台のリーダーを読み取り中…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers would change, %1 fields in all; confirm to send.</source>
-        <translation>
-            <numerusform>%n 台のリーダーが変わります（計 %1 項目）。確認して送信してください。</numerusform>
-        </translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <unistd.h>
 
@@ -229,6 +230,8 @@ Examples:
                         .arg(e.port)
                         .arg(e.sn(), e.card(), statusText(r),
                              reader.isEmpty() ? QString() : QStringLiteral("  reader=") + reader));
+            // Each line as it happens, also into a pipe.
+            std::fflush(stdout);
             if (untilAll && expected.allReported())
                 loop.quit();
         });
@@ -280,7 +283,7 @@ Examples:
                 .arg(receiver.tallies().size())
                 .arg(expected.size())
                 .arg(expected.reported())
-                .arg(missing.join(QStringLiteral(", ")), u.join(QStringLiteral(", ")))
+                .arg(m.join(QStringLiteral(", ")), u.join(QStringLiteral(", ")))
                 .arg(receiver.refusedConnections()));
         return ok ? EXIT_OK : EXIT_READER;
     }

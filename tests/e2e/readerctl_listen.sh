@@ -20,8 +20,8 @@ listen() { e2e_start pc "listening on" "$READERCTL" listen "$@"; }
 # report ARGS...: readersim reports from the site namespace; fails unless
 # every report got its reply.
 report() { e2e_run site "$READERSIM" --quiet "$@" >/dev/null; }
-# finished PID: waits for it and prints its exit status.
-finished() { local s=0; wait "$1" || s=$?; echo "$s"; }
+# finished PID: waits for it; its exit status in $status.
+finished() { status=0; wait "$1" || status=$?; }
 
 e2e_log "--until-all over TCP with HTTP framing: every reader reports, exit 0"
 listen --http 8080 --expect "$plan" --until-all --duration 120
@@ -29,7 +29,7 @@ pid=$E2E_PID
 log="$(ls "$E2E_TMP"/*-pc-readerctl.log | tail -n 1)"
 report --report 192.0.2.2:8080 --from 192.0.2.11 --senders 2 --count 3 --rate 100
 report --report 192.0.2.2:8080 --from 192.0.2.14 --sn DOOR-3 --card 777
-status=$(finished "$pid")
+finished "$pid"
 [ "$status" = 0 ] || e2e_fail "listen --until-all ended with $status: $(cat "$log")"
 sleep 0.2
 out="$(cat "$log")"
@@ -46,7 +46,7 @@ log="$(ls "$E2E_TMP"/*-pc-readerctl.log | tail -n 1)"
 report --report 192.0.2.2:9000 --udp --from 192.0.2.11 --senders 2 --count 2 --rate 100
 # A sender that belongs to no reader of the plan.
 report --report 192.0.2.2:9000 --udp --from 192.0.2.13 --sn OTHER
-status=$(finished "$pid")
+finished "$pid"
 [ "$status" = 1 ] || e2e_fail "listen with a silent reader ended with $status: $(cat "$log")"
 sleep 0.2
 out="$(cat "$log")"

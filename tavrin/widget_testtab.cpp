@@ -4,6 +4,7 @@
 #include "tavrin/widget.h"
 
 #include "site/report.h"
+#include "site/reportreceiver.h"
 #include "tavrin/local_time_text.h"
 #include "tavrin/paced_update.h"
 #include "ui_widget.h"
@@ -114,9 +115,10 @@ void Widget::on_tcp_client_connect()
     // One connection at a time: the newest reader wins. What the older one
     // had still to send is lost, and the log says so.
     if (tcp_client) {
-        const QString peer = QStringLiteral("%1:%2")
-                                 .arg(tcp_client->peerAddress().toString())
-                                 .arg(tcp_client->peerPort());
+        const QString peer =
+            QStringLiteral("%1:%2")
+                .arg(site::ReportReceiver::plainAddress(tcp_client->peerAddress()).toString())
+                .arg(tcp_client->peerPort());
         delete tcp_client;
         tcp_client = nullptr;
         log_received(tr("%1 connection from %2 closed by a newer one, a report may have been lost"),

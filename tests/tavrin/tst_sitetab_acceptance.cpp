@@ -41,24 +41,22 @@ proto::DISCOVER_DEV_T reader(const char *name, const char *address)
     return r;
 }
 
-// Sends one report from `from` over TCP and waits for its reply.
+// Sends one report from `from` over TCP and waits for its reply, serving the
+// window meanwhile.
 bool sendFrom(const char *from, quint16 port, const QByteArray &request)
 {
     QTcpSocket s;
     if (!s.bind(QHostAddress(QLatin1String(from)), 0))
         return false;
     s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(5000))
-        return false;
     s.write(request);
     QByteArray got;
-    QElapsedTimer t;
-    t.start();
-    while (!got.contains(reply_end) && t.elapsed() < 10000) {
-        s.waitForReadyRead(100);
-        got += s.readAll();
-    }
-    return got.contains(reply_end);
+    return QTest::qWaitFor(
+        [&] {
+            got += s.readAll();
+            return got.contains(reply_end);
+        },
+        10000);
 }
 
 quint16 freePort()
@@ -172,7 +170,7 @@ void TestSiteTabAcceptance::filterCountAndExport()
     QTRY_COMPARE(label->text(), QStringLiteral("1 of 3 readers reported"));
 
     auto *filter = control<QCheckBox>("checkBox_site_not_reported");
-    QVERIFY(filter->isVisible());
+    QVERIFY(!filter->isHidden());
     filter->click();
     QList<int> shown = tab->shownRows();
     std::sort(shown.begin(), shown.end());

@@ -92,15 +92,16 @@ SiteAcceptance::SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTabl
 
 void SiteAcceptance::retranslate()
 {
-    listen_->setText(tr("Listen for reports…"));
-    stop_->setText(tr("Stop listening"));
-    notReported_->setText(tr("Not reported yet"));
+    listen_->setText(QCoreApplication::translate("SiteTab", "Listen for reports…"));
+    stop_->setText(QCoreApplication::translate("SiteTab", "Stop listening"));
+    notReported_->setText(QCoreApplication::translate("SiteTab", "Not reported yet"));
     showCounts();
     if (!failure_.isEmpty())
         state_->setText(failure_);
     else if (receiver_->isListening())
-        state_->setText(
-            tr("Listening on %1 port %2").arg(kindText(receiver_->kind())).arg(receiver_->port()));
+        state_->setText(QCoreApplication::translate("SiteTab", "Listening on %1 port %2")
+                            .arg(kindText(receiver_->kind()))
+                            .arg(receiver_->port()));
     else
         state_->clear();
 }
@@ -117,7 +118,7 @@ void SiteAcceptance::showColumns(bool shown)
 void SiteAcceptance::onListenClicked()
 {
     QDialog dialog(tab_);
-    dialog.setWindowTitle(tr("Listen for reports"));
+    dialog.setWindowTitle(QCoreApplication::translate("SiteTab", "Listen for reports"));
     auto *kind = new QComboBox(&dialog);
     kind->setObjectName(QStringLiteral("comboBox_site_listen_kind"));
     for (site::ReportKind k :
@@ -128,14 +129,17 @@ void SiteAcceptance::onListenClicked()
     port->setRange(1, 65535);
     port->setValue(receiver_->port() ? receiver_->port() : DEFAULT_PORT);
     auto *form = new QFormLayout;
-    form->addRow(tr("Kind:"), kind);
-    form->addRow(tr("Port:"), port);
-    auto *note = new QLabel(tr("Point the readers' server address at this computer and this "
-                               "port; each report is answered as the test tab does."),
-                            &dialog);
+    form->addRow(QCoreApplication::translate("SiteTab", "Kind:"), kind);
+    form->addRow(QCoreApplication::translate("SiteTab", "Port:"), port);
+    auto *note =
+        new QLabel(QCoreApplication::translate(
+                       "SiteTab", "Point the readers' server address at this computer and this "
+                                  "port; each report is answered as the test tab does."),
+                   &dialog);
     note->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Listen"));
+    buttons->button(QDialogButtonBox::Ok)
+        ->setText(QCoreApplication::translate("SiteTab", "Listen"));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto *box = new QVBoxLayout(&dialog);
@@ -204,6 +208,7 @@ void SiteAcceptance::showPending()
 
 void SiteAcceptance::showCounts()
 {
-    counts_->setText(
-        tr("%1 of %2 readers reported").arg(model_->reportedCount()).arg(model_->readerCount()));
+    counts_->setText(QCoreApplication::translate("SiteTab", "%1 of %2 readers reported")
+                         .arg(model_->reportedCount())
+                         .arg(model_->readerCount()));
 }

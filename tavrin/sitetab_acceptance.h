@@ -23,9 +23,10 @@ class PacedUpdate;
 class SiteInventoryModel;
 class SiteTableProxy;
 
+// No Q_OBJECT: it adds no signal or slot, and its texts belong to the Site
+// tab's catalog context.
 class SiteAcceptance : public QObject
 {
-    Q_OBJECT
 public:
     // Adds its row of controls to the tab's `layout` at `position`.
     SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTableProxy *proxy, QTableView *view,

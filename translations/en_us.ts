@@ -627,6 +627,10 @@
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation></translation>
     </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -969,6 +973,62 @@
     </message>
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
         <translation></translation>
     </message>
 </context>

@@ -627,6 +627,10 @@
         <source>%1 the list holds %2 readers; further readers are not listed</source>
         <translation>%1 列表已有 %2 台设备，其余设备不再列出</translation>
     </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 来自 %2 的连接被更新的连接关闭，可能丢失了一条上报</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -971,6 +975,62 @@
     <message>
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation>从 %1 起网络中的空闲地址不足：%2 台设备,%3 个地址。</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>上报次数</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>最近上报</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>未知发送方</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>未知发送方，SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>监听上报…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>停止监听</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>尚未上报</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>正在 %1 端口 %2 上监听</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>监听上报</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>将读头的服务器地址指向本机和此端口；每条上报都会像测试页一样得到应答。</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>%2 台读头中已有 %1 台上报</translation>
     </message>
 </context>
 </TS>

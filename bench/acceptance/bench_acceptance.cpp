@@ -106,8 +106,9 @@ struct Listener {
         QElapsedTimer t;
         t.start();
         QByteArray err;
+        process.setReadChannel(QProcess::StandardError);
         while (!err.contains("listening on") && t.elapsed() < 30000) {
-            process.waitForReadyReadStandardError(500);
+            process.waitForReadyRead(500);
             err += process.readAllStandardError();
         }
         return err.contains("listening on");

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     const QString shot = value("--screenshot");
 
     Widget w;
-    w.resize(1180, 640);
+    w.resize(1270, 640);
     w.show();
     auto *tab = w.findChild<SiteTab *>();
     w.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentWidget(tab);
@@ -67,9 +67,7 @@ int main(int argc, char *argv[])
 
     SiteInventoryModel *m = tab->model();
     if (!QTest::qWaitFor(
-            [&] {
-                return m->reportedCount() == reported && m->rowCount() == readers + unknown;
-            },
+            [&] { return m->reportedCount() == reported && m->rowCount() == readers + unknown; },
             60000))
         return failed("the reports did not all reach the table");
     tab->acceptance()->flush();

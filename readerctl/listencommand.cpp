@@ -261,7 +261,7 @@ Examples:
             missing << r.label;
     QList<site::SenderTally> unknown;
     for (const site::SenderTally &t : receiver.tallies()) {
-        if (expected.match(t.address, t.lastSn) < 0)
+        if (expected.size() && expected.match(t.address, t.lastSn) < 0)
             unknown << t;
     }
     std::sort(unknown.begin(), unknown.end(), [](const auto &a, const auto &b) {

@@ -125,6 +125,10 @@ const OptionRow OPTION_ROWS[] = {
      "second.",
      "N", "1"},
     {"rate", "Reports per second (default 1).", "N", "1"},
+    {"reply-timeout",
+     "Count a report lost when its reply takes longer than MS milliseconds "
+     "(default 2000).",
+     "MS", "2000"},
     {"count", "Number of reports (default 1).", "N", "1"},
     {"card", "Card value of the first report; digits count up (default 12345678).", "VALUE",
      "12345678"},
@@ -268,6 +272,10 @@ std::optional<QString> parseReport(const Args &a, ReportSender::Plan &plan)
     if (a.isSet("from") && (!plan.from.setAddress(a.value("from")) ||
                             plan.from.protocol() != QAbstractSocket::IPv4Protocol))
         return QStringLiteral("--from takes a local IPv4 address, such as 127.0.0.11");
+    qulonglong replyTimeout = 0;
+    if (!parseUInt(a.value("reply-timeout"), 600000, replyTimeout) || replyTimeout == 0)
+        return QStringLiteral("--reply-timeout takes milliseconds, from 1 to 600000");
+    plan.replyTimeoutMs = int(replyTimeout);
     qulonglong senders = 1;
     if (!parseUInt(a.value("senders"), 10000, senders) || senders == 0)
         return QStringLiteral("--senders takes a number from 1 to 10000");

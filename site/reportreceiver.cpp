@@ -7,6 +7,8 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
+
 namespace site
 {
 
@@ -147,6 +149,8 @@ void ReportReceiver::onNewConnection()
             break;
         // Taken from the server: a connection is freed by this receiver alone.
         s->setParent(this);
+        if (connections_.size() >= maxConnections_)
+            reapClosed();
         if (connections_.size() >= maxConnections_) {
             ++refused_;
             emit connectionRefused(plainAddress(s->peerAddress()).toString(), s->peerPort());
@@ -163,6 +167,22 @@ void ReportReceiver::onNewConnection()
                 [this, s](QAbstractSocket::SocketError) { dropConnection(s); });
         if (s->bytesAvailable() > 0)
             onReadyRead(s);
+    }
+}
+
+void ReportReceiver::reapClosed()
+{
+    // Readers that got their reply and hung up may not have been seen to go
+    // yet when a burst of new connections is taken: the system knows.
+    const QList<QTcpSocket *> sockets = connections_.keys();
+    for (QTcpSocket *s : sockets) {
+        char byte;
+        const ssize_t n = ::recv(int(s->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)))
+            continue; // open, or data still to read
+        if (s->bytesAvailable() > 0)
+            onReadyRead(s);
+        dropConnection(s);
     }
 }
 

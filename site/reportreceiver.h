@@ -110,6 +110,8 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void onUdpReadyRead();
     void dropConnection(QTcpSocket *socket);
+    // Drops the connections whose peer has closed them already.
+    void reapClosed();
     // Reads the complete requests at the front of `c.pending`; false when the
     // connection must end (a request too long).
     bool takeRequests(QTcpSocket *socket, Connection &c);

@@ -186,6 +186,10 @@ int main(int argc, char **argv)
         const Outcome tabRun = runReaders(port);
         acceptance->stopListening();
         print("Site tab", tabRun, ref);
+        std::printf("                 Site tab receiver: %lld answered, %lld connections refused "
+                    "over its bound\n",
+                    acceptance->receiver()->answered(),
+                    acceptance->receiver()->refusedConnections());
         tabRatios.push_back(tabRun.rate() / ref.rate());
 
         Listener ctl;
@@ -195,7 +199,7 @@ int main(int argc, char **argv)
         const QString summary = ctl.stop();
         print("readerctl listen", ctlRun, ref);
         std::printf("                 readerctl: %s\n",
-                    qPrintable(summary.section(QLatin1Char('\n'), -1)));
+                    qPrintable(summary.section(QLatin1Char('\n'), 0, 0)));
         ctlRatios.push_back(ctlRun.rate() / ref.rate());
     }
     std::sort(tabRatios.begin(), tabRatios.end());
@@ -233,6 +237,6 @@ int main(int argc, char **argv)
                 "(%+lld KiB after the first %d), readerctl listen %lld KiB -> %lld KiB (%+lld "
                 "KiB)\n                 readerctl: %s\n",
                 batches * batch, lost, tabFirst, tabLast, tabLast - tabFirst, batch, ctlFirst,
-                ctlLast, ctlLast - ctlFirst, qPrintable(summary.section(QLatin1Char('\n'), -1)));
+                ctlLast, ctlLast - ctlFirst, qPrintable(summary.section(QLatin1Char('\n'), 0, 0)));
     return 0;
 }

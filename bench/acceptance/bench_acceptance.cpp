@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -42,6 +43,7 @@ int readers = 1000, reports = 10;
 struct Outcome {
     qint64 sent = 0, answered = 0;
     double seconds = 0;
+    QString why; // the readers' reasons for the reports lost
     double rate() const { return seconds > 0 ? answered / seconds : 0; }
     qint64 lost() const { return sent - answered; }
 };
@@ -67,7 +69,9 @@ Outcome runReaders(quint16 port)
               {QStringLiteral("--report"), QStringLiteral("127.0.0.1:%1").arg(port),
                QStringLiteral("--from"), QStringLiteral("127.2.0.1"), QStringLiteral("--senders"),
                QString::number(readers), QStringLiteral("--count"), QString::number(reports),
-               QStringLiteral("--rate"), QStringLiteral("100000"), QStringLiteral("--quiet")});
+               QStringLiteral("--rate"), QStringLiteral("100000"),
+               // A reply late on a loaded machine is no reply lost.
+               QStringLiteral("--reply-timeout"), QStringLiteral("30000")});
     loop.exec();
     Outcome o;
     o.seconds = t.nsecsElapsed() / 1e9;
@@ -81,6 +85,14 @@ Outcome runReaders(quint16 port)
     }
     o.sent = m.captured(1).toLongLong();
     o.answered = m.captured(2).toLongLong();
+    // Why reports were lost, as the readers saw it.
+    QMap<QString, int> reasons;
+    const QRegularExpression failure(QStringLiteral("^report \\d+: (.*)$"),
+                                     QRegularExpression::MultilineOption);
+    for (auto it = failure.globalMatch(text); it.hasNext();)
+        ++reasons[it.next().captured(1)];
+    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
+        o.why += QStringLiteral("%1 x \"%2\"; ").arg(it.value()).arg(it.key());
     return o;
 }
 
@@ -128,6 +140,8 @@ void print(const char *what, const Outcome &o, const Outcome &ref)
                 "%.3f\n",
                 what, o.rate(), o.answered, o.lost(), o.seconds,
                 ref.rate() > 0 ? o.rate() / ref.rate() : 0.0);
+    if (!o.why.isEmpty())
+        std::printf("                 lost: %s\n", qPrintable(o.why));
 }
 
 } // namespace

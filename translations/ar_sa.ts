@@ -1097,7 +1097,7 @@
     </message>
     <message>
         <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
-        <translation>وجّه عنوان خادم القارئات إلى هذا الحاسوب وهذا المنفذ؛ يُرد على كل تقرير كما في علامة تبويب الاختبار.</translation>
+        <translation>وجّه عنوان خادم الأجهزة إلى هذا الحاسوب وهذا المنفذ؛ يُرد على كل تقرير كما في علامة تبويب الاختبار.</translation>
     </message>
     <message>
         <source>Listen</source>
@@ -1105,7 +1105,7 @@
     </message>
     <message>
         <source>%1 of %2 readers reported</source>
-        <translation>أبلغ %1 من %2 قارئات</translation>
+        <translation>أبلغ %1 من %2 أجهزة</translation>
     </message>
 </context>
 </TS>

@@ -1044,11 +1044,11 @@
     </message>
     <message>
         <source>Kind:</source>
-        <translation>種類:</translation>
+        <translation>種類：</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation>ポート:</translation>
+        <translation>ポート：</translation>
     </message>
     <message>
         <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>

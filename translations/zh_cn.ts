@@ -1052,7 +1052,7 @@
     </message>
     <message>
         <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
-        <translation>将读头的服务器地址指向本机和此端口；每条上报都会像测试页一样得到应答。</translation>
+        <translation>将设备的服务器地址指向本机和此端口；每条上报都会像测试页一样得到应答。</translation>
     </message>
     <message>
         <source>Listen</source>
@@ -1060,7 +1060,7 @@
     </message>
     <message>
         <source>%1 of %2 readers reported</source>
-        <translation>%2 台读头中已有 %1 台上报</translation>
+        <translation>%2 台设备中已有 %1 台上报</translation>
     </message>
 </context>
 </TS>

@@ -134,6 +134,16 @@ struct Listener {
     }
 };
 
+// The line of readerctl's summary that counts reports and senders.
+QString summaryLine(const QString &output)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString &l : lines)
+        if (l.contains(QLatin1String(" report(s) from ")))
+            return l;
+    return QStringLiteral("(no summary)");
+}
+
 void print(const char *what, const Outcome &o, const Outcome &ref)
 {
     std::printf("%-16s %8.0f reports/s  (%lld answered, %lld lost, %.2f s)   over reference "
@@ -212,8 +222,7 @@ int main(int argc, char **argv)
         const Outcome ctlRun = runReaders(ctl.port);
         const QString summary = ctl.stop();
         print("readerctl listen", ctlRun, ref);
-        std::printf("                 readerctl: %s\n",
-                    qPrintable(summary.section(QLatin1Char('\n'), 0, 0)));
+        std::printf("                 readerctl: %s\n", qPrintable(summaryLine(summary)));
         ctlRatios.push_back(ctlRun.rate() / ref.rate());
     }
     std::sort(tabRatios.begin(), tabRatios.end());
@@ -251,6 +260,6 @@ int main(int argc, char **argv)
                 "(%+lld KiB after the first %d), readerctl listen %lld KiB -> %lld KiB (%+lld "
                 "KiB)\n                 readerctl: %s\n",
                 batches * batch, lost, tabFirst, tabLast, tabLast - tabFirst, batch, ctlFirst,
-                ctlLast, ctlLast - ctlFirst, qPrintable(summary.section(QLatin1Char('\n'), 0, 0)));
+                ctlLast, ctlLast - ctlFirst, qPrintable(summaryLine(summary)));
     return 0;
 }

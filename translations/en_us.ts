@@ -622,10 +622,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>Close</source>
         <comment>fill light</comment>
         <translation></translation>
@@ -648,6 +644,10 @@
             <numerusform>%1 the list holds %n reader; further readers are not listed</numerusform>
             <numerusform>%1 the list holds %n readers; further readers are not listed</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation></translation>
     </message>
 </context>
 <context>
@@ -846,10 +846,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation></translation>
     </message>
@@ -965,6 +961,95 @@
         <source>Load into form…</source>
         <translation></translation>
     </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>Searching for readers… %n answered</numerusform>
+            <numerusform>Searching for readers… %n answered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>%n reader listed, %1 answered this refresh.</numerusform>
+            <numerusform>%n readers listed, %1 answered this refresh.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>Writing to %n reader…</numerusform>
+            <numerusform>Writing to %n readers…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%1 of %n reader verified, %2 failed.</numerusform>
+            <numerusform>%1 of %n readers verified, %2 failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>Saving %n backup…</numerusform>
+            <numerusform>Saving %n backups…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>%n backup saved in %1, %2 failed.</numerusform>
+            <numerusform>%n backups saved in %1, %2 failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>Not enough free addresses from %1 in its network: %n reader, %2 addresses.</numerusform>
+            <numerusform>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation></translation>
+    </message>
     <message>
         <source>Reports</source>
         <translation></translation>
@@ -1020,55 +1105,6 @@
     <message>
         <source>%1 of %2 readers reported</source>
         <translation></translation>
-    </message>
-    <message numerus="yes">
-        <source>Searching for readers… %n answered</source>
-        <translation>
-            <numerusform>Searching for readers… %n answered</numerusform>
-            <numerusform>Searching for readers… %n answered</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers listed, %1 answered this refresh.</source>
-        <translation>
-            <numerusform>%n reader listed, %1 answered this refresh.</numerusform>
-            <numerusform>%n readers listed, %1 answered this refresh.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Writing to %n readers…</source>
-        <translation>
-            <numerusform>Writing to %n reader…</numerusform>
-            <numerusform>Writing to %n readers…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n readers verified, %2 failed.</source>
-        <translation>
-            <numerusform>%1 of %n reader verified, %2 failed.</numerusform>
-            <numerusform>%1 of %n readers verified, %2 failed.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Saving %n backups…</source>
-        <translation>
-            <numerusform>Saving %n backup…</numerusform>
-            <numerusform>Saving %n backups…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n backups saved in %1, %2 failed.</source>
-        <translation>
-            <numerusform>%n backup saved in %1, %2 failed.</numerusform>
-            <numerusform>%n backups saved in %1, %2 failed.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
-        <translation>
-            <numerusform>Not enough free addresses from %1 in its network: %n reader, %2 addresses.</numerusform>
-            <numerusform>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</numerusform>
-        </translation>
     </message>
 </context>
 </TS>

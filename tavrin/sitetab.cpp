@@ -3,6 +3,7 @@
 // dialogs in sitetab_dialogs.cpp.
 #include "tavrin/sitetab.h"
 
+#include "tavrin/sitetab_acceptance.h"
 #include "tavrin/sitetableproxy.h"
 
 #include <QCheckBox>
@@ -43,6 +44,8 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent)
     proxy_ = new SiteTableProxy(this);
     proxy_->setSourceModel(model_);
     buildLayout();
+    acceptance_ =
+        new SiteAcceptance(this, model_, proxy_, view_, static_cast<QVBoxLayout *>(layout()), 1);
     loadSearchRanges();
     retranslate();
     updateButtons();
@@ -262,6 +265,8 @@ void SiteTab::retranslate()
     updateCheckedCount();
     showStatus();
     model_->retranslate();
+    if (acceptance_)
+        acceptance_->retranslate();
 }
 
 void SiteTab::setStatus(const char *source, const QStringList &args, int count)

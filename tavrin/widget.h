@@ -8,8 +8,8 @@
 #pragma once
 
 #include "protocol/searchwindow.h"
+#include "site/report.h"
 #include "tavrin/device_record.h"
-#include "tavrin/report.h"
 #include "tavrin/setting_form.h"
 
 #include <QAbstractSocket>

@@ -19,6 +19,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace readersim;
@@ -652,6 +653,9 @@ void tst_ReaderSim::reportSender()
     QCOMPARE(finished.first().at(0).toInt(), 5);
     QCOMPARE(finished.first().at(1).toInt(), 5);
     QCOMPARE(received.size(), 5);
+    // Over TCP each report has its connection: on a loaded machine they may be
+    // read in another order than sent. The cards count up.
+    std::sort(received.begin(), received.end());
     QVERIFY(received[0].startsWith(
         "GET /qa/mcardsea?k1=00000998&k2=1&k3=SN01&k4=11&k5=86400 HTTP/1.1\r\n"));
     QVERIFY(received[4].startsWith("GET /qa/mcardsea?k1=00001002&"));

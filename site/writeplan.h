@@ -6,6 +6,7 @@
 #include "protocol/discovery.h"
 #include "protocol/fields.h"
 #include "protocol/parameters.h"
+#include "site/namefield.h"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,6 @@
 
 namespace site
 {
-
-// The 16 name bytes of a reader exactly as its search reply carried them; set
-// network sends them back unchanged.
-using NameField = std::array<uint8_t, proto::DEVICE_NAME_LEN>;
 
 struct PlannedCommand {
     uint32_t cmdId = 0;

@@ -122,6 +122,11 @@ void Widget::add_site_tab()
             return FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()};
         },
         [this](FormField f) { return fieldCaption(f); });
+    // Until the form is filled, an apply sends what was typed since start.
+    site_tab->setFilledForm(FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()},
+                            false);
+    connect(site_tab, &SiteTab::logMessage, this,
+            [this](const QString &text) { logLine(QStringLiteral("%1 %2"), text); });
     connect(site_tab, &SiteTab::formLoaded, this, [this](const proto::ParameterBlock &block) {
         showForm(formFromBlock(block));
         ui->tabWidget->setCurrentWidget(ui->setting);

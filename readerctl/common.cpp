@@ -42,10 +42,21 @@ void err(const QString &line)
     std::fputc('\n', stderr);
 }
 
+namespace
+{
+QString lastFailureMessage;
+}
+
 int fail(int code, const QString &message)
 {
+    lastFailureMessage = message;
     err(QStringLiteral("readerctl: ") + message);
     return code;
+}
+
+QString lastFailure()
+{
+    return lastFailureMessage;
 }
 
 QString ipText(quint32 address)
@@ -197,34 +208,8 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     }
     r.address = hit->address;
     r.nameField = hit->nameField;
+    r.name = hit->name;
     return r;
-}
-
-QString jsonString(const QString &s)
-{
-    QString o = QStringLiteral("\"");
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '"':
-            o += QStringLiteral("\\\"");
-            break;
-        case '\\':
-            o += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            o += QStringLiteral("\\n");
-            break;
-        case '\t':
-            o += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                o += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                o += c;
-        }
-    }
-    return o + QLatin1Char('"');
 }
 
 QString csvCell(const QString &s)

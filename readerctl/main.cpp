@@ -3,6 +3,7 @@
 // work itself is the site library's.
 #include "readerctl/commands.h"
 #include "readerctl/common.h"
+#include "readerctl/jsonreport.h"
 
 #include <QCoreApplication>
 
@@ -92,9 +93,16 @@ int main(int argc, char **argv)
         {"discover", runDiscover}, {"fields", runFields},   {"get", runGet},   {"set", runSet},
         {"backup", runBackup},     {"restore", runRestore}, {"diff", runDiff}, {"apply", runApply},
     };
-    for (const Command &c : commands)
-        if (command == QLatin1String(c.name))
-            return c.run(args);
+    for (const Command &c : commands) {
+        if (command != QLatin1String(c.name))
+            continue;
+        const int code = c.run(args);
+        // A program that asked for JSON gets a document also when the command
+        // stopped before it had one (bad usage, a file it cannot read).
+        if (code != EXIT_OK && args.contains(QStringLiteral("--json")) && !json::printed())
+            json::print(json::failureDocument(command, lastFailure()));
+        return code;
+    }
     return fail(
         EXIT_USAGE,
         QStringLiteral("unknown command \"%1\" (readerctl --help lists them)").arg(command));

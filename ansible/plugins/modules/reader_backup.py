@@ -62,8 +62,10 @@ saved:
   type: list
   elements: dict
   sample:
-    - {name: GATE-1, address: 192.0.2.11, file: /var/backups/readers/GATE-1_192.0.2.11.block,
-       changed: true}
+    - name: GATE-1
+      address: 192.0.2.11
+      file: /var/backups/readers/GATE-1_192.0.2.11.block
+      changed: true
 failed_readers:
   description: The readers that could not be saved, each with C(reader) and C(error).
   returned: always

@@ -8,7 +8,7 @@ DOCUMENTATION = r'''
 module: reader_facts
 short_description: Find the readers of one site
 description:
-  - Searches for readers from the site host through C(readerctl discover): a broadcast on every
+  - Searches for readers from the site host through C(readerctl discover), by a broadcast on every
     network of the site host, and the I(scan) ranges address by address.
   - Returns each reader's name, address and network settings as the fact
     C(reader_tools_readers), optionally with every field of its parameter block.
@@ -87,8 +87,13 @@ ansible_facts:
           description: With I(fields), null or why the block could not be read.
           type: str
       sample:
-        - {name: GATE-1, address: 192.0.2.11, mode: static, netmask: 255.255.255.0,
-           gateway: 192.0.2.1, server_addr: 192.0.2.1, server_port: 8080}
+        - name: GATE-1
+          address: 192.0.2.11
+          mode: static
+          netmask: 255.255.255.0
+          gateway: 192.0.2.1
+          server_addr: 192.0.2.1
+          server_port: 8080
 '''
 
 from ansible.module_utils.basic import AnsibleModule

@@ -83,7 +83,18 @@ done
 # -- the control machine: the collection built and installed from its archive,
 # an inventory with each site's own values, the playbooks
 ctl="$E2E_TMP/control"
-mkdir -p "$ctl/home" "$ctl/tmp" "$E2E_TMP/remote"
+mkdir -p "$ctl/home" "$ctl/tmp" "$ctl/cp" "$E2E_TMP/remote"
+# Ansible keeps one SSH connection per site host open between tasks; they are
+# closed before the namespaces go, also on failure.
+stop_ssh_masters()
+{
+    local socket
+    for socket in "$ctl"/cp/*; do
+        [ -S "$socket" ] && ssh -o ControlPath="$socket" -O exit site 2>/dev/null
+    done
+    return 0
+}
+trap 'status=$?; stop_ssh_masters; (exit $status); e2e_cleanup' EXIT
 export HOME="$ctl/home" ANSIBLE_CONFIG="$ctl/ansible.cfg" ANSIBLE_NOCOLOR=1 ANSIBLE_FORCE_COLOR=0
 cat >"$ctl/ansible.cfg" <<EOF
 [defaults]
@@ -99,7 +110,8 @@ forks = 5
 timeout = 20
 
 [ssh_connection]
-ssh_args = -F /dev/null -o ControlMaster=no -o UserKnownHostsFile=$ssh_dir/known_hosts -o StrictHostKeyChecking=yes -o IdentitiesOnly=yes -o ConnectTimeout=10
+ssh_args = -F /dev/null -o ControlMaster=auto -o ControlPersist=30s -o UserKnownHostsFile=$ssh_dir/known_hosts -o StrictHostKeyChecking=yes -o IdentitiesOnly=yes -o ConnectTimeout=10
+control_path_dir = $ctl/cp
 pipelining = True
 EOF
 ansible-galaxy collection build "$COLLECTION_SOURCE" --output-path "$ctl" >/dev/null

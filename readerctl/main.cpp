@@ -21,18 +21,19 @@ and applies a site plan to many readers at once. It talks from a free UDP
 port of its own, so it runs beside tavrin or varnel on the same computer.
 
 Commands:
-  discover [--timeout MS] [--scan CIDR]... [--json|--csv]
+  discover [--timeout MS] [--scan CIDR]... [--json [--fields]|--csv]
                          list the readers that answer a search
   fields [--json]        list every named field of the parameter block
   get READER [--json] [--raw FILE]
                          print every field of a reader
-  set READER FIELD=VALUE... [--dry-run] [--no-verify]
+  set READER FIELD=VALUE... [--dry-run] [--no-verify] [--json]
                          set fields on a reader and verify them
-  backup READER FILE     save a reader's 720-byte block to FILE
-  restore READER FILE [--with-network] [--dry-run]
+  backup READER FILE [--json]
+                         save a reader's 720-byte block to FILE
+  restore READER FILE [--with-network] [--dry-run] [--json]
                          write a saved block back, network group only if asked
   diff A B               fields that differ between readers or block files
-  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE]
+  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE] [--json]
                          set the fields of a site plan on many readers
 
 READER is an IPv4 address or a reader's name; a name is looked up by a search
@@ -45,6 +46,9 @@ Options of the commands that talk to readers:
   --retries N            requests sent again after a time-out (default 2)
   --scan CIDR            also search this range for names (readers behind routers)
   --search-time MS       how long a search for a name collects replies (default 1000)
+  --json                 print one JSON document on standard output (per reader:
+                         name, address, changes before and after, verified, error);
+                         messages stay on standard error, the exit status is the same
 
 Exit status:
   0  success (every reader verified)

@@ -169,6 +169,15 @@ cat >"$ctl/collect.yml" <<EOF
         dest: "$ctl/fetched/{{ inventory_hostname }}/"
         flat: true
       loop: "{{ backup.saved }}"
+    - name: A reader restored from its own backup stays as it is
+      readertools.site.reader_restore:
+        readerctl: "{{ readerctl_path }}"
+        reader: "{{ backup.saved[0].address }}"
+        src: "{{ backup.saved[0].file }}"
+      register: restore
+    - name: And it was verified
+      ansible.builtin.assert:
+        that: restore.readers[0].verified and not restore.changed
 EOF
 
 # playbook NAME ARGS...: runs a playbook on the control machine; its output
@@ -262,6 +271,7 @@ for r in A1 A2 A3; do holds 1 $r 198.51.100.51 8080 6; done
 # -- facts and backups of every reader brought to the control machine
 playbook collect "$ctl/collect.yml" --limit site1,site2
 [ "$status" -eq 0 ] || e2e_fail "the collect run failed: $(cat "$E2E_TMP/collect.out")"
+expect_recap collect site1 "ok=6 changed=3 unreachable=0 failed=0"
 got="$(python3 - "$ctl" <<'EOF'
 import json, sys
 for site in ('site1', 'site2'):

@@ -289,5 +289,6 @@ for f in site1/A1_192.0.2.11 site1/A2_192.0.2.12 site1/A3_192.0.2.13 site2/B1_19
         e2e_fail "the fetched block $f is not the reader's"
 done
 
-cp "$E2E_TMP/first.out" "${ANSIBLE_E2E_OUTPUT:-/dev/null}" 2>/dev/null || true
+# ANSIBLE_E2E_OUTPUT=DIR keeps the playbooks' output for people to read.
+[ -z "${ANSIBLE_E2E_OUTPUT:-}" ] || cp "$E2E_TMP"/*.out "$ANSIBLE_E2E_OUTPUT/"
 echo "e2e: ansible over two sites: ok"

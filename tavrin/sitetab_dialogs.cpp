@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,7 +63,9 @@ void SiteTab::onRangesClicked()
         if (!ok)
             return;
         QString error;
-        if (setSearchRanges(text.split(QLatin1Char(','), Qt::SkipEmptyParts), &error)) {
+        if (setSearchRanges(
+                text.split(QRegularExpression(QStringLiteral("[,，،]")), Qt::SkipEmptyParts),
+                &error)) {
             setStatus(QT_TR_NOOP("Search ranges: %1"), {ranges_.join(QStringLiteral(", "))});
             return;
         }

@@ -175,7 +175,7 @@ void SiteTab::onReaderFound(const site::ReaderInfo &reader)
     const int before = model_->rowCount();
     const int row = model_->addReply(reader.record, QDateTime::currentDateTime());
     ++heard_;
-    setStatus(QT_TR_NOOP("Searching for readers… %1 answered"), {QString::number(heard_)});
+    setStatus(QT_TR_N_NOOP("Searching for readers… %n answered"), {}, heard_);
     // A new reader is asked for its firmware; one known already keeps what it said.
     if (row >= before || model_->reader(row).firmware.isEmpty()) {
         firmwareQueue_ << row;
@@ -225,8 +225,8 @@ void SiteTab::readFirmware()
 void SiteTab::endRefresh()
 {
     setProgress(heard_, heard_);
-    setStatus(QT_TR_NOOP("%1 readers listed, %2 answered this refresh."),
-              {QString::number(model_->rowCount()), QString::number(heard_)});
+    setStatus(QT_TR_N_NOOP("%n readers listed, %1 answered this refresh."),
+              {QString::number(heard_)}, model_->rowCount());
     finishWork();
 }
 
@@ -321,7 +321,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     }
     total_ = items.size();
     setProgress(0, total_);
-    setStatus(QT_TR_NOOP("Writing to %1 readers…"), {QString::number(total_)});
+    setStatus(QT_TR_N_NOOP("Writing to %n readers…"), {}, total_);
 
     batch_ = new site::Batch(client_, this);
     connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
@@ -338,8 +338,8 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
                                    tr("stopped"));
                 ++failed_;
             }
-        setStatus(QT_TR_NOOP("%1 of %2 readers verified, %3 failed."),
-                  {QString::number(verified_), QString::number(total_), QString::number(failed_)});
+        setStatus(QT_TR_N_NOOP("%1 of %n readers verified, %2 failed."),
+                  {QString::number(verified_), QString::number(failed_)}, total_);
         batch_->deleteLater();
         finishWork();
     });
@@ -402,7 +402,7 @@ bool SiteTab::backupChecked(const QString &folder)
     for (int row : rows)
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("waiting"));
     setProgress(0, total_);
-    setStatus(QT_TR_NOOP("Saving %1 backups…"), {QString::number(total_)});
+    setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
     runBackups();
     return true;
 }
@@ -445,8 +445,8 @@ void SiteTab::runBackups()
             model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("stopped"));
             ++failed_;
         }
-    setStatus(QT_TR_NOOP("%1 backups saved in %2, %3 failed."),
-              {QString::number(total_ - failed_), backupFolder_, QString::number(failed_)});
+    setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
+              {backupFolder_, QString::number(failed_)}, total_ - failed_);
     finishWork();
 }
 
@@ -515,10 +515,10 @@ SiteTab::AddressPlan SiteTab::planAssignment(const QString &start, const QString
         taken.insert(model_->reader(row).ip());
     plan.addresses = planAddresses(first, plan.netmask, plan.rows.size(), taken);
     if (plan.addresses.size() < plan.rows.size())
-        plan.error = tr("Not enough free addresses from %1 in its network: %2 readers, %3 "
-                        "addresses.")
+        plan.error = tr("Not enough free addresses from %1 in its network: %n readers, %2 "
+                        "addresses.",
+                        nullptr, plan.rows.size())
                          .arg(SiteInventoryModel::dotted(first))
-                         .arg(plan.rows.size())
                          .arg(plan.addresses.size());
     return plan;
 }

@@ -206,6 +206,14 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
                                                "the reader's address"));
         return std::nullopt;
     }
+    const QString conflict = site::identityConflict(found, *hit);
+    if (!conflict.isEmpty()) {
+        exitCode = fail(EXIT_READER,
+                        conflict + QStringLiteral(": which of them answers is chance, so nothing "
+                                                  "was read or sent; give each reader a name and "
+                                                  "an address of its own first"));
+        return std::nullopt;
+    }
     r.address = hit->address;
     r.nameField = hit->nameField;
     r.name = hit->name;

@@ -35,6 +35,7 @@ bool mayHaveChanged(const site::WriteOutcome &o)
     case site::WriteOutcome::Result::NoReply:
         return !o.plan.commands.empty();
     case site::WriteOutcome::Result::BadValue:
+    case site::WriteOutcome::Result::Refused:
         return false;
     }
     return true;
@@ -115,7 +116,7 @@ QJsonObject writeResult(const QString &label, const QString &name, const site::W
     const quint32 after = o.addressAfter ? o.addressAfter : o.addressBefore;
     return QJsonObject{
         {QStringLiteral("reader"), label},
-        {QStringLiteral("name"), nameOf(name)},
+        {QStringLiteral("name"), nameOf(name.isNull() && !o.name.isEmpty() ? o.name : name)},
         {QStringLiteral("address"), ipText(o.addressBefore)},
         {QStringLiteral("address_after"), ipText(after)},
         {QStringLiteral("result"), result},

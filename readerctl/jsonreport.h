@@ -30,7 +30,8 @@ QJsonValue nameOf(const QString &name);
 QJsonObject discovered(const site::ReaderInfo &reader);
 
 // One reader's write (set, restore, a row of apply). `label` is the reader as
-// given, `name` its name when known (else null).
+// given, `name` its name as a search found it (else the name the write
+// confirmed at the address, else null).
 QJsonObject writeResult(const QString &label, const QString &name, const site::WriteOutcome &o);
 // A reader that was not written: result "not found" (with the reason) or
 // "not sent" (another row refused the plan).

@@ -5,6 +5,7 @@
 
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
+#include "site/addresssense.h"
 #include "site/batch.h"
 #include "site/blockfiles.h"
 #include "site/readerjob.h"
@@ -36,13 +37,20 @@ QString hexBytes(const std::vector<uint8_t> &bytes)
     return parts.join(QLatin1Char(' '));
 }
 
-void printPlan(const site::WritePlan &plan, bool withCommands)
+// The reader by name and address, then each change "field: before → after";
+// a dry run adds the count and the commands with their bytes.
+void printPlan(const site::WriteOutcome &o, bool dryRun)
 {
+    const site::WritePlan &plan = o.plan;
+    if (dryRun)
+        out(QStringLiteral("%1 (%2): %3 change(s)")
+                .arg(o.name.isEmpty() ? QStringLiteral("?") : o.name, ipText(o.addressBefore))
+                .arg(plan.changes.size()));
     for (const site::FieldChange &c : plan.changes)
-        out(QStringLiteral("%1: %2 -> %3").arg(text(c.field->name), text(c.before), text(c.after)));
+        out((dryRun ? QStringLiteral("  ") : QString()) + text(site::changeText(c)));
     if (plan.changes.empty())
         out(QStringLiteral("nothing to change"));
-    if (!withCommands)
+    if (!dryRun)
         return;
     for (const site::PlannedCommand &c : plan.commands)
         out(QStringLiteral("command %1 (%2) to port %3, %4 bytes: %5")
@@ -51,6 +59,22 @@ void printPlan(const site::WritePlan &plan, bool withCommands)
                 .arg(c.port)
                 .arg(c.data.size())
                 .arg(hexBytes(c.data)));
+}
+
+QString refusalText(const QString &label, const site::WriteOutcome &o)
+{
+    QString t = QStringLiteral("%1: %2").arg(label, o.reason);
+    if (o.needsForce)
+        t += QStringLiteral("; give --force to move it there all the same");
+    return t;
+}
+
+// --force, for the commands that may move a reader.
+QCommandLineOption forceOption()
+{
+    return QCommandLineOption(QStringLiteral("force"),
+                              QStringLiteral("Move a reader even to a network this computer has "
+                                             "no address on (it cannot be verified there)."));
 }
 
 // Finds the reader, runs one write and prints it as set and restore do.
@@ -87,11 +111,13 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     }
     if (o.result == site::WriteOutcome::Result::BadValue)
         return fail(EXIT_USAGE, o.reason + QStringLiteral(" (nothing was sent)"));
+    if (o.result == site::WriteOutcome::Result::Refused)
+        return fail(EXIT_READER, refusalText(reader.label, o));
     if (o.result == site::WriteOutcome::Result::NoReply && o.plan.commands.empty() &&
         o.plan.changes.empty())
         return fail(EXIT_READER, o.reason + QStringLiteral(": check that the reader is on and "
                                                            "reachable"));
-    printPlan(o.plan, request.dryRun);
+    printPlan(o, request.dryRun);
     for (const std::string &w : o.verification.warnings)
         err(QStringLiteral("warning: %1").arg(text(w)));
     switch (o.result) {
@@ -154,10 +180,12 @@ Examples:
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document with the reader's result "
                                                "and changes.")));
+    args.add(forceOption());
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 1000))
         return *stop;
     site::WriteRequest request;
+    request.force = args.isSet(QStringLiteral("force"));
     request.dryRun = args.isSet(QStringLiteral("dry-run"));
     request.verify = !args.isSet(QStringLiteral("no-verify"));
     for (const QString &a : args.positional().mid(1)) {
@@ -198,11 +226,13 @@ Examples:
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document with the reader's result "
                                                "and changes.")));
+    args.add(forceOption());
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
     site::WriteRequest request;
     request.kind = site::WriteRequest::Kind::Restore;
+    request.force = args.isSet(QStringLiteral("force"));
     request.withNetwork = args.isSet(QStringLiteral("with-network"));
     request.dryRun = args.isSet(QStringLiteral("dry-run"));
     request.verify = !args.isSet(QStringLiteral("no-verify"));
@@ -214,6 +244,14 @@ Examples:
 
 namespace
 {
+
+QString warningsText(const site::WriteOutcome &o)
+{
+    QStringList w;
+    for (const std::string &line : o.verification.warnings)
+        w << text(line);
+    return w.join(QStringLiteral("; "));
+}
 
 // Progress on a terminal: one line redrawn in place.
 void drawProgress(int done, int total, int failed, qint64 ms)
@@ -229,8 +267,14 @@ void drawProgress(int done, int total, int failed, qint64 ms)
 
 QString resultText(const site::WriteOutcome &o)
 {
-    const QString r = QString::fromLatin1(site::outcomeName(o.result));
-    return o.reason.isEmpty() ? r : r + QStringLiteral(": ") + o.reason;
+    QString r = QString::fromLatin1(site::outcomeName(o.result));
+    if (!o.reason.isEmpty())
+        r += QStringLiteral(": ") + o.reason;
+    if (o.needsForce)
+        r += QStringLiteral(" (--force moves it all the same)");
+    if (!o.verification.warnings.empty())
+        r += QStringLiteral(", with warnings: ") + warningsText(o);
+    return r;
 }
 
 } // namespace
@@ -276,6 +320,7 @@ Examples:
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document with every reader's "
                                                "result and changes instead of the table.")));
+    args.add(forceOption());
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 1, 1))
         return *stop;
@@ -334,6 +379,7 @@ Examples:
         item.label = row.reader;
         item.request.assignments = row.assignments;
         item.request.dryRun = args.isSet(QStringLiteral("dry-run"));
+        item.request.force = args.isSet(QStringLiteral("force"));
         const site::ReaderInfo *hit = nullptr;
         if (const auto ip = proto::ipv4FromText(row.reader.toStdString())) {
             for (const site::ReaderInfo &r : found)
@@ -365,6 +411,14 @@ Examples:
                                          .arg(args.positional().at(0))
                                          .arg(row.line)
                                          .arg(error));
+        const QString conflict = site::identityConflict(found, *hit);
+        if (!conflict.isEmpty())
+            return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; give each reader "
+                                                    "a name and an address of its own first; "
+                                                    "the plan was refused, nothing was sent")
+                                         .arg(args.positional().at(0))
+                                         .arg(row.line)
+                                         .arg(conflict));
         item.target.nameField = hit->nameField;
         items.append(item);
         foundNames.append(hit->name);
@@ -381,6 +435,24 @@ Examples:
                                         args.isSet(QStringLiteral("dry-run")), readers));
         return fail(EXIT_READER, QStringLiteral("the plan was refused, nothing was sent"));
     }
+    std::vector<uint32_t> addresses;
+    for (const site::BatchItem &item : items)
+        addresses.push_back(item.target.address);
+    std::vector<site::PlannedMove> moves;
+    for (int i = 0; i < items.size(); ++i)
+        for (const site::Assignment &a : items[i].request.assignments)
+            if (a.field->range.offset == proto::field::ip.offset)
+                moves.push_back({i, proto::ipv4FromText(a.text).value_or(0)});
+    std::vector<uint32_t> known;
+    for (const site::ReaderInfo &r : found)
+        known.push_back(r.address);
+    const site::MoveCheck moveCheck = site::checkMoves(addresses, moves, known);
+    if (!moveCheck.ok())
+        return fail(EXIT_USAGE, QStringLiteral("%1: line %2: %3; the plan was refused, nothing "
+                                               "was sent")
+                                    .arg(args.positional().at(0))
+                                    .arg(plan.rows[moveCheck.item].line)
+                                    .arg(text(moveCheck.problem)));
     for (int i = 0; i < items.size(); ++i)
         for (int j = 0; j < i; ++j)
             if (items[i].target.address == items[j].target.address)
@@ -394,15 +466,13 @@ Examples:
     site::Batch batch(&client);
     const bool terminal = ::isatty(STDERR_FILENO);
     const bool dryRun = args.isSet(QStringLiteral("dry-run"));
-    QObject::connect(
-        &batch, &site::Batch::itemFinished, [&](int index, const site::WriteOutcome &o) {
-            if (dryRun && !json) {
-                out(QStringLiteral("== %1 (%2)").arg(items[index].label, ipText(o.addressBefore)));
-                printPlan(o.plan, true);
-            }
-            if (!terminal)
-                err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
-        });
+    QObject::connect(&batch, &site::Batch::itemFinished,
+                     [&](int index, const site::WriteOutcome &o) {
+                         if (dryRun && !json)
+                             printPlan(o, true);
+                         if (!terminal)
+                             err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
+                     });
     if (terminal)
         QObject::connect(&batch, &site::Batch::progress, [&](int done, int total, int failed) {
             drawProgress(done, total, failed, batch.elapsedMs());
@@ -420,7 +490,7 @@ Examples:
             readers.append(json::writeResult(items[i].label, foundNames[i], batch.outcomes()[i]));
         json::print(json::writeDocument(QStringLiteral("apply"), dryRun, readers));
     }
-    QStringList report{QStringLiteral("reader,address,result,reason")};
+    QStringList report{QStringLiteral("reader,address,result,reason,warnings")};
     int width = 6;
     for (const site::BatchItem &item : items)
         width = qMax(width, item.label.size());
@@ -434,7 +504,8 @@ Examples:
         if (!json)
             out(QStringLiteral("%1  %2").arg(items[i].label.leftJustified(width), resultText(o)));
         report << QStringList{csvCell(items[i].label), ipText(o.addressBefore),
-                              QString::fromLatin1(site::outcomeName(o.result)), csvCell(o.reason)}
+                              QString::fromLatin1(site::outcomeName(o.result)), csvCell(o.reason),
+                              csvCell(warningsText(o))}
                       .join(QLatin1Char(','));
     }
     const site::ClientStats &stats = client.stats();

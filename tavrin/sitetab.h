@@ -70,12 +70,20 @@ public:
         QList<uint32_t> addresses;
         uint32_t netmask = 0, gateway = 0;
         QString error;
+        // The addresses are on no network of this computer: sent only when the
+        // user confirmed it (assignAddresses with `force`).
+        bool offHostNetwork = false;
     };
     AddressPlan planAssignment(const QString &start, const QString &netmask,
                                const QString &gateway) const;
-    bool assignAddresses(const AddressPlan &plan);
+    // `force`: the user confirmed a move to a network this computer has no
+    // address on (see moveQuestion).
+    bool assignAddresses(const AddressPlan &plan, bool force = false);
     bool backupChecked(const QString &folder);
-    bool restore(const QString &file, int row, bool withNetwork);
+    bool restore(const QString &file, int row, bool withNetwork, bool force = false);
+    // The question to ask before moving reader `row` to `to`, a network this
+    // computer has no address on; empty when it has one there.
+    QString moveQuestion(int row, uint32_t to) const;
     bool loadIntoForm(const QString &file);
     void stop();
 
@@ -111,6 +119,7 @@ private:
         bool restore = false;
         proto::ParameterBlock saved;
         bool withNetwork = false;
+        bool force = false;
     };
 
     void buildLayout();
@@ -128,6 +137,10 @@ private:
     void updateButtons();
     // The checked rows in table order; false (and a status) when none is.
     bool checkedRowsOrSay(QList<int> &rows);
+    // Why row `row` may not be written or backed up now (greyed, or its name or
+    // address held by another row too), or empty. The row's Result says it.
+    QString refusal(int row) const;
+    bool refuseRow(int row);
 
     void onReaderFound(const site::ReaderInfo &reader);
     void onDiscoveryFinished();

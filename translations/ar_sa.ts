@@ -851,10 +851,6 @@
         <translation>استعادة %1 إلى %2 (%3)؟</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>استعادة مجموعة الشبكة أيضًا (العنوان، قناع الشبكة، البوابة، DNS، الخادم)</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>استعادة نسخة احتياطية</translation>
     </message>
@@ -1046,6 +1042,46 @@
             <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
             <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>استعادة مجموعة الشبكة أيضًا: ينتقل الجهاز إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>انقله</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>لم يستجب هذا الجهاز في آخر تحديث؛ قد يشغل جهاز آخر عنوانه الآن. حدّث القائمة، ثم اكتب إليه أو انسخه احتياطيًا عندما يستجيب مجددًا.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>صف آخر يحمل هذا الاسم أو هذا العنوان أيضًا، فأيّ جهاز يجيب أمر عشوائي. امنح كل جهاز اسمًا وعنوانًا خاصين به، ثم حدّث القائمة.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>مرفوض</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى الجهاز هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>العناوين ليست على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>تم التحقق، مع تحذيرات</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 ليس على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>لا يمكن تنفيذ الخطة: %1</translation>
     </message>
 </context>
 </TS>

@@ -842,10 +842,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation></translation>
     </message>
@@ -1009,6 +1005,46 @@
             <numerusform>Not enough free addresses from %1 in its network: %n reader, %2 addresses.</numerusform>
             <numerusform>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation></translation>
     </message>
 </context>
 </TS>

@@ -841,10 +841,6 @@
         <translation>%1 を %2（%3）に復元しますか？</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>ネットワーク設定も復元する（アドレス、サブネットマスク、ゲートウェイ、DNS、サーバー）</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>バックアップの復元</translation>
     </message>
@@ -1001,6 +997,46 @@
         <translation>
             <numerusform>%1 からのネットワーク内に空きアドレスが足りません：リーダー %n 台、アドレス %2 個。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>ネットワーク設定も復元する：リーダーは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移動する</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>このリーダーは前回の更新で応答しませんでした。現在は別のリーダーがそのアドレスを使っている可能性があります。更新し、再び応答してから書き込みやバックアップを行ってください。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>別の行にも同じ名前またはアドレスがあるため、どのリーダーが応答するかは偶然です。各リーダーに固有の名前とアドレスを設定してから更新してください。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒否</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のリーダーに接続も検証もできません。それでも移動しますか？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>これらのアドレスはこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>検証済み（警告あり）</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 はこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>この計画は実行できません：%1</translation>
     </message>
 </context>
 </TS>

@@ -843,10 +843,6 @@
         <translation>Restaurar %1 em %2 (%3)?</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>Restaurar também o grupo de rede (endereço, máscara, gateway, DNS, servidor)</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>Restaurar um backup</translation>
     </message>
@@ -1010,6 +1006,46 @@
             <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n leitor, %2 endereços.</numerusform>
             <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n leitores, %2 endereços.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>Restaurar também o grupo de rede: o leitor passa para %1 (e assume a máscara, o gateway, o DNS e o servidor do arquivo)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>Este leitor não respondeu à última atualização; outro leitor pode estar com o endereço dele agora. Atualize e grave ou faça o backup quando ele voltar a responder.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>Outra linha também tem este nome ou este endereço, então qual leitor responde é acaso. Dê a cada leitor um nome e um endereço próprios e atualize.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>recusado</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 passaria para %2, numa rede em que este computador não tem endereço: ele não conseguiria alcançar o leitor lá nem verificar o leitor. Mover mesmo assim?</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>Os endereços não estão em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>verificado, com avisos</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 não está em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>O plano não pode funcionar: %1</translation>
     </message>
 </context>
 </TS>

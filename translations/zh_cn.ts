@@ -841,10 +841,6 @@
         <translation>将 %1 恢复到 %2（%3）？</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>同时恢复网络参数（地址、子网掩码、网关、DNS、服务器）</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>恢复备份</translation>
     </message>
@@ -1001,6 +997,46 @@
         <translation>
             <numerusform>从 %1 起网络中的空闲地址不足：%n 台设备，%2 个地址。</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>同时恢复网络参数组：设备将移到 %1（并采用文件中的子网掩码、网关、DNS 和服务器）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>此设备在上次刷新时没有应答；它的地址现在可能被另一台设备占用。请刷新，等它再次应答后再写入或备份。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>另一行也使用这个名称或这个地址，因此由哪台设备应答是随机的。请给每台设备设置各自的名称和地址，然后刷新。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 将移到 %2，这台电脑在该网络上没有地址：之后无法在那里访问或验证该设备。仍然要移动吗？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>这些地址不在这台电脑的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>已验证，有警告</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 不在这台电脑的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>此计划不可行：%1</translation>
     </message>
 </context>
 </TS>

@@ -9,12 +9,15 @@
 //
 // Environment: E2E_READERS "NAME@ADDRESS@FIRMWARE,..." (every reader that must
 // answer), E2E_STATE the simulator's state directory (NAME.block files),
-// E2E_SILENT the reader that acknowledges without storing.
+// E2E_SILENT the reader that acknowledges without storing, E2E_SHARED the
+// names of two readers on one address (listed besides E2E_READERS), E2E_MORE
+// the reader that changes a byte outside the set output type command it takes.
 #include "tavrin/sitetab.h"
 #include "tavrin/widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +76,8 @@ private slots:
     void applyFormatToThree();
     void readerThatDoesNotStoreIsNotVerified();
     void backupThenRestore();
+    void warningsReachTheResult();
+    void sharedRowsAreRefused();
     void assignSkipsTakenAddress();
     void cleanupTestCase();
 
@@ -111,6 +116,8 @@ private:
     std::unique_ptr<Widget> w;
     SiteTab *tab = nullptr;
     QMap<QString, Expected> readers;
+    QStringList shared = qEnvironmentVariable("E2E_SHARED").split(',', Qt::SkipEmptyParts);
+    int listed() const { return readers.size() + shared.size(); }
     QTemporaryDir backups;
 };
 
@@ -139,7 +146,9 @@ void TavrinSite::refreshListsEveryReaderOnce()
         for (int r = 0; r < tab->model()->rowCount(); ++r)
             names << QString::fromUtf8(tab->model()->reader(r).name());
         names.sort();
-        QCOMPARE(names, readers.keys());
+        QStringList all = readers.keys() + shared;
+        all.sort();
+        QCOMPARE(names, all);
     }
     for (auto it = readers.cbegin(); it != readers.cend(); ++it) {
         QCOMPARE(cell(it.key(), SiteInventoryModel::Address), it->address);
@@ -148,8 +157,10 @@ void TavrinSite::refreshListsEveryReaderOnce()
         QVERIFY(!i.data(SiteInventoryModel::StaleRole).toBool());
         QVERIFY(!i.data(SiteInventoryModel::DuplicateRole).toBool());
     }
-    QCOMPARE(tab->view()->model()->rowCount(), readers.size());
-    QVERIFY2(status().startsWith(QString::number(readers.size()) + " readers listed"),
+    for (const QString &n : shared)
+        QVERIFY(tab->model()->index(row(n), 0).data(SiteInventoryModel::DuplicateRole).toBool());
+    QCOMPARE(tab->view()->model()->rowCount(), listed());
+    QVERIFY2(status().startsWith(QString::number(listed()) + " readers listed"),
              qPrintable(status()));
 }
 
@@ -166,7 +177,7 @@ void TavrinSite::rangesAreRemembered()
     QCOMPARE(other.searchRanges(), ranges);
     // The ranges are searched too, and find nobody new.
     QVERIFY(run([&] { return tab->refresh(); }));
-    QCOMPARE(tab->model()->rowCount(), readers.size());
+    QCOMPARE(tab->model()->rowCount(), listed());
     QVERIFY(tab->setSearchRanges({}));
 }
 
@@ -254,6 +265,67 @@ void TavrinSite::backupThenRestore()
     w->findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
 }
 
+// A reader that changes a byte outside what it was sent is verified, and the
+// Result and its tooltip say what else changed.
+void TavrinSite::warningsReachTheResult()
+{
+    const QString more = qEnvironmentVariable("E2E_MORE");
+    QVERIFY(savedBlock(more)[408] != 6); // the form says WG26: set output type goes out
+    checkOnly({more});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QCOMPARE(cell(more, SiteInventoryModel::Result), QString("✓ verified, with warnings"));
+    const QModelIndex result = tab->model()->index(row(more), SiteInventoryModel::Result);
+    QCOMPARE(result.data(Qt::ToolTipRole).toString(),
+             QString("bytes 100 to 100 changed although not written"));
+    QCOMPARE(int(savedBlock(more)[408]), 6);
+}
+
+// Two readers on one address: neither row is written or backed up, and
+// neither reader's block changes; nor is a greyed row's.
+void TavrinSite::sharedRowsAreRefused()
+{
+    QCOMPARE(shared.size(), 2);
+    QMap<QString, QByteArray> before;
+    for (const QString &n : shared)
+        before[n] = savedBlock(n);
+    checkOnly(shared);
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QTemporaryDir folder;
+    QVERIFY(run([&] { return tab->backupChecked(folder.path()); }));
+    for (const QString &n : shared) {
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✗ refused"));
+        const QModelIndex result = tab->model()->index(row(n), SiteInventoryModel::Result);
+        // A tinted row's tooltip names the other reader, on every cell.
+        QVERIFY(result.data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("Address 192.0.2.25 is also held by X-"));
+        QCOMPARE(savedBlock(n), before[n]);
+    }
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    // A greyed row (silent in the last refresh; here a refresh that heard
+    // everyone but it) is refused the same way until it answers again.
+    const QString silent = readers.lastKey();
+    SiteInventoryModel *model = tab->model();
+    model->beginRefresh();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (r != row(silent))
+            model->addReply(model->reader(r).record, QDateTime::currentDateTime());
+    model->endRefresh();
+    QVERIFY(model->reader(row(silent)).stale);
+    const QByteArray silentBefore = savedBlock(silent);
+    checkOnly({silent});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, true}); }));
+    QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY(model->index(row(silent), SiteInventoryModel::Result)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .startsWith("This reader did not answer the last refresh"));
+    QCOMPARE(savedBlock(silent), silentBefore);
+    QVERIFY(run([&] { return tab->refresh(); }));
+    QVERIFY(!model->reader(row(silent)).stale);
+}
+
 // Two readers get addresses from .50: .51 is held by a listed reader, so the
 // second gets .52; each is verified at its new address and listed there.
 void TavrinSite::assignSkipsTakenAddress()
@@ -279,7 +351,7 @@ void TavrinSite::assignSkipsTakenAddress()
     QCOMPARE(got, planned);
     // A refresh finds them at their new addresses, in the rows they had.
     QVERIFY(run([&] { return tab->refresh(); }));
-    QCOMPARE(tab->model()->rowCount(), readers.size());
+    QCOMPARE(tab->model()->rowCount(), listed());
 }
 
 void TavrinSite::cleanupTestCase()

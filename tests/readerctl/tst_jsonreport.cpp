@@ -74,6 +74,8 @@ void TestJsonReport::writeResult_data()
                                                 << false << QStringLiteral("no reply: why");
     QTest::newRow("no reply midway: may have changed")
         << int(Result::NoReply) << true << true << true << false << QStringLiteral("no reply: why");
+    QTest::newRow("refused, nothing sent") << int(Result::Refused) << true << false << false
+                                           << false << QStringLiteral("refused: why");
     QTest::newRow("bad value, nothing sent") << int(Result::BadValue) << true << true << false
                                              << false << QStringLiteral("bad value: why");
 }
@@ -109,11 +111,17 @@ void TestJsonReport::changesAreTyped()
     QCOMPARE(QJsonDocument(changes).toJson(QJsonDocument::Compact),
              QByteArray(R"([{"after":8080,"before":80,"field":"server_port"},)"
                         R"({"after":"198.51.100.1","before":"","field":"server_addr"}])"));
-    // A reader given by address and not searched has no name.
-    QVERIFY(readerctl::json::writeResult(QStringLiteral("192.0.2.11"), QString(),
-                                         outcome(Result::Verified, false, false))
+    // A reader given by address and not searched has no name, unless the
+    // write confirmed one at the address.
+    site::WriteOutcome o = outcome(Result::Verified, false, false);
+    QVERIFY(readerctl::json::writeResult(QStringLiteral("192.0.2.11"), QString(), o)
                 .value("name")
                 .isNull());
+    o.name = QStringLiteral("GATE-1");
+    QCOMPARE(readerctl::json::writeResult(QStringLiteral("192.0.2.11"), QString(), o)
+                 .value("name")
+                 .toString(),
+             QStringLiteral("GATE-1"));
 }
 
 void TestJsonReport::documentSummarises()

@@ -101,6 +101,8 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
 QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
                                  QString *error);
 
+// A JSON string literal (readerctl listen's report lines).
+QString jsonString(const QString &s);
 // A CSV cell, quoted when it must be.
 QString csvCell(const QString &s);
 

@@ -35,6 +35,10 @@ Commands:
   diff A B               fields that differ between readers or block files
   apply PLAN.csv [--jobs N] [--dry-run] [--report FILE] [--json]
                          set the fields of a site plan on many readers
+  listen (--http|--tcp|--udp) PORT [--expect PLAN.csv|--expect-discovered]
+         [--until-all] [--duration S] [--json]
+                         answer the readers' card reports and say which
+                         expected readers reported
 
 READER is an IPv4 address or a reader's name; a name is looked up by a search
 and must match exactly one reader. "readerctl COMMAND --help" explains a
@@ -52,7 +56,8 @@ Options of the commands that talk to readers:
 
 Exit status:
   0  success (every reader verified)
-  1  a reader failed: no reply, not verified, not found
+  1  a reader failed: no reply, not verified, not found (listen: an expected
+     reader did not report)
   2  bad usage or input: unknown command or field, bad value, unreadable file;
      nothing was sent
 
@@ -61,6 +66,7 @@ Examples:
   readerctl backup 192.0.2.11 r1.block
   readerctl set 192.0.2.11 server_addr=192.0.2.1 server_port=8080 output_type=WG26
   readerctl apply site.csv --jobs 32 --report result.csv
+  readerctl listen --http 8080 --expect site.csv --until-all --duration 600
 
 Other options:
   --help                 show this help
@@ -94,8 +100,9 @@ int main(int argc, char **argv)
         int (*run)(const QStringList &);
     };
     static const Command commands[] = {
-        {"discover", runDiscover}, {"fields", runFields},   {"get", runGet},   {"set", runSet},
-        {"backup", runBackup},     {"restore", runRestore}, {"diff", runDiff}, {"apply", runApply},
+        {"discover", runDiscover}, {"fields", runFields}, {"get", runGet},
+        {"set", runSet},           {"backup", runBackup}, {"restore", runRestore},
+        {"diff", runDiff},         {"apply", runApply},   {"listen", runListen},
     };
     for (const Command &c : commands) {
         if (command != QLatin1String(c.name))

@@ -72,6 +72,10 @@ QString SiteInventoryModel::columnTitle(int column)
         return translated(QT_TRANSLATE_NOOP("SiteTab", "Seen"));
     case Result:
         return translated(QT_TRANSLATE_NOOP("SiteTab", "Result"));
+    case Reports:
+        return translated(QT_TRANSLATE_NOOP("SiteTab", "Reports"));
+    case LastReport:
+        return translated(QT_TRANSLATE_NOOP("SiteTab", "Last report"));
     }
     return QString();
 }
@@ -80,7 +84,7 @@ QString SiteInventoryModel::outcomeText(Outcome outcome, const QString &reason)
 {
     switch (outcome) {
     case Outcome::None:
-        return QString();
+        return reason;
     case Outcome::Running:
         return QStringLiteral("… ") + reason;
     case Outcome::Verified:
@@ -94,6 +98,8 @@ QString SiteInventoryModel::outcomeText(Outcome outcome, const QString &reason)
 
 QString SiteInventoryModel::text(const Reader &r, int column) const
 {
+    if (r.reports.unknown || isReportColumn(column))
+        return reportText(r, column);
     const ParameterBlock g = groupOf(r.record);
     switch (column) {
     case Name:
@@ -116,7 +122,7 @@ QString SiteInventoryModel::text(const Reader &r, int column) const
     case Firmware:
         return r.firmware;
     case Seen:
-        return r.seen.toString(QStringLiteral("hh:mm:ss"));
+        return r.seen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     case Result:
         return outcomeText(r.outcome, r.reason);
     }
@@ -132,7 +138,7 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return text(r, index.column());
     case Qt::CheckStateRole:
-        if (index.column() == Name)
+        if (index.column() == Name && !r.reports.unknown)
             return r.checked ? Qt::Checked : Qt::Unchecked;
         break;
     case Qt::ToolTipRole: {
@@ -157,6 +163,10 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
             return r.seen;
         case Result:
             return int(r.outcome);
+        case Reports:
+            return r.reports.count;
+        case LastReport:
+            return r.reports.last;
         default:
             return text(r, index.column());
         }
@@ -166,6 +176,10 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
         return isDuplicate(index.row());
     case OutcomeRole:
         return int(r.outcome);
+    case ReportedRole:
+        return r.reports.count > 0;
+    case UnknownRole:
+        return r.reports.unknown;
     }
     return QVariant();
 }
@@ -180,7 +194,9 @@ QVariant SiteInventoryModel::headerData(int section, Qt::Orientation orientation
 Qt::ItemFlags SiteInventoryModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == Name)
+    // An unknown sender is no reader the tab could write to.
+    if (index.isValid() && index.column() == Name && index.row() < readers_.size() &&
+        !readers_.at(index.row()).reports.unknown)
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -216,6 +232,8 @@ void SiteInventoryModel::endRefresh()
 int SiteInventoryModel::addReply(const DISCOVER_DEV_T &record, const QDateTime &when)
 {
     int row = find(QByteArray::fromStdString(record.name()), record.ip());
+    if (row < 0)
+        row = adoptUnknownRow(record, when);
     if (row < 0) {
         row = readers_.size();
         beginInsertRows(QModelIndex(), row, row);
@@ -270,7 +288,8 @@ int SiteInventoryModel::find(const QByteArray &name, uint32_t ip) const
 
 void SiteInventoryModel::setChecked(int row, bool checked)
 {
-    if (row < 0 || row >= readers_.size() || readers_.at(row).checked == checked)
+    if (row < 0 || row >= readers_.size() || readers_.at(row).checked == checked ||
+        readers_.at(row).reports.unknown)
         return;
     readers_[row].checked = checked;
     const QModelIndex i = createIndex(row, Name);
@@ -280,7 +299,7 @@ void SiteInventoryModel::setChecked(int row, bool checked)
 void SiteInventoryModel::setAllChecked(bool checked)
 {
     for (Reader &r : readers_)
-        r.checked = checked;
+        r.checked = checked && !r.reports.unknown;
     if (!readers_.isEmpty())
         emit dataChanged(createIndex(0, Name), createIndex(readers_.size() - 1, Name),
                          {Qt::CheckStateRole});
@@ -307,16 +326,31 @@ void SiteInventoryModel::setOutcome(int row, Outcome outcome, const QString &rea
     emit dataChanged(i, i);
 }
 
+void SiteInventoryModel::clearOutcomes()
+{
+    for (Reader &r : readers_) {
+        r.outcome = Outcome::None;
+        r.reason.clear();
+        r.detail.clear();
+    }
+    if (!readers_.isEmpty())
+        emit dataChanged(createIndex(0, Result), createIndex(readers_.size() - 1, Result));
+}
+
 QByteArray SiteInventoryModel::toCsv(const QList<int> &rows) const
 {
     QByteArray out;
+    QList<int> columns;
     for (int c = 0; c < ColumnCount; ++c)
+        if (reportColumnsShown_ || !isReportColumn(c))
+            columns << c;
+    for (int c : columns)
         out += (c ? "," : "") + csvCell(columnTitle(c));
     out += '\n';
     for (int row : rows) {
         if (row < 0 || row >= readers_.size())
             continue;
-        for (int c = 0; c < ColumnCount; ++c)
+        for (int c : columns)
             out += (c ? "," : "") + csvCell(text(readers_.at(row), c));
         out += '\n';
     }

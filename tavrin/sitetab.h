@@ -16,6 +16,7 @@
 
 QT_BEGIN_NAMESPACE
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -32,6 +33,7 @@ struct ReaderInfo;
 struct WriteOutcome;
 } // namespace site
 
+class SiteAcceptance;
 class SiteTableProxy;
 
 class SiteTab : public QWidget
@@ -49,6 +51,10 @@ public:
     // batch starts, and the caption of a form field that stopped it.
     void setFormSource(std::function<FormGroups()> values,
                        std::function<QString(FormField)> caption);
+    // The form as it was just filled: from a reader or a file (`filled`), or
+    // as it is at start. An apply sends only the fields edited since, unless
+    // whole groups are asked for.
+    void setFilledForm(const FormGroups &form, bool filled);
 
     // Address ranges searched one by one at each refresh besides the local
     // networks and the limited broadcast ("192.0.2.0/24", "198.51.100.7").
@@ -62,7 +68,15 @@ public:
     // Each returns false, with the reason in the status line, when it does not
     // start (another run is going on, nothing is checked, a bad value).
     bool refresh();
+    // Reads each checked reader's block and shows what the chosen groups would
+    // change on it; nothing is sent until the preview is confirmed
+    // (sendPreview(), or the preview dialog's Send button).
     bool applyToChecked(GroupChoice groups);
+    // The last preview, as the dialog shows it.
+    QString previewText() const { return previewText_; }
+    // Sends the previewed changes: to each reader only the fields the preview
+    // showed changing on it. False when there is nothing to send.
+    bool sendPreview();
     // Addresses for the checked rows in table order; empty with a message when
     // the network runs out or a value is not an address.
     struct AddressPlan {
@@ -89,6 +103,8 @@ public:
 
     bool isBusy() const;
     SiteInventoryModel *model() const { return model_; }
+    // The acceptance mode: listening for the readers' reports (sitetab_acceptance.h).
+    SiteAcceptance *acceptance() const { return acceptance_; }
     QTableView *view() const { return view_; }
     // Model rows in the order the table shows them.
     QList<int> shownRows() const;
@@ -102,8 +118,10 @@ public:
 signals:
     // "Load into form": the block read from a file, for the setting form.
     void formLoaded(const proto::ParameterBlock &block);
-    // A refresh, batch, backup or restore has ended.
+    // A refresh, batch, backup or restore has ended (a preview too).
     void workFinished();
+    // A line for the window's log pane: a run's summary or one failure.
+    void logMessage(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -149,6 +167,31 @@ private:
 
     bool runWrites(const QList<WriteItem> &items);
     void onWriteFinished(int row, const site::WriteOutcome &outcome);
+
+    // The preview of an apply (sitetab_preview.cpp): a dry run of the writes,
+    // then a dialog listing every change.
+    struct PreviewRow {
+        int row = -1;
+        std::vector<site::Assignment> assignments; // the fields that change on it
+        QStringList changes;                       // "field: before → after"
+        QString error;                             // why it cannot be written
+        QString detail;
+    };
+    bool startPreview(const QList<int> &rows, const std::vector<site::Assignment> &assignments);
+    void onPreviewed(int row, const site::WriteOutcome &outcome);
+    void finishPreview();
+    void showPreviewDialog();
+    // Marks the rows the preview found nothing to send to.
+    void showPreviewOutcomes();
+
+    // The summary of the run that just ended (the status line) and a failure,
+    // for the log pane.
+    void logStatus();
+    void logFailure(int row, const QString &reason, const QString &detail);
+    void updateCheckedCount();
+    // The form to compare with for the fields edited, or none when whole
+    // groups are asked for.
+    const FormGroups *sentSince() const;
     void runBackups();
 
     void onApplyClicked();
@@ -161,6 +204,7 @@ private:
 
     SiteInventoryModel *model_ = nullptr;
     SiteTableProxy *proxy_ = nullptr;
+    SiteAcceptance *acceptance_ = nullptr;
     std::function<FormGroups()> formValues_;
     std::function<QString(FormField)> fieldCaption_;
 
@@ -180,12 +224,21 @@ private:
     int total_ = 0, done_ = 0, failed_ = 0, verified_ = 0;
     bool stopping_ = false;
     QList<int> batchRows_; // model row of each item of the run
-    QSet<int> started_;    // items the batch has started
+    bool previewing_ = false;
+    std::vector<site::Assignment> previewAssignments_;
+    QList<PreviewRow> preview_;
+    QString previewText_;
+    QPointer<QDialog> previewDialog_;
+    FormGroups filledForm_;
+    bool formFilled_ = false;
+    bool countPending_ = false; // updateCheckedCount() is due
+    QSet<int> started_;         // items the batch has started
 
     QPushButton *refresh_ = nullptr;
     QPushButton *rangesButton_ = nullptr;
     QPushButton *checkAll_ = nullptr;
     QPushButton *checkNone_ = nullptr;
+    QLabel *checkedCount_ = nullptr;
     QLabel *filterLabel_ = nullptr;
     QLineEdit *filter_ = nullptr;
     QPushButton *export_ = nullptr;
@@ -194,6 +247,7 @@ private:
     QCheckBox *network_ = nullptr;
     QCheckBox *format_ = nullptr;
     QCheckBox *external_ = nullptr;
+    QCheckBox *wholeGroups_ = nullptr;
     QPushButton *apply_ = nullptr;
     QPushButton *assign_ = nullptr;
     QPushButton *backup_ = nullptr;

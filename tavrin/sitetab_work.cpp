@@ -228,6 +228,7 @@ void SiteTab::endRefresh()
     setProgress(heard_, heard_);
     setStatus(QT_TR_N_NOOP("%n readers listed, %1 answered this refresh."),
               {QString::number(heard_)}, model_->rowCount());
+    logStatus();
     finishWork();
 }
 
@@ -291,7 +292,7 @@ bool SiteTab::applyToChecked(GroupChoice groups)
     if (!checkedRowsOrSay(rows))
         return false;
     const FormAssignments values =
-        formAssignments(formValues_ ? formValues_() : FormGroups(), groups);
+        sentAssignments(formValues_ ? formValues_() : FormGroups(), groups, sentSince());
     if (values.invalid != FormField::None) {
         setStatus(QT_TR_NOOP("%1 is not valid in the setting form; nothing was sent."),
                   {fieldCaption_ ? fieldCaption_(values.invalid) : QString()});
@@ -303,14 +304,12 @@ bool SiteTab::applyToChecked(GroupChoice groups)
                   {QString::fromStdString(why)});
         return false;
     }
-    QList<WriteItem> items;
-    for (int row : rows) {
-        WriteItem item;
-        item.row = row;
-        item.assignments = values.assignments;
-        items << item;
+    if (values.assignments.empty()) {
+        setStatus(QT_TR_NOOP("No field of the chosen groups was edited since the form was "
+                             "filled; nothing to send. Tick \"Whole groups\" to send them all."));
+        return false;
     }
-    return runWrites(items);
+    return startPreview(rows, values.assignments);
 }
 
 bool SiteTab::assignAddresses(const AddressPlan &plan, bool force)
@@ -338,6 +337,8 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     if (!startWork(Work::Writes))
         return false;
     QVector<site::BatchItem> batchItems;
+    // Each run's results replace the last run's.
+    model_->clearOutcomes();
     batchRows_.clear();
     started_.clear();
     int refused = 0;
@@ -354,6 +355,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
         b.label = QString::fromUtf8(r.name());
         b.target.address = r.ip();
         b.target.nameField = nameFieldOf(r.record);
+        b.request.dryRun = previewing_;
         if (item.restore) {
             b.request.kind = site::WriteRequest::Kind::Restore;
             b.request.saved = item.saved;
@@ -386,9 +388,14 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
                                    tr("stopped"));
                 ++failed_;
             }
+        batch_->deleteLater();
+        if (previewing_) {
+            finishPreview();
+            return;
+        }
         setStatus(QT_TR_N_NOOP("%1 of %n readers verified, %2 failed."),
                   {QString::number(verified_), QString::number(failed_)}, total_);
-        batch_->deleteLater();
+        logStatus();
         finishWork();
     });
     batch_->start(batchItems, PARALLEL_WRITES);
@@ -397,6 +404,10 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
 
 void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
 {
+    if (previewing_) {
+        onPreviewed(row, outcome);
+        return;
+    }
     ++done_;
     setProgress(done_, total_);
     using R = site::WriteOutcome::Result;
@@ -435,6 +446,7 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         break;
     }
     model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, outcome.reason);
+    logFailure(row, reason, outcome.reason);
 }
 
 // ---- backups
@@ -455,6 +467,7 @@ bool SiteTab::backupChecked(const QString &folder)
     if (!startWork(Work::Backup))
         return false;
     backupFolder_ = folder;
+    model_->clearOutcomes();
     backupQueue_.clear();
     batchRows_ = rows;
     total_ = rows.size();
@@ -493,13 +506,16 @@ void SiteTab::runBackups()
                 QString error;
                 if (!b.ok) {
                     ++self->failed_;
-                    self->model_->setOutcome(
-                        row, SiteInventoryModel::Outcome::Failed,
-                        b.refused ? SiteTab::tr("refused") : SiteTab::tr("no reply"), b.error);
+                    const QString reason =
+                        b.refused ? SiteTab::tr("refused") : SiteTab::tr("no reply");
+                    self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason,
+                                             b.error);
+                    self->logFailure(row, reason, b.error);
                 } else if (!site::saveBlock(path, b.block, &error)) {
                     ++self->failed_;
                     self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
                                              SiteTab::tr("not saved"), error);
+                    self->logFailure(row, SiteTab::tr("not saved"), error);
                 } else {
                     self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
                                              SiteTab::tr("saved"), path);
@@ -517,6 +533,7 @@ void SiteTab::runBackups()
         }
     setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
               {backupFolder_, QString::number(failed_)}, total_ - failed_);
+    logStatus();
     finishWork();
 }
 

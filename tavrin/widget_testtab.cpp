@@ -3,9 +3,10 @@
 // and answered the way an access-control server would (report.h).
 #include "tavrin/widget.h"
 
+#include "site/report.h"
+#include "site/reportreceiver.h"
 #include "tavrin/local_time_text.h"
 #include "tavrin/paced_update.h"
-#include "tavrin/report.h"
 #include "ui_widget.h"
 
 #include <QDateTime>
@@ -111,10 +112,17 @@ void Widget::on_tcp_client_connect()
 {
     if (!tcp_server)
         return;
-    // One connection at a time: the newest reader wins.
+    // One connection at a time: the newest reader wins. What the older one
+    // had still to send is lost, and the log says so.
     if (tcp_client) {
+        const QString peer =
+            QStringLiteral("%1:%2")
+                .arg(site::ReportReceiver::plainAddress(tcp_client->peerAddress()).toString())
+                .arg(tcp_client->peerPort());
         delete tcp_client;
         tcp_client = nullptr;
+        log_received(tr("%1 connection from %2 closed by a newer one, a report may have been lost"),
+                     peer);
     }
     tcp_client = tcp_server->nextPendingConnection();
     if (!tcp_client)

@@ -653,6 +653,18 @@
             <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 تحذير: قُرئت قيم %2 قبل أكثر من دقيقة، وربما غيّرتها أداة أخرى منذ ذلك الحين. «قراءة المعلمات» يقرؤها من جديد.</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 تحذير: تغيّر %2 منذ قراءته، وكتب الإرسال قيم النموذج فوقه</translation>
+    </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 أُغلق الاتصال من %2 بسبب اتصال أحدث، ربما فُقد تقرير</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1082,6 +1094,170 @@
     <message>
         <source>The plan cannot work: %1</source>
         <translation>لا يمكن تنفيذ الخطة: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 ‏(%2)‏: %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>المجموعات كاملة</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 ‏(%2)‏</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2، لا يُرسل شيء</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: لا تغيير</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: التغييرات: %2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>توقّف، ولم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>لا تحتاج الأجهزة المحددة إلى تغيير، ولم يُرسل شيء.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>لا حاجة إلى تغيير</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>التغييرات المراد إرسالها</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>كل حقول المجموعات المختارة التي تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>تحذير: لم يُملأ نموذج الإعداد قط من جهاز أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>التقارير</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>آخر تقرير</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>مرسل غير معروف</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>مرسل غير معروف، SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>الاستماع للتقارير…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>إيقاف الاستماع</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>لم يبلغ بعد</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>الاستماع على %1 المنفذ %2</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>الاستماع للتقارير</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>النوع:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>المنفذ:</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>وجّه عنوان خادم الأجهزة إلى هذا الحاسوب وهذا المنفذ؛ يُرد على كل تقرير كما في علامة تبويب الاختبار.</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>استماع</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>أبلغ %1 من %2 أجهزة</translation>
     </message>
 </context>
 </TS>

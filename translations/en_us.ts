@@ -645,6 +645,17 @@
             <numerusform>%1 the list holds %n readers; further readers are not listed</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+    </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1044,6 +1055,153 @@
     </message>
     <message>
         <source>The plan cannot work: %1</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n checked</numerusform>
+            <numerusform>%n checked</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
+            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>Reading %n reader to show what would change…</numerusform>
+            <numerusform>Reading %n readers to show what would change…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n reader would change, %1 fields in all; confirm to send.</numerusform>
+            <numerusform>%n readers would change, %1 fields in all; confirm to send.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
         <translation></translation>
     </message>
 </context>

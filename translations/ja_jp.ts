@@ -643,6 +643,18 @@
             <numerusform>%1 リストには %n 台のデバイスがあります。これ以上のデバイスは表示されません</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 警告：%2 の値は1分以上前に読み取られたものです。その後ほかのツールで変更された可能性があります。「パラメータ取得」で読み直せます。</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 警告：%2 は読み取り後に変更されていました。この設定でフォームの値が上書きされました</translation>
+    </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 %2 からの接続が新しい接続により閉じられました。報告が失われた可能性があります</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1037,6 +1049,150 @@
     <message>
         <source>The plan cannot work: %1</source>
         <translation>この計画は実行できません：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n 台をチェック</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n 台をチェック、うち %1 台はフィルターで非表示のため対象外</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>グループ全体</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>選んだグループのすべての項目を送ります（フォームに最後に読み込んでから編集した項目だけではなく）</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>変更内容を表示するため %n 台のリーダーを読み取り中…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2、何も送りません</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：変更なし</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：変更数：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>停止しました。何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>何も送っていません。</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>チェックしたリーダーに変更の必要はありません。何も送っていません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n 台のリーダーが変わります（計 %1 項目）。確認して送信してください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>変更不要</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>送信する変更</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>選んだグループのうち、リーダーと異なるすべての項目：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>フォームに最後に読み込んでから編集した項目のうち、リーダーと異なるもの：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：設定フォームはリーダーからもファイルからも読み込まれていません。値は起動時のものと、その後に入力したものです。</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>フォームを読み込んでから、選んだグループの項目は編集されていません。送るものはありません。すべて送るには「グループ全体」にチェックを入れてください。</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>報告数</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>最新の報告</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>不明な送信元</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>不明な送信元、SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>報告を待ち受け…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>待ち受けを停止</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>未報告</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>%1 ポート %2 で待ち受け中</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>報告を待ち受け</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>種類：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>ポート：</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>リーダーのサーバーアドレスをこのコンピューターとこのポートに設定してください。各報告にはテストタブと同じように応答します。</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>待ち受け</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>%2 台中 %1 台のリーダーが報告済み</translation>
     </message>
 </context>
 </TS>

@@ -645,6 +645,18 @@
             <numerusform>%1 a lista contém %n dispositivos; outros dispositivos não serão listados</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 Aviso: os valores de %2 foram lidos há mais de um minuto; outra ferramenta pode tê-los alterado desde então. «Ler parâmetros» os lê novamente.</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 Aviso: %2 havia mudado desde a leitura, e o envio gravou os valores do formulário por cima</translation>
+    </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 conexão de %2 fechada por uma mais nova, um relatório pode ter sido perdido</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1046,6 +1058,154 @@
     <message>
         <source>The plan cannot work: %1</source>
         <translation>O plano não pode funcionar: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n marcado</numerusform>
+            <numerusform>%n marcados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n marcado, %1 oculto pelo filtro e deixado de fora</numerusform>
+            <numerusform>%n marcados, %1 deles ocultos pelo filtro e deixados de fora</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>Grupos inteiros</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>Enviar todos os campos dos grupos escolhidos, não só os editados desde o último preenchimento do formulário</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>Lendo %n leitor para mostrar o que mudaria…</numerusform>
+            <numerusform>Lendo %n leitores para mostrar o que mudaria…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2, nada é enviado</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: sem alteração</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: alterações: %2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>Interrompido; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>Nenhum leitor marcado precisa de alteração; nada foi enviado.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n leitor mudaria, %1 campos ao todo; confirme para enviar.</numerusform>
+            <numerusform>%n leitores mudariam, %1 campos ao todo; confirme para enviar.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>nenhuma alteração necessária</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>Alterações a enviar</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>Todos os campos dos grupos escolhidos que diferem em um leitor:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>Os campos editados desde o último preenchimento do formulário, onde diferem em um leitor:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>Aviso: o formulário de configuração nunca foi preenchido a partir de um leitor ou de um arquivo. Seus valores são os da inicialização e o que foi digitado desde então.</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>Nenhum campo dos grupos escolhidos foi editado desde o preenchimento do formulário; nada a enviar. Marque "Grupos inteiros" para enviar todos.</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Relatórios</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>Último relatório</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>remetente desconhecido</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>remetente desconhecido, SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>Escutar relatórios…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>Parar de escutar</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>Ainda sem relatório</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>Escutando em %1, porta %2</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>Escutar relatórios</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Porta:</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>Aponte o endereço de servidor dos leitores para este computador e esta porta; cada relatório é respondido como na aba de teste.</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>Escutar</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>%1 de %2 leitores relataram</translation>
     </message>
 </context>
 </TS>

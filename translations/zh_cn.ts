@@ -5,7 +5,7 @@
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
-        <translation>Orvanta Tavrin 读卡器配置工具</translation>
+        <translation>Orvanta Tavrin 设备配置工具</translation>
     </message>
     <message>
         <source>Language</source>
@@ -643,6 +643,18 @@
             <numerusform>%1 列表已有 %n 台设备，其余设备不再列出</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 警告：%2 的参数是一分钟多以前读取的，其他工具可能已更改。“获取参数”可重新读取。</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 警告：%2 自读取后已被更改，本次设置已用表单中的值将其覆盖</translation>
+    </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 来自 %2 的连接被更新的连接关闭，可能丢失了一条上报</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1037,6 +1049,150 @@
     <message>
         <source>The plan cannot work: %1</source>
         <translation>此计划不可行：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>已勾选 %n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>已勾选 %n 台，其中 %1 台被筛选隐藏，不参与操作</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>整组</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>发送所选组的全部字段，而不只是表单上次填入后编辑过的字段</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>正在读取 %n 台设备，以显示将要更改的内容…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2，不发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：无更改</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：更改数：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>已停止；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>勾选的设备都无需更改；未发送任何内容。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n 台设备将被更改，共 %1 个字段；请确认后发送。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>无需更改</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>将发送的更改</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>所选组中与设备不同的全部字段：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>表单上次填入后编辑过、且与设备不同的字段：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：设置表单从未从设备或文件填入。其中的值是启动时的值以及之后输入的内容。</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>表单填入后所选组中没有编辑过的字段；无可发送内容。勾选“整组”可发送全部字段。</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>上报次数</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>最近上报</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>未知发送方</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>未知发送方，SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>监听上报…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>停止监听</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>尚未上报</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>正在 %1 端口 %2 上监听</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>监听上报</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>将设备的服务器地址指向本机和此端口；每条上报都会像测试页一样得到应答。</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>%2 台设备中已有 %1 台上报</translation>
     </message>
 </context>
 </TS>

@@ -42,10 +42,21 @@ void err(const QString &line)
     std::fputc('\n', stderr);
 }
 
+namespace
+{
+QString lastFailureMessage;
+}
+
 int fail(int code, const QString &message)
 {
+    lastFailureMessage = message;
     err(QStringLiteral("readerctl: ") + message);
     return code;
+}
+
+QString lastFailure()
+{
+    return lastFailureMessage;
 }
 
 QString ipText(quint32 address)
@@ -205,6 +216,7 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     }
     r.address = hit->address;
     r.nameField = hit->nameField;
+    r.name = hit->name;
     return r;
 }
 

@@ -1,6 +1,7 @@
 // The commands that only read: discover, fields, get, diff, backup.
 #include "readerctl/commands.h"
 #include "readerctl/common.h"
+#include "readerctl/jsonreport.h"
 
 #include "protocol/commands.h"
 #include "site/blockfiles.h"
@@ -9,6 +10,8 @@
 #include "site/writeplan.h"
 
 #include <QFileInfo>
+
+#include <functional>
 
 namespace readerctl
 {
@@ -59,12 +62,39 @@ std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Argu
     return readReaderBlock(client, reader->address, exitCode);
 }
 
+// Reads the blocks of many readers, a few at a time, in the readers' order.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers)
+{
+    constexpr int AT_ONCE = 16;
+    QVector<site::BlockResult> results(readers.size());
+    int next = 0, running = 0, finished = 0;
+    Wait wait;
+    std::function<void()> launch = [&] {
+        while (running < AT_ONCE && next < readers.size()) {
+            const int i = next++;
+            ++running;
+            site::readBlock(&client, readers[i].address, [&, i](const site::BlockResult &r) {
+                results[i] = r;
+                --running;
+                if (++finished == readers.size())
+                    wait.done();
+                else
+                    launch();
+            });
+        }
+    };
+    launch();
+    if (finished < readers.size())
+        wait.run();
+    return results;
+}
+
 } // namespace
 
 int runDiscover(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("discover"), QStringLiteral(R"(
-Usage: readerctl discover [--timeout MS] [--scan CIDR]... [--json|--csv]
+Usage: readerctl discover [--timeout MS] [--scan CIDR]... [--json [--fields]|--csv]
 
 Searches for readers: a search by directed broadcast on every local IPv4
 network, one to 255.255.255.255, and one to every address of each --scan range
@@ -74,7 +104,9 @@ address mode, netmask, gateway, server address, server port. A reader that
 answers on two networks or twice is listed once. Readers that share an
 address or a name are marked "!" and named in a warning: readerctl refuses to
 write to them or back them up until each has its own. Exit status 1 when no
-reader answered.
+reader answered. With --json --fields each reader's block is read too and
+every field of it listed (a reader that does not answer that read has an
+"error").
 
 Examples:
   readerctl discover
@@ -87,12 +119,18 @@ Examples:
                                 QStringLiteral("Also search every address of this range "
                                                "(repeatable), for example 10.20.0.0/24."),
                                 QStringLiteral("CIDR")));
-    args.add(QCommandLineOption(QStringLiteral("json"), QStringLiteral("Print a JSON array.")));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("Print one JSON document {\"readers\": [...]}.")));
+    args.add(QCommandLineOption(QStringLiteral("fields"),
+                                QStringLiteral("With --json: also read and list every field of "
+                                               "each reader.")));
     args.add(QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Print CSV with a header.")));
     if (auto stop = args.parse(arguments, 0, 0))
         return *stop;
     if (args.isSet(QStringLiteral("json")) && args.isSet(QStringLiteral("csv")))
         return fail(EXIT_USAGE, QStringLiteral("give --json or --csv, not both"));
+    if (args.isSet(QStringLiteral("fields")) && !args.isSet(QStringLiteral("json")))
+        return fail(EXIT_USAGE, QStringLiteral("--fields goes with --json"));
     site::DiscoveryOptions options;
     QString error;
     if (!numberOption(args.value(QStringLiteral("timeout")), 1, 600000, options.timeoutMs,
@@ -136,16 +174,24 @@ Examples:
                      QString::number(b.u32(proto::field::server_port))});
     }
     if (args.isSet(QStringLiteral("json"))) {
-        out(QStringLiteral("["));
-        for (int i = 0; i < rows.size(); ++i) {
-            const Row &r = rows[i];
-            out(QStringLiteral("  {\"name\": %1, \"address\": %2, \"mode\": %3, \"netmask\": %4, "
-                               "\"gateway\": %5, \"server_addr\": %6, \"server_port\": %7}%8")
-                    .arg(jsonString(r.name), jsonString(r.address), jsonString(r.mode),
-                         jsonString(r.netmask), jsonString(r.gateway), jsonString(r.server), r.port,
-                         i + 1 < rows.size() ? QStringLiteral(",") : QString()));
+        QVector<site::BlockResult> blocks;
+        if (args.isSet(QStringLiteral("fields")))
+            blocks = readBlocks(client, readers);
+        QJsonArray list;
+        for (int i = 0; i < readers.size(); ++i) {
+            QJsonObject o = json::discovered(readers[i]);
+            const QString conflict = site::identityConflict(readers, readers[i]);
+            o.insert(QStringLiteral("conflict"),
+                     conflict.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(conflict));
+            if (!blocks.isEmpty()) {
+                o.insert(QStringLiteral("fields"), blocks[i].ok ? json::fields(blocks[i].block)
+                                                                : QJsonValue(QJsonValue::Null));
+                o.insert(QStringLiteral("error"),
+                         blocks[i].ok ? QJsonValue(QJsonValue::Null) : QJsonValue(blocks[i].error));
+            }
+            list.append(o);
         }
-        out(QStringLiteral("]"));
+        json::print(QJsonObject{{QStringLiteral("readers"), list}});
     } else if (args.isSet(QStringLiteral("csv"))) {
         out(QStringLiteral("name,address,mode,netmask,gateway,server_addr,server_port"));
         for (const Row &r : rows)
@@ -204,13 +250,10 @@ Examples:
     if (auto stop = args.parse(arguments, 0, 0))
         return *stop;
     const bool json = args.isSet(QStringLiteral("json"));
-    if (json)
-        out(QStringLiteral("["));
-    const auto &fields = proto::parameterFields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const proto::FieldInfo &f = fields[i];
+    QJsonArray list;
+    for (const proto::FieldInfo &f : proto::parameterFields()) {
         QString values;
-        QStringList jsonValues;
+        QJsonArray jsonValues;
         switch (f.kind) {
         case proto::FieldKind::Integer:
             values = QStringLiteral("%1 to %2").arg(f.min).arg(f.max);
@@ -221,9 +264,8 @@ Examples:
             for (const proto::FieldValueName &n : f.values) {
                 v << (*n.name ? QStringLiteral("%1 %2").arg(n.value).arg(text(n.name))
                               : QString::number(n.value));
-                jsonValues << QStringLiteral("{\"value\": %1, \"name\": %2}")
-                                  .arg(n.value)
-                                  .arg(jsonString(text(n.name)));
+                jsonValues.append(QJsonObject{{QStringLiteral("value"), qint64(n.value)},
+                                              {QStringLiteral("name"), text(n.name)}});
             }
             values = v.join(QStringLiteral(", "));
             break;
@@ -242,20 +284,18 @@ Examples:
         }
         const uint32_t command = proto::writingCommand(f);
         if (json) {
-            out(QStringLiteral("  {\"name\": %1, \"offset\": %2, \"width\": %3, \"kind\": %4, "
-                               "\"min\": %5, \"max\": %6, \"values\": [%7], \"affix_type\": %8, "
-                               "\"command\": %9, \"description\": %10}%11")
-                    .arg(jsonString(text(f.name)))
-                    .arg(f.range.offset)
-                    .arg(f.range.width)
-                    .arg(jsonString(text(proto::toString(f.kind))))
-                    .arg(f.min)
-                    .arg(f.max)
-                    .arg(jsonValues.join(QStringLiteral(", ")))
-                    .arg(jsonString(text(f.affixType)))
-                    .arg(command)
-                    .arg(jsonString(text(f.description)))
-                    .arg(i + 1 < fields.size() ? QStringLiteral(",") : QString()));
+            list.append(QJsonObject{
+                {QStringLiteral("name"), text(f.name)},
+                {QStringLiteral("offset"), qint64(f.range.offset)},
+                {QStringLiteral("width"), qint64(f.range.width)},
+                {QStringLiteral("kind"), text(proto::toString(f.kind))},
+                {QStringLiteral("min"), qint64(f.min)},
+                {QStringLiteral("max"), qint64(f.max)},
+                {QStringLiteral("values"), jsonValues},
+                {QStringLiteral("affix_type"), text(f.affixType)},
+                {QStringLiteral("command"), qint64(command)},
+                {QStringLiteral("description"), text(f.description)},
+            });
         } else {
             out(QStringLiteral("%1 offset %2 width %3 %4 command %5: %6 (%7)")
                     .arg(text(f.name).leftJustified(24))
@@ -267,7 +307,7 @@ Examples:
         }
     }
     if (json)
-        out(QStringLiteral("]"));
+        json::print(QJsonObject{{QStringLiteral("fields"), list}});
     return EXIT_OK;
 }
 
@@ -286,9 +326,9 @@ Examples:
   readerctl get R1 --json
   readerctl get 192.0.2.11 --raw r1.block)"));
     args.add(QCommandLineOption(QStringLiteral("json"),
-                                QStringLiteral("Print one JSON object {field: value}: numbers as "
-                                               "numbers, addresses, texts and affixes as "
-                                               "strings.")));
+                                QStringLiteral("Print one JSON document: reader, name, address "
+                                               "and fields {field: value}, numbers as numbers, "
+                                               "addresses, texts and affixes as strings.")));
     args.add(QCommandLineOption(QStringLiteral("raw"),
                                 QStringLiteral("Also save the 720 bytes to FILE."),
                                 QStringLiteral("FILE")));
@@ -306,30 +346,22 @@ Examples:
         if (!site::saveBlock(args.value(QStringLiteral("raw")), *block, &error))
             return fail(EXIT_USAGE, error + QStringLiteral(": choose a file you may write"));
     }
-    const bool json = args.isSet(QStringLiteral("json"));
-    if (json)
-        out(QStringLiteral("{"));
-    const auto &fields = proto::parameterFields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const proto::FieldInfo &f = fields[i];
-        if (!json) {
-            out(QStringLiteral("%1 = %2").arg(text(f.name), text(site::shownValue(f, *block))));
-            continue;
-        }
-        const QString value = text(site::valueText(f, *block));
-        out(QStringLiteral("  %1: %2%3")
-                .arg(jsonString(text(f.name)), site::isNumeric(f) ? value : jsonString(value),
-                     i + 1 < fields.size() ? QStringLiteral(",") : QString()));
+    if (args.isSet(QStringLiteral("json"))) {
+        json::print(QJsonObject{{QStringLiteral("reader"), reader.label},
+                                {QStringLiteral("name"), json::nameOf(reader.name)},
+                                {QStringLiteral("address"), ipText(reader.address)},
+                                {QStringLiteral("fields"), json::fields(*block)}});
+        return EXIT_OK;
     }
-    if (json)
-        out(QStringLiteral("}"));
+    for (const proto::FieldInfo &f : proto::parameterFields())
+        out(QStringLiteral("%1 = %2").arg(text(f.name), text(site::shownValue(f, *block))));
     return EXIT_OK;
 }
 
 int runBackup(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("backup"), QStringLiteral(R"(
-Usage: readerctl backup READER FILE
+Usage: readerctl backup READER FILE [--json]
 
 Saves the reader's whole 720-byte parameter block to FILE, byte for byte (the
 form readersim --block reads). restore puts it back; diff compares it. The
@@ -340,6 +372,9 @@ Examples:
   readerctl backup 192.0.2.11 r1.block
   for r in $(readerctl discover --csv | tail -n +2 | cut -d, -f2); do
       readerctl backup "$r" "site-$r.block"; done)"));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("Print one JSON document: reader, name, address, "
+                                               "file, bytes.")));
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
@@ -371,8 +406,15 @@ Examples:
     const QString file = args.positional().at(1);
     if (!site::saveBlock(file, *block, &error))
         return fail(EXIT_USAGE, error + QStringLiteral(": choose a file you may write"));
-    out(QStringLiteral("%1 (%2): 720 bytes saved to %3")
-            .arg(reader.label, ipText(reader.address), file));
+    if (args.isSet(QStringLiteral("json")))
+        json::print(QJsonObject{{QStringLiteral("reader"), reader.label},
+                                {QStringLiteral("name"), json::nameOf(reader.name)},
+                                {QStringLiteral("address"), ipText(reader.address)},
+                                {QStringLiteral("file"), file},
+                                {QStringLiteral("bytes"), qint64(proto::PARAMETER_BLOCK_LEN)}});
+    else
+        out(QStringLiteral("%1 (%2): 720 bytes saved to %3")
+                .arg(reader.label, ipText(reader.address), file));
     return EXIT_OK;
 }
 

@@ -292,9 +292,9 @@ e2e_expect "$(json "$out" '(d["ok"], d["readers"], d["error"])')" \
 
 # -- --timeout is used: a reader that answers reads 1.5 s late is read with a
 # longer time-out, and not within the default one (300 ms, two retries)
-e2e_host r6 behind 203.0.113.46/24
-ip -n "$(e2e_ns r6)" route add default via 203.0.113.1
-e2e_sim r6 --reader R6@203.0.113.46/24 --delay 1500 --fault-on 30
+e2e_host r9 behind 203.0.113.46/24
+ip -n "$(e2e_ns r9)" route add default via 203.0.113.1
+e2e_sim r9 --reader R9@203.0.113.46/24 --delay 1500 --fault-on 30
 out="$(rc get 203.0.113.46 --timeout 8000 --retries 0 2>&1)" ||
     e2e_fail "get with a long --timeout: $out"
 e2e_expect "$out" "ip = 203.0.113.46" "get with a long --timeout"

@@ -136,10 +136,13 @@ void TestSiteTabFilter::exportWritesTheRowsShown()
     QVERIFY(answered);
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(saved.readAll()),
-             QString("Name,Address,Mode,Netmask,Gateway,Server,Port,Firmware,Seen,Result\n"
-                     "Gate B,192.0.2.13,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,,08:00:00,\n"
-                     "Gate A,192.0.2.11,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,,08:00:00,\n"));
+    QCOMPARE(
+        QString::fromUtf8(saved.readAll()),
+        QString(
+            "Name,Address,Mode,Netmask,Gateway,Server,Port,Firmware,Seen,Result\n"
+            "Gate B,192.0.2.13,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,,2026-12-15 08:00:00,\n"
+            "Gate A,192.0.2.11,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,,2026-12-15 "
+            "08:00:00,\n"));
 }
 
 QTEST_MAIN(TestSiteTabFilter)

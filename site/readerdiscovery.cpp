@@ -102,6 +102,8 @@ ReaderDiscovery::ReaderDiscovery(Client *client, QObject *parent) : QObject(pare
 {
     sendTimer_.setInterval(SEND_TICK_MS);
     endTimer_.setSingleShot(true);
+    quietTimer_.setSingleShot(true);
+    connect(&quietTimer_, &QTimer::timeout, this, &ReaderDiscovery::finish);
     connect(&sendTimer_, &QTimer::timeout, this, &ReaderDiscovery::sendSome);
     connect(&endTimer_, &QTimer::timeout, this, &ReaderDiscovery::finish);
     connect(client_, &Client::searchReply, this, &ReaderDiscovery::onSearchReply);
@@ -134,10 +136,10 @@ bool ReaderDiscovery::start(const DiscoveryOptions &options, QString *error)
         for (quint64 a = r.first; a <= r.last; ++a)
             queue_.append(quint32(a));
     running_ = true;
+    endTimer_.start(options.timeoutMs);
     sendSome();
     if (next_ < queue_.size())
         sendTimer_.start();
-    endTimer_.start(options.timeoutMs);
     return true;
 }
 
@@ -145,6 +147,7 @@ void ReaderDiscovery::cancel()
 {
     sendTimer_.stop();
     endTimer_.stop();
+    quietTimer_.stop();
     running_ = false;
 }
 
@@ -153,14 +156,28 @@ void ReaderDiscovery::sendSome()
     for (int n = 0; n < SEND_BURST && next_ < queue_.size(); ++n, ++next_)
         if (!client_->sendSearch(queue_[next_]))
             ++failedSends_;
-    if (next_ >= queue_.size())
+    if (next_ >= queue_.size()) {
         sendTimer_.stop();
+        restartQuiet();
+    }
+}
+
+void ReaderDiscovery::restartQuiet()
+{
+    // Quiet counts once every search is out; never past the time-out.
+    if (options_.quietMs <= 0 || !running_ || next_ < queue_.size())
+        return;
+    if (endTimer_.remainingTime() > options_.quietMs)
+        quietTimer_.start(options_.quietMs);
+    else
+        quietTimer_.stop();
 }
 
 void ReaderDiscovery::onSearchReply(const SearchReply &reply)
 {
     if (!running_)
         return;
+    restartQuiet();
     const auto rec = proto::DISCOVER_DEV_T::fromBytes(
         reinterpret_cast<const uint8_t *>(reply.record.constData()), size_t(reply.record.size()));
     NameField nameField;

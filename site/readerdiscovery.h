@@ -54,6 +54,9 @@ struct DiscoveryOptions {
     QList<AddressRange> scan;     // unicast search to every address of these
     QList<quint32> destinations;  // further search destinations (addresses or broadcasts)
     int expect = 0; // finish as soon as this many readers answered (0: at the time-out)
+    // Finish once every search is sent and no reply came for this long
+    // (0: only at the time-out or `expect`).
+    int quietMs = 0;
 };
 
 // The directed broadcast addresses of the local IPv4 networks that are up, now
@@ -88,6 +91,7 @@ signals:
 private:
     void onSearchReply(const SearchReply &reply);
     void sendSome();
+    void restartQuiet();
     void finish();
 
     Client *client_;
@@ -99,6 +103,7 @@ private:
     int failedSends_ = 0;
     QTimer sendTimer_;
     QTimer endTimer_;
+    QTimer quietTimer_;
 };
 
 } // namespace site

@@ -1,6 +1,7 @@
 #include "tavrin/siteinventorymodel.h"
 
 #include "protocol/conversions.h"
+#include "site/csv.h"
 
 #include <QCoreApplication>
 
@@ -18,16 +19,6 @@ QString translated(const char *text)
 ParameterBlock groupOf(const DISCOVER_DEV_T &record)
 {
     return ParameterBlock::fromBytes(record.networkGroup(), NETWORK_GROUP_LEN);
-}
-
-QByteArray csvCell(const QString &text)
-{
-    QByteArray cell = text.toUtf8();
-    if (cell.contains(',') || cell.contains('"') || cell.contains('\n') || cell.contains('\r')) {
-        cell.replace('"', "\"\"");
-        cell = '"' + cell + '"';
-    }
-    return cell;
 }
 
 } // namespace
@@ -309,18 +300,22 @@ void SiteInventoryModel::setOutcome(int row, Outcome outcome, const QString &rea
 
 QByteArray SiteInventoryModel::toCsv(const QList<int> &rows) const
 {
-    QByteArray out;
+    QStringList titles;
     for (int c = 0; c < ColumnCount; ++c)
-        out += (c ? "," : "") + csvCell(columnTitle(c));
-    out += '\n';
+        titles << columnTitle(c);
+    QString out = site::csvTextLine(titles) + QLatin1Char('\n');
     for (int row : rows) {
         if (row < 0 || row >= readers_.size())
             continue;
-        for (int c = 0; c < ColumnCount; ++c)
-            out += (c ? "," : "") + csvCell(text(readers_.at(row), c));
-        out += '\n';
+        QStringList cells;
+        for (int c = 0; c < ColumnCount; ++c) {
+            // The port is a number the tool writes; every other cell is text.
+            const QString t = text(readers_.at(row), c);
+            cells << (c == Port ? t : site::csvText(t));
+        }
+        out += site::csvLine(cells) + QLatin1Char('\n');
     }
-    return out;
+    return out.toUtf8();
 }
 
 void SiteInventoryModel::retranslate()

@@ -42,6 +42,8 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent)
     proxy_ = new SiteTableProxy(this);
     proxy_->setSourceModel(model_);
     buildLayout();
+    firmwareTimer_.setSingleShot(true);
+    connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
     loadSearchRanges();
     retranslate();
     updateButtons();

@@ -9,8 +9,10 @@
 #include "tavrin/siteinventorymodel.h"
 #include "tavrin/sitetab_plans.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -74,7 +76,16 @@ public:
     AddressPlan planAssignment(const QString &start, const QString &netmask,
                                const QString &gateway) const;
     bool assignAddresses(const AddressPlan &plan);
-    bool backupChecked(const QString &folder);
+    // What a backup run does with a file of its name that exists already.
+    enum class ExistingFiles {
+        Keep,     // kept; that reader's backup fails as "exists"
+        Replace,  // replaced (a link, folder or device never is)
+        KeepBoth, // kept, the new backup named with the time stamp of the run
+    };
+    // The backup file of each row in `folder`: NAME_ADDRESS.block, with _2, _3...
+    // added where two rows would get one name.
+    QStringList backupPaths(const QString &folder, const QList<int> &rows) const;
+    bool backupChecked(const QString &folder, ExistingFiles existing = ExistingFiles::Keep);
     bool restore(const QString &file, int row, bool withNetwork);
     bool loadIntoForm(const QString &file);
     void stop();
@@ -84,8 +95,11 @@ public:
     QTableView *view() const { return view_; }
     // Model rows in the order the table shows them.
     QList<int> shownRows() const;
-    // Time-out of a refresh, in milliseconds.
+    // Time-out of a refresh, in milliseconds: the search ends then at the
+    // latest, or once no reply came for half a second.
     void setRefreshTimeout(int ms) { refreshTimeoutMs_ = ms; }
+    // Rows of the table at most; replies of further readers are counted.
+    static constexpr int MAX_ROWS = 10000;
 
     // Every text again in the current language (the window calls it on a
     // language switch).
@@ -158,10 +172,14 @@ private:
     int refreshTimeoutMs_ = 1500;
 
     Work work_ = Work::None;
-    int heard_ = 0; // readers that answered the refresh in progress
+    int heard_ = 0;      // readers that answered the refresh in progress
+    int overflowed_ = 0; // readers not listed: the table was full
     QList<int> firmwareQueue_;
+    QTimer firmwareTimer_; // paces the firmware requests
     int firmwareInFlight_ = 0;
     QList<int> backupQueue_;
+    QHash<int, QString> backupPath_; // of each row of the run
+    ExistingFiles backupExisting_ = ExistingFiles::Keep;
     QString backupFolder_;
     int backupInFlight_ = 0;
     int total_ = 0, done_ = 0, failed_ = 0, verified_ = 0;

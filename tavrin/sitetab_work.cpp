@@ -5,14 +5,15 @@
 
 #include "protocol/conversions.h"
 #include "site/batch.h"
-#include "site/blockfiles.h"
 #include "site/client.h"
+#include "site/files.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
 #include "tavrin/sitetableproxy.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -28,6 +29,11 @@ namespace
 constexpr int PARALLEL_READS = 32;
 // Writes at once.
 constexpr int PARALLEL_WRITES = 16;
+// Firmware requests started per tick of the firmware timer, at most.
+constexpr int FIRMWARE_PER_TICK = 16;
+constexpr int FIRMWARE_TICK_MS = 20;
+// A refresh ends this long after the last reply (at most at its time-out).
+constexpr int REFRESH_QUIET_MS = 500;
 
 site::NameField nameFieldOf(const proto::DISCOVER_DEV_T &record)
 {
@@ -125,6 +131,7 @@ void SiteTab::stop()
     stopping_ = true;
     updateButtons();
     firmwareQueue_.clear();
+    firmwareTimer_.stop();
     backupQueue_.clear();
     if (batch_)
         batch_->cancel();
@@ -151,6 +158,7 @@ bool SiteTab::refresh()
         return false;
     site::DiscoveryOptions options;
     options.timeoutMs = refreshTimeoutMs_;
+    options.quietMs = qMin(REFRESH_QUIET_MS, refreshTimeoutMs_);
     for (const QString &r : ranges_) {
         std::string why;
         if (const auto range = site::parseCidr(r.toStdString(), why))
@@ -158,6 +166,7 @@ bool SiteTab::refresh()
     }
     model_->beginRefresh();
     heard_ = 0;
+    overflowed_ = 0;
     QString error;
     if (!discovery_->start(options, &error)) {
         setStatus(QT_TR_NOOP("The search could not start: %1"), {error});
@@ -173,9 +182,19 @@ bool SiteTab::refresh()
 void SiteTab::onReaderFound(const site::ReaderInfo &reader)
 {
     const int before = model_->rowCount();
+    if (before >= MAX_ROWS &&
+        model_->find(QByteArray::fromStdString(reader.record.name()), reader.record.ip()) < 0) {
+        // The table is full: the reader is counted, not listed.
+        if (overflowed_++ == 0)
+            setStatus(QT_TR_NOOP("The table holds %1 readers, its most; further readers are "
+                                 "counted, not listed."),
+                      {QString::number(MAX_ROWS)});
+        return;
+    }
     const int row = model_->addReply(reader.record, QDateTime::currentDateTime());
     ++heard_;
-    setStatus(QT_TR_NOOP("Searching for readers… %1 answered"), {QString::number(heard_)});
+    if (overflowed_ == 0)
+        setStatus(QT_TR_NOOP("Searching for readers… %1 answered"), {QString::number(heard_)});
     // A new reader is asked for its firmware; one known already keeps what it said.
     if (row >= before || model_->reader(row).firmware.isEmpty()) {
         firmwareQueue_ << row;
@@ -200,7 +219,14 @@ void SiteTab::onDiscoveryFinished()
 
 void SiteTab::readFirmware()
 {
-    while (firmwareInFlight_ < PARALLEL_READS && !firmwareQueue_.isEmpty()) {
+    // At most FIRMWARE_PER_TICK requests leave per tick, so a flood of
+    // replies does not become a flood of requests.
+    if (firmwareTimer_.isActive())
+        return;
+    int sent = 0;
+    while (firmwareInFlight_ < PARALLEL_READS && !firmwareQueue_.isEmpty() &&
+           sent < FIRMWARE_PER_TICK) {
+        ++sent;
         const int row = firmwareQueue_.takeFirst();
         const uint32_t ip = model_->reader(row).ip();
         ++firmwareInFlight_;
@@ -214,6 +240,8 @@ void SiteTab::readFirmware()
             self->readFirmware();
         });
     }
+    if (sent == FIRMWARE_PER_TICK && !firmwareQueue_.isEmpty())
+        firmwareTimer_.start(FIRMWARE_TICK_MS);
     if (work_ == Work::Refresh && !discovery_->isRunning()) {
         if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
             endRefresh();
@@ -225,8 +253,13 @@ void SiteTab::readFirmware()
 void SiteTab::endRefresh()
 {
     setProgress(heard_, heard_);
-    setStatus(QT_TR_NOOP("%1 readers listed, %2 answered this refresh."),
-              {QString::number(model_->rowCount()), QString::number(heard_)});
+    if (overflowed_ > 0)
+        setStatus(QT_TR_NOOP("%1 readers listed, the table's most; %2 further readers answered "
+                             "and are not listed."),
+                  {QString::number(model_->rowCount()), QString::number(overflowed_)});
+    else
+        setStatus(QT_TR_NOOP("%1 readers listed, %2 answered this refresh."),
+                  {QString::number(model_->rowCount()), QString::number(heard_)});
     finishWork();
 }
 
@@ -380,7 +413,23 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
 
 // ---- backups
 
-bool SiteTab::backupChecked(const QString &folder)
+QStringList SiteTab::backupPaths(const QString &folder, const QList<int> &rows) const
+{
+    QStringList paths;
+    QSet<QString> taken;
+    for (int row : rows) {
+        const SiteInventoryModel::Reader &r = model_->reader(row);
+        const QString base = backupFileName(r.name(), r.ip());
+        QString name = base;
+        for (int n = 2; taken.contains(name); ++n)
+            name = base.chopped(6) + QStringLiteral("_%1.block").arg(n);
+        taken.insert(name);
+        paths << QDir(folder).filePath(name);
+    }
+    return paths;
+}
+
+bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
 {
     if (isBusy()) {
         setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
@@ -397,6 +446,21 @@ bool SiteTab::backupChecked(const QString &folder)
         return false;
     backupFolder_ = folder;
     backupQueue_ = rows;
+    backupExisting_ = existing;
+    backupPath_.clear();
+    const QStringList paths = backupPaths(folder, rows);
+    // A name kept both ways gets the time of the run, the same for every file.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int i = 0; i < rows.size(); ++i) {
+        QString path = paths[i];
+        if (existing == ExistingFiles::KeepBoth && QFileInfo(path).exists()) {
+            const QString base = path.chopped(6) + QLatin1Char('_') + stamp;
+            path = base + QStringLiteral(".block");
+            for (int n = 2; QFileInfo(path).exists() || paths.contains(path); ++n)
+                path = base + QStringLiteral("_%1.block").arg(n);
+        }
+        backupPath_.insert(rows[i], path);
+    }
     batchRows_ = rows;
     total_ = rows.size();
     for (int row : rows)
@@ -412,24 +476,31 @@ void SiteTab::runBackups()
     while (backupInFlight_ < PARALLEL_READS && !backupQueue_.isEmpty()) {
         const int row = backupQueue_.takeFirst();
         const SiteInventoryModel::Reader &r = model_->reader(row);
-        const QString path = QDir(backupFolder_).filePath(backupFileName(r.name(), r.ip()));
+        const QString path = backupPath_.value(row);
+        const bool replace = backupExisting_ == ExistingFiles::Replace;
         ++backupInFlight_;
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("reading"));
         QPointer<SiteTab> self(this);
-        site::readBlock(client_, r.ip(), [self, row, path](const site::BlockResult &b) {
+        site::readBlock(client_, r.ip(), [self, row, path, replace](const site::BlockResult &b) {
             if (!self)
                 return;
             --self->backupInFlight_;
             ++self->done_;
-            QString error;
+            proto::FileResult saved;
+            if (b.ok)
+                saved = proto::saveBlockFile(site::localPath(path), b.block, replace);
             if (!b.ok) {
                 ++self->failed_;
                 self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
                                          SiteTab::tr("no reply"), b.error);
-            } else if (!site::saveBlock(path, b.block, &error)) {
+            } else if (saved.status == proto::FileStatus::Exists) {
                 ++self->failed_;
                 self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
-                                         SiteTab::tr("not saved"), error);
+                                         SiteTab::tr("exists"), site::errorText(saved));
+            } else if (!saved.ok()) {
+                ++self->failed_;
+                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
+                                         SiteTab::tr("not saved"), site::errorText(saved));
             } else {
                 self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
                                          SiteTab::tr("saved"), path);
@@ -466,9 +537,9 @@ bool SiteTab::restore(const QString &file, int row, bool withNetwork)
     item.row = row;
     item.restore = true;
     item.withNetwork = withNetwork;
-    QString error;
-    if (!site::loadBlock(file, item.saved, &error)) {
-        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, error});
+    const proto::FileResult r = proto::loadBlockFile(site::localPath(file), item.saved);
+    if (!r.ok()) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, site::errorText(r)});
         return false;
     }
     return runWrites({item});
@@ -477,9 +548,10 @@ bool SiteTab::restore(const QString &file, int row, bool withNetwork)
 bool SiteTab::loadIntoForm(const QString &file)
 {
     proto::ParameterBlock block;
-    QString error;
-    if (!site::loadBlock(file, block, &error)) {
-        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, error});
+    // Through the bounded reader: a pipe or a device is refused at once.
+    const proto::FileResult r = proto::loadBlockFile(site::localPath(file), block);
+    if (!r.ok()) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, site::errorText(r)});
         return false;
     }
     emit formLoaded(block);

@@ -38,9 +38,13 @@ std::optional<proto::ParameterBlock> readReaderBlock(site::Client &client, quint
     wait.run();
     if (result.ok)
         return result.block;
-    exitCode = fail(EXIT_READER,
-                    result.error + QStringLiteral(": check that the reader is on and reachable "
-                                                  "(readerctl discover lists what answers)"));
+    // A reader that answers wrongly is on and reachable: no hint about cables.
+    exitCode =
+        fail(EXIT_READER, result.replied
+                              ? result.error
+                              : result.error + QStringLiteral(": check that the reader is on and "
+                                                              "reachable (readerctl discover lists "
+                                                              "what answers)"));
     return std::nullopt;
 }
 

@@ -98,8 +98,9 @@ public:
     // Time-out of a refresh, in milliseconds: the search ends then at the
     // latest, or once no reply came for half a second.
     void setRefreshTimeout(int ms) { refreshTimeoutMs_ = ms; }
-    // Rows of the table at most; replies of further readers are counted.
-    static constexpr int MAX_ROWS = 10000;
+    // Rows of the table at most (10,000, as in the tool windows' lists);
+    // replies of further readers are counted, not listed.
+    void setMaxRows(int rows) { maxRows_ = rows; }
 
     // Every text again in the current language (the window calls it on a
     // language switch).
@@ -174,6 +175,7 @@ private:
     Work work_ = Work::None;
     int heard_ = 0;      // readers that answered the refresh in progress
     int overflowed_ = 0; // readers not listed: the table was full
+    int maxRows_ = 10000;
     QList<int> firmwareQueue_;
     QTimer firmwareTimer_; // paces the firmware requests
     int firmwareInFlight_ = 0;

@@ -182,13 +182,13 @@ bool SiteTab::refresh()
 void SiteTab::onReaderFound(const site::ReaderInfo &reader)
 {
     const int before = model_->rowCount();
-    if (before >= MAX_ROWS &&
+    if (before >= maxRows_ &&
         model_->find(QByteArray::fromStdString(reader.record.name()), reader.record.ip()) < 0) {
         // The table is full: the reader is counted, not listed.
         if (overflowed_++ == 0)
             setStatus(QT_TR_NOOP("The table holds %1 readers, its most; further readers are "
                                  "counted, not listed."),
-                      {QString::number(MAX_ROWS)});
+                      {QString::number(maxRows_)});
         return;
     }
     const int row = model_->addReply(reader.record, QDateTime::currentDateTime());
@@ -491,8 +491,9 @@ void SiteTab::runBackups()
                 saved = proto::saveBlockFile(site::localPath(path), b.block, replace);
             if (!b.ok) {
                 ++self->failed_;
-                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
-                                         SiteTab::tr("no reply"), b.error);
+                self->model_->setOutcome(
+                    row, SiteInventoryModel::Outcome::Failed,
+                    b.replied ? SiteTab::tr("bad reply") : SiteTab::tr("no reply"), b.error);
             } else if (saved.status == proto::FileStatus::Exists) {
                 ++self->failed_;
                 self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,

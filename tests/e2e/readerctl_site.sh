@@ -134,7 +134,7 @@ e2e_expect "$out" "verified" "restore"
 for o in $(changed_offsets "$state/R1.block" "$state/R2.block"); do
     [ "$o" -lt 80 ] || e2e_fail "after restore R2 differs from R1 at byte $o"
 done
-e2e_expect "$(rc diff "$E2E_TMP/r1.block" 192.0.2.52)" "ip: 192.0.2.11 | 192.0.2.52" "diff"
+e2e_expect "$(rc_failing 1 diff "$E2E_TMP/r1.block" 192.0.2.52)" "ip: 192.0.2.11 | 192.0.2.52" "diff"
 
 # -- apply: a plan with a bad row is refused whole
 cp "$state/R1.block" "$E2E_TMP/before"
@@ -148,9 +148,9 @@ printf 'reader,server_port,output_type,buzzer\n192.0.2.11,8081,WG34,\nR2,8082,,o
     >"$E2E_TMP/good.csv"
 out="$(rc apply "$E2E_TMP/good.csv" --jobs 2 --report "$E2E_TMP/report.csv" 2>&1)"
 e2e_expect "$out" "2 reader(s): 2 verified, 0 failed" "apply"
-e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,address,result,reason
-192.0.2.11,192.0.2.11,verified,
-R2,192.0.2.52,verified," "apply report"
+e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,name,address,result,reason
+192.0.2.11,R1,192.0.2.11,verified,
+R2,R2,192.0.2.52,verified," "apply report"
 [ "$(od -An -tx1 -j72 -N2 "$state/R1.block" | tr -d ' ')" = "911f" ] ||
     e2e_fail "R1's server port is not 8081"
 

@@ -54,8 +54,9 @@ void tst_Readerctl::initTestCase()
     QVERIFY(state.isValid());
     readers.setProgram(QStringLiteral(READERSIM_BIN));
     readers.setArguments({"--reader", "R1@127.0.0.11/8", "--reader", "R2@127.0.0.12/8", "--reader",
-                          QStringLiteral("G\x1b[1m\n\u202Eevil@127.0.0.13/8"), "--state-dir",
-                          state.path(), "--quiet"});
+                          QStringLiteral("G\x1b[1m\n\u202Eevil@127.0.0.13/8"), "--reader",
+                          "BAD@127.0.0.14/8", "--corrupt", "--fault-on", "30", "--fault-readers",
+                          "BAD", "--state-dir", state.path(), "--quiet"});
     readers.setProcessChannelMode(QProcess::MergedChannels);
     readers.start();
     QVERIFY(readers.waitForStarted());
@@ -307,7 +308,7 @@ void tst_Readerctl::tablesEscapeNamesAndShowFirmware()
     const Run r = run({"discover", "--scan", "127.0.0.8/29", "--firmware", "--timeout", "1500"});
     QCOMPARE(r.code, 0);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4); // the header and one line per reader
+    QCOMPARE(lines.size(), 5); // the header and one line per reader
     QVERIFY2(lines[0].endsWith("FIRMWARE"), qPrintable(lines[0]));
     const QString gate = lines.filter("127.0.0.13").value(0);
     QVERIFY2(gate.startsWith("G\\x1b[1m\\x0a\\u{202e}evil"), qPrintable(gate));
@@ -320,10 +321,16 @@ void tst_Readerctl::tablesEscapeNamesAndShowFirmware()
              qPrintable(csv.out));
 }
 
-// A reader whose block reply is cut short is named as such, not as silent.
+// A reader whose block replies all fail the checksum is named as such, not as
+// silent, and without the hint about cables.
 void tst_Readerctl::wrongReplyIsNamed()
 {
-    QSKIP("needs the client to report the datagrams it drops");
+    const Run r = run({"get", "127.0.0.14", "--timeout", "200", "--retries", "1"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("127.0.0.14 answered get parameters only with a reply with a bad "
+                            "checksum (2 attempts)"),
+             qPrintable(r.err));
+    QVERIFY2(!r.err.contains("no reply") && !r.err.contains("reachable"), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(tst_Readerctl)

@@ -972,5 +972,41 @@
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: %2 جهاز، %3 عنوان.</translation>
     </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation>النسخ الاحتياطية موجودة بالفعل</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation>%1 من ملفات النسخ الاحتياطي البالغ عددها %2 موجودة بالفعل في %3.</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>استبدال الكل</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>الاحتفاظ بالاثنين</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>يسمّي «الاحتفاظ بالاثنين» النسخ الاحتياطية الجديدة بوقت هذا التشغيل.</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>يضم الجدول %1 قارئًا، وهو حده الأقصى؛ القرّاء الإضافيون يُعدّون ولا يُدرجون.</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>تم إدراج %1 قارئًا، وهو الحد الأقصى للجدول؛ أجاب %2 قارئًا إضافيًا ولم يُدرجوا.</translation>
+    </message>
+    <message>
+        <source>bad reply</source>
+        <translation>رد غير صالح</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>موجود</translation>
+    </message>
 </context>
 </TS>

@@ -971,5 +971,41 @@
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>bad reply</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation></translation>
+    </message>
 </context>
 </TS>

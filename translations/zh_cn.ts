@@ -972,5 +972,41 @@
         <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
         <translation>从 %1 起网络中的空闲地址不足：%2 台设备,%3 个地址。</translation>
     </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation>备份已存在</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation>%2 个备份文件中有 %1 个已存在于 %3。</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>全部替换</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>保留两者</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>“保留两者”会以本次运行的时间命名新的备份。</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>表格已容纳 %1 台读卡器，达到上限；其余读卡器只计数，不列出。</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>已列出 %1 台读卡器，达到表格上限；另有 %2 台读卡器应答但未列出。</translation>
+    </message>
+    <message>
+        <source>bad reply</source>
+        <translation>应答错误</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>已存在</translation>
+    </message>
 </context>
 </TS>

@@ -101,6 +101,8 @@ public:
     // Rows of the table at most (10,000, as in the tool windows' lists);
     // replies of further readers are counted, not listed.
     void setMaxRows(int rows) { maxRows_ = rows; }
+    // The UDP port the tab talks to readers from (0 before its first run).
+    quint16 localPort() const;
 
     // Every text again in the current language (the window calls it on a
     // language switch).

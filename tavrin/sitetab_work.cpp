@@ -84,6 +84,11 @@ bool SiteTab::setSearchRanges(const QStringList &ranges, QString *error)
     return true;
 }
 
+quint16 SiteTab::localPort() const
+{
+    return client_ ? client_->localPort() : 0;
+}
+
 bool SiteTab::ensureClient()
 {
     if (client_ && client_->isOpen())
@@ -195,8 +200,11 @@ void SiteTab::onReaderFound(const site::ReaderInfo &reader)
     ++heard_;
     if (overflowed_ == 0)
         setStatus(QT_TR_NOOP("Searching for readers… %1 answered"), {QString::number(heard_)});
-    // A new reader is asked for its firmware; one known already keeps what it said.
-    if (row >= before || model_->reader(row).firmware.isEmpty()) {
+    // A new reader is asked for its firmware; one known already keeps what it
+    // said. A reply sent for another address than its sender's is listed but
+    // not asked: a version request there would go to a host that never spoke.
+    if ((row >= before || model_->reader(row).firmware.isEmpty()) &&
+        reader.repliedFrom.contains(reader.address)) {
         firmwareQueue_ << row;
         readFirmware();
     }

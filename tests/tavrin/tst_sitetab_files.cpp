@@ -3,6 +3,7 @@
 // bounded reader, the Export through the CSV writer, and a refresh that ends
 // once the network is quiet and lists at most its row limit.
 #include "protocol/blockfile.h"
+#include "protocol/commands.h"
 #include "readersim/readermodel.h"
 #include "readersim/readerspec.h"
 #include "readersim/simulator.h"
@@ -81,7 +82,8 @@ void tst_SiteTabFiles::init()
             r.first.toStdString(),
             readersim::ReaderModel::factoryBlock(r.second, readersim::netmaskOf(8)))));
     QString error;
-    QVERIFY2(sim->start(0, 0, &error), qPrintable(error));
+    // The tab talks to the readers' own ports (this test has a namespace of its own).
+    QVERIFY2(sim->start(proto::SEARCH_PORT, proto::COMMAND_PORT, &error), qPrintable(error));
     tab = std::make_unique<SiteTab>();
     QVERIFY(tab->setSearchRanges({"127.0.0.8/29"}));
 }
@@ -213,13 +215,14 @@ void tst_SiteTabFiles::loadIntoFormReadsOnlyBlockFiles()
         path = folder.path();
     else
         path = kind;
-    QSignalSpy loaded(tab.get(), &SiteTab::formLoaded);
+    int loaded = 0;
+    connect(tab.get(), &SiteTab::formLoaded, this, [&loaded] { ++loaded; });
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(tab->loadIntoForm(path), kind == "block");
     // Refused at once: the window never waits on a pipe or reads a device.
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(loaded.size(), kind == "block" ? 1 : 0);
+    QCOMPARE(loaded, kind == "block" ? 1 : 0);
     QVERIFY2(status().contains(message), qPrintable(status()));
 }
 

@@ -9,6 +9,7 @@
 #include "tavrin/siteinventorymodel.h"
 #include "tavrin/sitetab_plans.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -180,6 +181,8 @@ private:
     int maxRows_ = 10000;
     QList<int> firmwareQueue_;
     QTimer firmwareTimer_; // paces the firmware requests
+    QElapsedTimer firmwareClock_;
+    double firmwareBudget_ = 0; // requests that may start now
     int firmwareInFlight_ = 0;
     QList<int> backupQueue_;
     QHash<int, QString> backupPath_; // of each row of the run

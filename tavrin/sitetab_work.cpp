@@ -29,9 +29,11 @@ namespace
 constexpr int PARALLEL_READS = 32;
 // Writes at once.
 constexpr int PARALLEL_WRITES = 16;
-// Firmware requests started per tick of the firmware timer, at most.
-constexpr int FIRMWARE_PER_TICK = 16;
-constexpr int FIRMWARE_TICK_MS = 20;
+// Firmware requests started per second at most (besides FIRMWARE_IN_FLIGHT in
+// flight): a flood of replies does not become a flood of requests.
+constexpr int FIRMWARE_PER_SECOND = 2000;
+// Version replies are small: more of them may be awaited at once than blocks.
+constexpr int FIRMWARE_IN_FLIGHT = 64;
 // A refresh ends this long after the last reply (at most at its time-out).
 constexpr int REFRESH_QUIET_MS = 500;
 
@@ -227,14 +229,17 @@ void SiteTab::onDiscoveryFinished()
 
 void SiteTab::readFirmware()
 {
-    // At most FIRMWARE_PER_TICK requests leave per tick, so a flood of
-    // replies does not become a flood of requests.
+    // A budget that refills at FIRMWARE_PER_SECOND, up to FIRMWARE_IN_FLIGHT.
+    if (!firmwareClock_.isValid())
+        firmwareClock_.start();
+    firmwareBudget_ =
+        qMin<double>(FIRMWARE_IN_FLIGHT,
+                     firmwareBudget_ + firmwareClock_.restart() * FIRMWARE_PER_SECOND / 1000.0);
     if (firmwareTimer_.isActive())
         return;
-    int sent = 0;
-    while (firmwareInFlight_ < PARALLEL_READS && !firmwareQueue_.isEmpty() &&
-           sent < FIRMWARE_PER_TICK) {
-        ++sent;
+    while (firmwareInFlight_ < FIRMWARE_IN_FLIGHT && !firmwareQueue_.isEmpty() &&
+           firmwareBudget_ >= 1.0) {
+        firmwareBudget_ -= 1.0;
         const int row = firmwareQueue_.takeFirst();
         const uint32_t ip = model_->reader(row).ip();
         ++firmwareInFlight_;
@@ -248,8 +253,10 @@ void SiteTab::readFirmware()
             self->readFirmware();
         });
     }
-    if (sent == FIRMWARE_PER_TICK && !firmwareQueue_.isEmpty())
-        firmwareTimer_.start(FIRMWARE_TICK_MS);
+    // Out of budget with readers waiting: on again once one request is allowed.
+    if (firmwareBudget_ < 1.0 && !firmwareQueue_.isEmpty() &&
+        firmwareInFlight_ < FIRMWARE_IN_FLIGHT)
+        firmwareTimer_.start(qMax(1, int(1000 / FIRMWARE_PER_SECOND)));
     if (work_ == Work::Refresh && !discovery_->isRunning()) {
         if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
             endRefresh();

@@ -44,6 +44,8 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent)
     buildLayout();
     firmwareTimer_.setSingleShot(true);
     connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
+    replyTimer_.setSingleShot(true);
+    connect(&replyTimer_, &QTimer::timeout, this, &SiteTab::listPendingReplies);
     loadSearchRanges();
     retranslate();
     updateButtons();

@@ -148,6 +148,7 @@ private:
     bool checkedRowsOrSay(QList<int> &rows);
 
     void onReaderFound(const site::ReaderInfo &reader);
+    void listPendingReplies();
     void onDiscoveryFinished();
     void readFirmware();
     void endRefresh();
@@ -180,7 +181,10 @@ private:
     int overflowed_ = 0; // readers not listed: the table was full
     int maxRows_ = 10000;
     QList<int> firmwareQueue_;
-    QTimer firmwareTimer_; // paces the firmware requests
+    QTimer firmwareTimer_;                          // paces the firmware requests
+    QVector<proto::DISCOVER_DEV_T> pendingReplies_; // not listed yet
+    QVector<bool> pendingAsk_; // each one's reader may be asked for its firmware
+    QTimer replyTimer_;        // lists the pending replies
     QElapsedTimer firmwareClock_;
     double firmwareBudget_ = 0; // requests that may start now
     int firmwareInFlight_ = 0;

@@ -34,6 +34,8 @@ constexpr int PARALLEL_WRITES = 16;
 constexpr int FIRMWARE_PER_SECOND = 2000;
 // Version replies are small: more of them may be awaited at once than blocks.
 constexpr int FIRMWARE_IN_FLIGHT = 64;
+// Replies are listed together at most this long after they came.
+constexpr int REPLY_BURST_MS = 50;
 // A refresh ends this long after the last reply (at most at its time-out).
 constexpr int REFRESH_QUIET_MS = 500;
 
@@ -188,34 +190,68 @@ bool SiteTab::refresh()
 
 void SiteTab::onReaderFound(const site::ReaderInfo &reader)
 {
-    const int before = model_->rowCount();
-    if (before >= maxRows_ &&
-        model_->find(QByteArray::fromStdString(reader.record.name()), reader.record.ip()) < 0) {
-        // The table is full: the reader is counted, not listed.
-        if (overflowed_++ == 0)
-            setStatus(QT_TR_NOOP("The table holds %1 readers, its most; further readers are "
-                                 "counted, not listed."),
-                      {QString::number(maxRows_)});
+    // Replies are listed in bursts: a flood of them costs the table one
+    // update per burst, not one per reply.
+    pendingReplies_.append(reader.record);
+    pendingAsk_.append(reader.repliedFrom.contains(reader.address));
+    if (!replyTimer_.isActive())
+        replyTimer_.start(REPLY_BURST_MS);
+}
+
+void SiteTab::listPendingReplies()
+{
+    replyTimer_.stop();
+    if (pendingReplies_.isEmpty())
         return;
+    QVector<proto::DISCOVER_DEV_T> records;
+    QVector<bool> ask;
+    int rows = model_->rowCount();
+    QSet<QPair<QByteArray, uint32_t>> newOnes;
+    for (int i = 0; i < pendingReplies_.size(); ++i) {
+        const proto::DISCOVER_DEV_T &record = pendingReplies_[i];
+        const auto key = qMakePair(QByteArray::fromStdString(record.name()), record.ip());
+        if (model_->find(key.first, key.second) < 0 && !newOnes.contains(key)) {
+            if (rows >= maxRows_) {
+                // The table is full: the reader is counted, not listed.
+                if (overflowed_++ == 0)
+                    setStatus(QT_TR_NOOP("The table holds %1 readers, its most; further "
+                                         "readers are counted, not listed."),
+                              {QString::number(maxRows_)});
+                continue;
+            }
+            ++rows;
+            newOnes.insert(key);
+        }
+        records << record;
+        ask << pendingAsk_[i];
     }
-    const int row = model_->addReply(reader.record, QDateTime::currentDateTime());
-    ++heard_;
+    pendingReplies_.clear();
+    pendingAsk_.clear();
+    const int before = model_->rowCount();
+    const QList<int> listed = model_->addReplies(records, QDateTime::currentDateTime());
+    heard_ += listed.size();
     if (overflowed_ == 0)
         setStatus(QT_TR_NOOP("Searching for readers… %1 answered"), {QString::number(heard_)});
     // A new reader is asked for its firmware; one known already keeps what it
     // said. A reply sent for another address than its sender's is listed but
     // not asked: a version request there would go to a host that never spoke.
-    if ((row >= before || model_->reader(row).firmware.isEmpty()) &&
-        reader.repliedFrom.contains(reader.address)) {
-        firmwareQueue_ << row;
-        readFirmware();
+    QSet<int> asked;
+    for (int i = 0; i < listed.size(); ++i) {
+        const int row = listed[i];
+        if ((row >= before || model_->reader(row).firmware.isEmpty()) && ask[i] &&
+            !asked.contains(row)) {
+            asked.insert(row);
+            firmwareQueue_ << row;
+        }
     }
+    readFirmware();
 }
 
 void SiteTab::onDiscoveryFinished()
 {
     if (work_ != Work::Refresh || discovery_->isRunning())
         return;
+    listPendingReplies();
     // A stopped search heard only part of the site: nobody is greyed for it.
     if (!stopping_)
         model_->endRefresh();

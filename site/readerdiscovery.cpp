@@ -124,6 +124,7 @@ bool ReaderDiscovery::start(const DiscoveryOptions &options, QString *error)
     cancel();
     options_ = options;
     found_.clear();
+    index_.clear();
     failedSends_ = 0;
     queue_.clear();
     next_ = 0;
@@ -183,15 +184,19 @@ void ReaderDiscovery::onSearchReply(const SearchReply &reply)
     NameField nameField;
     std::copy(rec.bytes.begin(), rec.bytes.begin() + proto::DEVICE_NAME_LEN, nameField.begin());
     // One reader is one name at one address, however many ways its replies came.
-    for (ReaderInfo &known : found_) {
-        if (known.nameField == nameField && known.address == rec.ip()) {
-            known.record = rec;
-            known.cmdAux = reply.cmdAux;
-            if (!known.repliedFrom.contains(reply.from))
-                known.repliedFrom.append(reply.from);
-            return;
-        }
+    const QByteArray key =
+        QByteArray(reinterpret_cast<const char *>(nameField.data()), int(nameField.size())) +
+        QByteArray::number(rec.ip());
+    const auto seen = index_.constFind(key);
+    if (seen != index_.constEnd()) {
+        ReaderInfo &known = found_[*seen];
+        known.record = rec;
+        known.cmdAux = reply.cmdAux;
+        if (!known.repliedFrom.contains(reply.from))
+            known.repliedFrom.append(reply.from);
+        return;
     }
+    index_.insert(key, found_.size());
     ReaderInfo r;
     r.nameField = nameField;
     r.name = QString::fromUtf8(rec.name().c_str(), int(rec.name().size()));

@@ -7,6 +7,7 @@
 
 #include "site/writeplan.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -99,6 +100,7 @@ private:
     QList<quint32> queue_; // destinations still to search
     int next_ = 0;
     QList<ReaderInfo> found_;
+    QHash<QByteArray, int> index_; // name bytes and address -> its place in found_
     bool running_ = false;
     int failedSends_ = 0;
     QTimer sendTimer_;

@@ -174,17 +174,18 @@ void SiteTab::retranslate()
     assign_->setText(tr("Assign addresses…"));
     backup_->setText(tr("Backup checked…"));
     restore_->setText(tr("Restore…"));
-    load_->setText(tr("Load into form"));
+    load_->setText(tr("Load into form…"));
     stop_->setText(tr("Stop"));
     filter_->setPlaceholderText(tr("any column"));
     showStatus();
     model_->retranslate();
 }
 
-void SiteTab::setStatus(const char *source, const QStringList &args)
+void SiteTab::setStatus(const char *source, const QStringList &args, int count)
 {
     statusSource_ = source;
     statusArgs_ = args;
+    statusCount_ = count;
     showStatus();
 }
 
@@ -202,7 +203,7 @@ void SiteTab::showStatus()
         return;
     }
     // All arguments in one pass, so a file name holding "%2" stays as it is.
-    const QString status = tr(statusSource_);
+    const QString status = tr(statusSource_, nullptr, statusCount_);
     const QStringList &a = statusArgs_;
     switch (a.size()) {
     case 0:

@@ -138,7 +138,7 @@ private:
     void finishWork();
     // `source` is a text marked with QT_TR_NOOP; it is translated again on a
     // language switch, with `args` filled in.
-    void setStatus(const char *source, const QStringList &args = QStringList());
+    void setStatus(const char *source, const QStringList &args = QStringList(), int count = -1);
     // A status already in its final words (kept as it is on a switch).
     void setStatusText(const QString &text);
     void showStatus();
@@ -220,4 +220,5 @@ private:
     QLabel *status_ = nullptr;
     const char *statusSource_ = nullptr;
     QStringList statusArgs_;
+    int statusCount_ = -1; // the %n of a text marked with QT_TR_N_NOOP
 };

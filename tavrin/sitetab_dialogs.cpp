@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -63,7 +64,9 @@ void SiteTab::onRangesClicked()
         if (!ok)
             return;
         QString error;
-        if (setSearchRanges(text.split(QLatin1Char(','), Qt::SkipEmptyParts), &error)) {
+        if (setSearchRanges(
+                text.split(QRegularExpression(QStringLiteral("[,，،]")), Qt::SkipEmptyParts),
+                &error)) {
             setStatus(QT_TR_NOOP("Search ranges: %1"), {ranges_.join(QStringLiteral(", "))});
             return;
         }

@@ -231,7 +231,7 @@ void SiteTab::listPendingReplies()
     const QList<int> listed = model_->addReplies(records, QDateTime::currentDateTime());
     heard_ += listed.size();
     if (overflowed_ == 0)
-        setStatus(QT_TR_NOOP("Searching for readers… %1 answered"), {QString::number(heard_)});
+        setStatus(QT_TR_N_NOOP("Searching for readers… %n answered"), {}, heard_);
     // A new reader is asked for its firmware; one known already keeps what it
     // said. A reply sent for another address than its sender's is listed but
     // not asked: a version request there would go to a host that never spoke.
@@ -309,8 +309,8 @@ void SiteTab::endRefresh()
                              "and are not listed."),
                   {QString::number(model_->rowCount()), QString::number(overflowed_)});
     else
-        setStatus(QT_TR_NOOP("%1 readers listed, %2 answered this refresh."),
-                  {QString::number(model_->rowCount()), QString::number(heard_)});
+        setStatus(QT_TR_N_NOOP("%n readers listed, %1 answered this refresh."),
+                  {QString::number(heard_)}, model_->rowCount());
     finishWork();
 }
 
@@ -405,7 +405,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     }
     total_ = items.size();
     setProgress(0, total_);
-    setStatus(QT_TR_NOOP("Writing to %1 readers…"), {QString::number(total_)});
+    setStatus(QT_TR_N_NOOP("Writing to %n readers…"), {}, total_);
 
     batch_ = new site::Batch(client_, this);
     connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
@@ -422,8 +422,8 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
                                    tr("stopped"));
                 ++failed_;
             }
-        setStatus(QT_TR_NOOP("%1 of %2 readers verified, %3 failed."),
-                  {QString::number(verified_), QString::number(total_), QString::number(failed_)});
+        setStatus(QT_TR_N_NOOP("%1 of %n readers verified, %2 failed."),
+                  {QString::number(verified_), QString::number(failed_)}, total_);
         batch_->deleteLater();
         finishWork();
     });
@@ -517,7 +517,7 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
     for (int row : rows)
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("waiting"));
     setProgress(0, total_);
-    setStatus(QT_TR_NOOP("Saving %1 backups…"), {QString::number(total_)});
+    setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
     runBackups();
     return true;
 }
@@ -568,8 +568,8 @@ void SiteTab::runBackups()
             model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("stopped"));
             ++failed_;
         }
-    setStatus(QT_TR_NOOP("%1 backups saved in %2, %3 failed."),
-              {QString::number(total_ - failed_), backupFolder_, QString::number(failed_)});
+    setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
+              {backupFolder_, QString::number(failed_)}, total_ - failed_);
     finishWork();
 }
 
@@ -639,10 +639,10 @@ SiteTab::AddressPlan SiteTab::planAssignment(const QString &start, const QString
         taken.insert(model_->reader(row).ip());
     plan.addresses = planAddresses(first, plan.netmask, plan.rows.size(), taken);
     if (plan.addresses.size() < plan.rows.size())
-        plan.error = tr("Not enough free addresses from %1 in its network: %2 readers, %3 "
-                        "addresses.")
+        plan.error = tr("Not enough free addresses from %1 in its network: %n readers, %2 "
+                        "addresses.",
+                        nullptr, plan.rows.size())
                          .arg(SiteInventoryModel::dotted(first))
-                         .arg(plan.rows.size())
                          .arg(plan.addresses.size());
     return plan;
 }

@@ -13,6 +13,7 @@
 #include "ui_widget.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QLabel>
 #include <QMenu>
@@ -239,8 +240,13 @@ void Widget::append_log(const QString &whole, bool at_once)
     // pane keeps the start of a longer line, marked as cut. Its memory stays
     // bounded, and a line that long would take the pane longer to lay out
     // than the window may stall.
-    const QString line =
+    QString line =
         whole.size() <= LOG_LINE_CHARS ? whole : whole.left(LOG_LINE_CHARS - 1) + QChar(0x2026);
+    // A line begins with the time in Latin letters and digits, which would lay
+    // a right-to-left language's line out from the left: a right-to-left mark
+    // first gives the line the window's direction.
+    if (QGuiApplication::isRightToLeft())
+        line.prepend(QChar(0x200F));
     if (at_once) {
         // After the lines that came before it.
         log_update->flush();

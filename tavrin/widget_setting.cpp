@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QUdpSocket>
+#include <climits>
 #include <functional>
 
 using namespace proto;
@@ -145,8 +146,8 @@ void Widget::log_ignored_replies()
 {
     const uint64_t ignored = search_window.takeIgnored();
     if (ignored > 0)
-        log_line(tr("%1 %2 search replies were ignored: no search of this window asked for them"),
-                 QString::number(ignored));
+        log_line(tr("%1 %n search replies were ignored: no search of this window asked for them",
+                    nullptr, int(qMin<uint64_t>(ignored, INT_MAX))));
 }
 
 void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux)
@@ -166,8 +167,8 @@ void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAu
     if (i < 0) {
         if (device_list.size() >= MAX_READERS) {
             if (!list_full_logged)
-                log_line(tr("%1 the list holds %2 readers; further readers are not listed"),
-                         QString::number(MAX_READERS));
+                log_line(tr("%1 the list holds %n readers; further readers are not listed", nullptr,
+                            MAX_READERS));
             list_full_logged = true;
             return;
         }

@@ -32,14 +32,6 @@
         <translation>مسح</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>تشغيل</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>إيقاف</translation>
-    </message>
-    <message>
         <source>type</source>
         <translation>النوع</translation>
     </message>
@@ -269,7 +261,7 @@
     </message>
     <message>
         <source>Static IP</source>
-        <translation>رقم تعريف حاسوب ثابت</translation>
+        <translation>IP ثابت</translation>
     </message>
     <message>
         <source>PHP</source>
@@ -581,7 +573,7 @@
     </message>
     <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
-        <translation>%1 %2 غير صالح، لم يُرسل أي شيء من هذه المجموعة!</translation>
+        <translation>%1 قيمة %2 غير صالحة، لم يُرسل أي شيء من هذه المجموعة!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
@@ -620,12 +612,46 @@
         <translation>%1 تعذر حفظ السجل: %2</translation>
     </message>
     <message>
-        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
-        <translation>%1 تم تجاهل %2 من ردود البحث: لم تطلبها أي عملية بحث من هذه النافذة</translation>
+        <source>Open</source>
+        <comment>test server</comment>
+        <translation>فتح</translation>
     </message>
     <message>
-        <source>%1 the list holds %2 readers; further readers are not listed</source>
-        <translation>%1 القائمة تضم %2 جهاز قارئ؛ لن تُدرج أجهزة أخرى</translation>
+        <source>Close</source>
+        <comment>test server</comment>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>fill light</comment>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>fill light</comment>
+        <translation>تشغيل</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n search replies were ignored: no search of this window asked for them</source>
+        <translation>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+            <numerusform>%1 ردود البحث التي تم تجاهلها: %n؛ لم تطلبها أي عملية بحث من هذه النافذة</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 the list holds %n readers; further readers are not listed</source>
+        <translation>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+            <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -732,11 +758,11 @@
     </message>
     <message>
         <source>External</source>
-        <translation>الخارجية</translation>
+        <translation>الإضافية</translation>
     </message>
     <message>
         <source>Apply to checked</source>
-        <translation>تطبيق على المحدد</translation>
+        <translation>تطبيق على الأجهزة المحددة</translation>
     </message>
     <message>
         <source>Assign addresses…</source>
@@ -744,15 +770,11 @@
     </message>
     <message>
         <source>Backup checked…</source>
-        <translation>نسخ احتياطي للمحدد…</translation>
+        <translation>نسخ احتياطي للأجهزة المحددة…</translation>
     </message>
     <message>
         <source>Restore…</source>
         <translation>استعادة…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>تحميل في النموذج</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -770,7 +792,7 @@
         <source>Address ranges searched one by one besides the local networks
 (for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
         <translation>نطاقات العناوين التي يتم البحث فيها واحدًا تلو الآخر إلى جانب الشبكات المحلية
-(مثل 192.0.2.0/24، 198.51.100.7)، مفصولة بفواصل:</translation>
+(مثل 192.0.2.0/24, 198.51.100.7)، مفصولة بفواصل:</translation>
     </message>
     <message>
         <source>Search ranges: %1</source>
@@ -794,7 +816,7 @@
     </message>
     <message>
         <source>Plan</source>
-        <translation>التخطيط</translation>
+        <translation>إعداد الخطة</translation>
     </message>
     <message>
         <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
@@ -877,14 +899,6 @@
         <translation>جارٍ البحث عن الأجهزة…</translation>
     </message>
     <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>جارٍ البحث عن الأجهزة… أجاب %1</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>تم سرد %1 جهاز، أجاب %2 في هذا التحديث.</translation>
-    </message>
-    <message>
         <source>Check at least one reader.</source>
         <translation>حدد جهازًا واحدًا على الأقل.</translation>
     </message>
@@ -894,7 +908,7 @@
     </message>
     <message>
         <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>%1 غير صالح في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
+        <translation>قيمة %1 غير صالحة في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
     </message>
     <message>
         <source>The setting form holds a value no reader takes: %1</source>
@@ -905,20 +919,12 @@
         <translation>في الانتظار</translation>
     </message>
     <message>
-        <source>Writing to %1 readers…</source>
-        <translation>جارٍ الكتابة إلى %1 جهاز…</translation>
-    </message>
-    <message>
         <source>writing</source>
         <translation>جارٍ الكتابة</translation>
     </message>
     <message>
         <source>stopped</source>
         <translation>تم الإيقاف</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>تم التحقق من %1 من %2 جهاز، وفشل %3.</translation>
     </message>
     <message>
         <source>not verified</source>
@@ -937,10 +943,6 @@
         <translation>تعذر إنشاء المجلد %1.</translation>
     </message>
     <message>
-        <source>Saving %1 backups…</source>
-        <translation>جارٍ حفظ %1 نسخة احتياطية…</translation>
-    </message>
-    <message>
         <source>reading</source>
         <translation>جارٍ القراءة</translation>
     </message>
@@ -951,10 +953,6 @@
     <message>
         <source>saved</source>
         <translation>تم الحفظ</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>تم حفظ %1 نسخة احتياطية في %2، وفشل %3.</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2</source>
@@ -969,8 +967,85 @@
         <translation>%1 ليس عنوانًا.</translation>
     </message>
     <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: %2 جهاز، %3 عنوان.</translation>
+        <source>Load into form…</source>
+        <translation>تحميل في نموذج الضبط…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Backups exist already</source>
@@ -994,11 +1069,11 @@
     </message>
     <message>
         <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
-        <translation>يضم الجدول %1 قارئًا، وهو حده الأقصى؛ القرّاء الإضافيون يُعدّون ولا يُدرجون.</translation>
+        <translation>يضم الجدول %1 من الأجهزة، وهو حده الأقصى؛ الأجهزة الأخرى تُعدّ ولا تُدرج.</translation>
     </message>
     <message>
         <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
-        <translation>تم إدراج %1 قارئًا، وهو الحد الأقصى للجدول؛ أجاب %2 قارئًا إضافيًا ولم يُدرجوا.</translation>
+        <translation>تم إدراج %1 من الأجهزة، وهو الحد الأقصى للجدول؛ أجاب %2 من الأجهزة الأخرى ولم تُدرج.</translation>
     </message>
     <message>
         <source>bad reply</source>

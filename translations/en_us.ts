@@ -32,14 +32,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>type</source>
         <translation></translation>
     </message>
@@ -620,12 +612,38 @@
         <translation></translation>
     </message>
     <message>
-        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
+        <source>Open</source>
+        <comment>test server</comment>
         <translation></translation>
     </message>
     <message>
-        <source>%1 the list holds %2 readers; further readers are not listed</source>
+        <source>Close</source>
+        <comment>test server</comment>
         <translation></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>fill light</comment>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>fill light</comment>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n search replies were ignored: no search of this window asked for them</source>
+        <translation>
+            <numerusform>%1 %n search reply was ignored: no search of this window asked for it</numerusform>
+            <numerusform>%1 %n search replies were ignored: no search of this window asked for them</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 the list holds %n readers; further readers are not listed</source>
+        <translation>
+            <numerusform>%1 the list holds %n reader; further readers are not listed</numerusform>
+            <numerusform>%1 the list holds %n readers; further readers are not listed</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -751,10 +769,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>Load into form</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>Stop</source>
         <translation></translation>
     </message>
@@ -876,14 +890,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>Check at least one reader.</source>
         <translation></translation>
     </message>
@@ -904,19 +910,11 @@
         <translation></translation>
     </message>
     <message>
-        <source>Writing to %1 readers…</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>writing</source>
         <translation></translation>
     </message>
     <message>
         <source>stopped</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
         <translation></translation>
     </message>
     <message>
@@ -936,10 +934,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>Saving %1 backups…</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>reading</source>
         <translation></translation>
     </message>
@@ -949,10 +943,6 @@
     </message>
     <message>
         <source>saved</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
         <translation></translation>
     </message>
     <message>
@@ -968,7 +958,7 @@
         <translation></translation>
     </message>
     <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
+        <source>Load into form…</source>
         <translation></translation>
     </message>
     <message>
@@ -1006,6 +996,55 @@
     <message>
         <source>exists</source>
         <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>Searching for readers… %n answered</numerusform>
+            <numerusform>Searching for readers… %n answered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>%n reader listed, %1 answered this refresh.</numerusform>
+            <numerusform>%n readers listed, %1 answered this refresh.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>Writing to %n reader…</numerusform>
+            <numerusform>Writing to %n readers…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%1 of %n reader verified, %2 failed.</numerusform>
+            <numerusform>%1 of %n readers verified, %2 failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>Saving %n backup…</numerusform>
+            <numerusform>Saving %n backups…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>%n backup saved in %1, %2 failed.</numerusform>
+            <numerusform>%n backups saved in %1, %2 failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>Not enough free addresses from %1 in its network: %n reader, %2 addresses.</numerusform>
+            <numerusform>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -32,14 +32,6 @@
         <translation>クリア</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>オン</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>オフ</translation>
-    </message>
-    <message>
         <source>type</source>
         <translation>種類</translation>
     </message>
@@ -589,7 +581,7 @@
     </message>
     <message>
         <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
-        <translation>%1 UDPポート24582をバインドできません：%2。このプログラムのもう一つのコピー、またはこのポートを使っているプログラムを閉じてから、もう一度「デバイス検索」を押してください。</translation>
+        <translation>%1 UDPポート24582をバインドできません：%2。すでに起動している本プログラム、またはこのポートを使っているプログラムを閉じてから、もう一度「デバイス検索」を押してください。</translation>
     </message>
     <message>
         <source>%1 No reader answered the search within 2 s.</source>
@@ -620,12 +612,36 @@
         <translation>%1 ログを保存できません：%2</translation>
     </message>
     <message>
-        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
-        <translation>%1 %2 件の検索応答を無視しました：このウィンドウの検索に対する応答ではありません</translation>
+        <source>Open</source>
+        <comment>test server</comment>
+        <translation>開く</translation>
     </message>
     <message>
-        <source>%1 the list holds %2 readers; further readers are not listed</source>
-        <translation>%1 リストには %2 台のリーダーがあります。これ以上のリーダーは表示されません</translation>
+        <source>Close</source>
+        <comment>test server</comment>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>fill light</comment>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>fill light</comment>
+        <translation>オン</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n search replies were ignored: no search of this window asked for them</source>
+        <translation>
+            <numerusform>%1 %n 件の検索応答を無視しました：このウィンドウの検索に対する応答ではありません</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 the list holds %n readers; further readers are not listed</source>
+        <translation>
+            <numerusform>%1 リストには %n 台のデバイスがあります。これ以上のデバイスは表示されません</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -704,15 +720,15 @@
     </message>
     <message>
         <source>Check all</source>
-        <translation>すべて選択</translation>
+        <translation>すべてチェック</translation>
     </message>
     <message>
         <source>Check none</source>
-        <translation>すべて解除</translation>
+        <translation>チェックをすべて外す</translation>
     </message>
     <message>
         <source>Filter:</source>
-        <translation>フィルター:</translation>
+        <translation>フィルター：</translation>
     </message>
     <message>
         <source>Export CSV…</source>
@@ -720,11 +736,11 @@
     </message>
     <message>
         <source>Groups to apply:</source>
-        <translation>適用するグループ:</translation>
+        <translation>適用するグループ：</translation>
     </message>
     <message>
         <source>Network (without address)</source>
-        <translation>ネットワーク(アドレス以外)</translation>
+        <translation>ネットワーク（アドレス以外）</translation>
     </message>
     <message>
         <source>Format</source>
@@ -736,7 +752,7 @@
     </message>
     <message>
         <source>Apply to checked</source>
-        <translation>選択したリーダーに適用</translation>
+        <translation>チェックしたリーダーに適用</translation>
     </message>
     <message>
         <source>Assign addresses…</source>
@@ -744,15 +760,11 @@
     </message>
     <message>
         <source>Backup checked…</source>
-        <translation>選択したリーダーをバックアップ…</translation>
+        <translation>チェックしたリーダーをバックアップ…</translation>
     </message>
     <message>
         <source>Restore…</source>
         <translation>復元…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>フォームに読み込む</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -770,7 +782,7 @@
         <source>Address ranges searched one by one besides the local networks
 (for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
         <translation>ローカルネットワークの他に一つずつ検索するアドレス範囲
-(例：192.0.2.0/24, 198.51.100.7)、カンマ区切り:</translation>
+（例：192.0.2.0/24, 198.51.100.7）、カンマ区切り：</translation>
     </message>
     <message>
         <source>Search ranges: %1</source>
@@ -778,15 +790,15 @@
     </message>
     <message>
         <source>Start address:</source>
-        <translation>開始アドレス:</translation>
+        <translation>開始アドレス：</translation>
     </message>
     <message>
         <source>Netmask:</source>
-        <translation>サブネットマスク:</translation>
+        <translation>サブネットマスク：</translation>
     </message>
     <message>
         <source>Gateway:</source>
-        <translation>ゲートウェイ:</translation>
+        <translation>ゲートウェイ：</translation>
     </message>
     <message>
         <source>Assign addresses</source>
@@ -794,7 +806,7 @@
     </message>
     <message>
         <source>Plan</source>
-        <translation>計画</translation>
+        <translation>計画を作成</translation>
     </message>
     <message>
         <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
@@ -826,11 +838,11 @@
     </message>
     <message>
         <source>Restore %1 onto %2 (%3)?</source>
-        <translation>%1 を %2 (%3) に復元しますか?</translation>
+        <translation>%1 を %2（%3）に復元しますか？</translation>
     </message>
     <message>
         <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>ネットワーク設定も復元する(アドレス、サブネットマスク、ゲートウェイ、DNS、サーバー)</translation>
+        <translation>ネットワーク設定も復元する（アドレス、サブネットマスク、ゲートウェイ、DNS、サーバー）</translation>
     </message>
     <message>
         <source>Restore a backup</source>
@@ -866,7 +878,7 @@
     </message>
     <message>
         <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>別の処理が実行中です。終わるまで待つか停止を押してください。</translation>
+        <translation>別の処理が実行中です。終わるまで待つか「停止」を押してください。</translation>
     </message>
     <message>
         <source>The search could not start: %1</source>
@@ -877,16 +889,8 @@
         <translation>リーダーを検索中…</translation>
     </message>
     <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>リーダーを検索中… %1 台が応答</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>%1 台のリーダーを表示、今回の更新で %2 台が応答しました。</translation>
-    </message>
-    <message>
         <source>Check at least one reader.</source>
-        <translation>リーダーを一台以上選択してください。</translation>
+        <translation>リーダーを一台以上チェックしてください。</translation>
     </message>
     <message>
         <source>Choose at least one group to apply.</source>
@@ -905,20 +909,12 @@
         <translation>待機中</translation>
     </message>
     <message>
-        <source>Writing to %1 readers…</source>
-        <translation>%1 台のリーダーに書き込み中…</translation>
-    </message>
-    <message>
         <source>writing</source>
         <translation>書き込み中</translation>
     </message>
     <message>
         <source>stopped</source>
-        <translation>停止しました</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>%2 台中 %1 台を検証、%3 台が失敗しました。</translation>
+        <translation>停止</translation>
     </message>
     <message>
         <source>not verified</source>
@@ -937,24 +933,16 @@
         <translation>フォルダー %1 を作成できません。</translation>
     </message>
     <message>
-        <source>Saving %1 backups…</source>
-        <translation>%1 件のバックアップを保存中…</translation>
-    </message>
-    <message>
         <source>reading</source>
         <translation>読み取り中</translation>
     </message>
     <message>
         <source>not saved</source>
-        <translation>保存されていません</translation>
+        <translation>未保存</translation>
     </message>
     <message>
         <source>saved</source>
-        <translation>保存しました</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>%2 に %1 件のバックアップを保存、%3 件が失敗しました。</translation>
+        <translation>保存済み</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2</source>
@@ -969,8 +957,50 @@
         <translation>%1 はアドレスではありません。</translation>
     </message>
     <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>%1 からのネットワーク内に空きアドレスが足りません：リーダー %2 台、アドレス %3 個。</translation>
+        <source>Load into form…</source>
+        <translation>設定フォームに読み込む…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>リーダーを検索中… %n 台が応答</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>%n 台のリーダーを表示、今回の更新で %1 台が応答しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>%n 台のリーダーに書き込み中…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%n 台のリーダーのうち %1 台を検証、%2 台が失敗しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>%n 件のバックアップを保存中…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>%1 に %n 件のバックアップを保存、%2 件が失敗しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>%1 からのネットワーク内に空きアドレスが足りません：リーダー %n 台、アドレス %2 個。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Backups exist already</source>

@@ -32,14 +32,6 @@
         <translation>Limpar</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Ligar</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Desligar</translation>
-    </message>
-    <message>
         <source>type</source>
         <translation>Tipo</translation>
     </message>
@@ -589,7 +581,7 @@
     </message>
     <message>
         <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
-        <translation>%1 não foi possível associar a porta UDP 24582: %2. Feche a outra cópia deste programa ou o programa que ocupa a porta e pressione Procurar dispositivos de novo.</translation>
+        <translation>%1 não foi possível associar a porta UDP 24582: %2. Feche a outra instância deste programa ou o programa que ocupa a porta e pressione Procurar dispositivos de novo.</translation>
     </message>
     <message>
         <source>%1 No reader answered the search within 2 s.</source>
@@ -620,12 +612,38 @@
         <translation>%1 não foi possível salvar o log: %2</translation>
     </message>
     <message>
-        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
-        <translation>%1 %2 respostas de busca foram ignoradas: nenhuma busca desta janela as pediu</translation>
+        <source>Open</source>
+        <comment>test server</comment>
+        <translation>Abrir</translation>
     </message>
     <message>
-        <source>%1 the list holds %2 readers; further readers are not listed</source>
-        <translation>%1 a lista contém %2 leitores; outros leitores não serão listados</translation>
+        <source>Close</source>
+        <comment>test server</comment>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>fill light</comment>
+        <translation>Desligada</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>fill light</comment>
+        <translation>Ligada</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n search replies were ignored: no search of this window asked for them</source>
+        <translation>
+            <numerusform>%1 %n resposta de procura foi ignorada: nenhuma procura desta janela a pediu</numerusform>
+            <numerusform>%1 %n respostas de procura foram ignoradas: nenhuma procura desta janela as pediu</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 the list holds %n readers; further readers are not listed</source>
+        <translation>
+            <numerusform>%1 a lista contém %n dispositivo; outros dispositivos não serão listados</numerusform>
+            <numerusform>%1 a lista contém %n dispositivos; outros dispositivos não serão listados</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -664,7 +682,7 @@
     </message>
     <message>
         <source>Seen</source>
-        <translation>Visto</translation>
+        <translation>Última resposta</translation>
     </message>
     <message>
         <source>Result</source>
@@ -732,7 +750,7 @@
     </message>
     <message>
         <source>External</source>
-        <translation>Externo</translation>
+        <translation>Adicionais</translation>
     </message>
     <message>
         <source>Apply to checked</source>
@@ -749,10 +767,6 @@
     <message>
         <source>Restore…</source>
         <translation>Restaurar…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>Carregar no formulário</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -877,14 +891,6 @@
         <translation>Buscando leitores…</translation>
     </message>
     <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>Buscando leitores… %1 responderam</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>%1 leitores listados, %2 responderam nesta atualização.</translation>
-    </message>
-    <message>
         <source>Check at least one reader.</source>
         <translation>Marque pelo menos um leitor.</translation>
     </message>
@@ -905,20 +911,12 @@
         <translation>aguardando</translation>
     </message>
     <message>
-        <source>Writing to %1 readers…</source>
-        <translation>Gravando em %1 leitores…</translation>
-    </message>
-    <message>
         <source>writing</source>
         <translation>gravando</translation>
     </message>
     <message>
         <source>stopped</source>
         <translation>interrompido</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>%1 de %2 leitores verificados, %3 falharam.</translation>
     </message>
     <message>
         <source>not verified</source>
@@ -937,10 +935,6 @@
         <translation>Não foi possível criar a pasta %1.</translation>
     </message>
     <message>
-        <source>Saving %1 backups…</source>
-        <translation>Salvando %1 backups…</translation>
-    </message>
-    <message>
         <source>reading</source>
         <translation>lendo</translation>
     </message>
@@ -951,10 +945,6 @@
     <message>
         <source>saved</source>
         <translation>salvo</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>%1 backups salvos em %2, %3 falharam.</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2</source>
@@ -969,8 +959,57 @@
         <translation>%1 não é um endereço.</translation>
     </message>
     <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>Não há endereços livres suficientes a partir de %1 na rede: %2 leitores, %3 endereços.</translation>
+        <source>Load into form…</source>
+        <translation>Carregar no formulário…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>Buscando leitores… %n respondeu</numerusform>
+            <numerusform>Buscando leitores… %n responderam</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>%n leitor listado; respostas nesta atualização: %1.</numerusform>
+            <numerusform>%n leitores listados; respostas nesta atualização: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>Gravando em %n leitor…</numerusform>
+            <numerusform>Gravando em %n leitores…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%1 de %n leitor verificado, %2 com falha.</numerusform>
+            <numerusform>%1 de %n leitores verificados, %2 com falha.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>Salvando %n backup…</numerusform>
+            <numerusform>Salvando %n backups…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>%n backup salvo em %1, %2 com falha.</numerusform>
+            <numerusform>%n backups salvos em %1, %2 com falha.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n leitor, %2 endereços.</numerusform>
+            <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n leitores, %2 endereços.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Backups exist already</source>

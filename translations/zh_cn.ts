@@ -5,7 +5,7 @@
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
-        <translation>Orvanta Tavrin 读头配置工具</translation>
+        <translation>Orvanta Tavrin 读卡器配置工具</translation>
     </message>
     <message>
         <source>Language</source>
@@ -30,14 +30,6 @@
     <message>
         <source>Clear</source>
         <translation>清除</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
     <message>
         <source>type</source>
@@ -581,7 +573,7 @@
     </message>
     <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
-        <translation>%1 %2 无效，本组参数未发送!</translation>
+        <translation>%1 %2 无效，本组参数未发送！</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
@@ -589,7 +581,7 @@
     </message>
     <message>
         <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
-        <translation>%1 无法绑定UDP端口24582：%2。请关闭本程序的另一个副本或占用该端口的程序，然后再次点击“搜索设备”。</translation>
+        <translation>%1 无法绑定UDP端口24582：%2。请关闭另一个正在运行的本程序或占用该端口的程序，然后再次点击“搜索设备”。</translation>
     </message>
     <message>
         <source>%1 No reader answered the search within 2 s.</source>
@@ -620,12 +612,36 @@
         <translation>%1 无法保存日志：%2</translation>
     </message>
     <message>
-        <source>%1 %2 search replies were ignored: no search of this window asked for them</source>
-        <translation>%1 已忽略 %2 个搜索回复：本窗口未发出对应的搜索</translation>
+        <source>Open</source>
+        <comment>test server</comment>
+        <translation>打开</translation>
     </message>
     <message>
-        <source>%1 the list holds %2 readers; further readers are not listed</source>
-        <translation>%1 列表已有 %2 台设备，其余设备不再列出</translation>
+        <source>Close</source>
+        <comment>test server</comment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>fill light</comment>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>fill light</comment>
+        <translation>打开</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 %n search replies were ignored: no search of this window asked for them</source>
+        <translation>
+            <numerusform>%1 已忽略 %n 个搜索回复：本窗口未发出对应的搜索</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 the list holds %n readers; further readers are not listed</source>
+        <translation>
+            <numerusform>%1 列表已有 %n 台设备，其余设备不再列出</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -704,15 +720,15 @@
     </message>
     <message>
         <source>Check all</source>
-        <translation>全选</translation>
+        <translation>全部勾选</translation>
     </message>
     <message>
         <source>Check none</source>
-        <translation>全不选</translation>
+        <translation>全部取消勾选</translation>
     </message>
     <message>
         <source>Filter:</source>
-        <translation>筛选:</translation>
+        <translation>筛选：</translation>
     </message>
     <message>
         <source>Export CSV…</source>
@@ -720,11 +736,11 @@
     </message>
     <message>
         <source>Groups to apply:</source>
-        <translation>应用的参数组:</translation>
+        <translation>要应用的参数组：</translation>
     </message>
     <message>
         <source>Network (without address)</source>
-        <translation>网络(不含地址)</translation>
+        <translation>网络（不含地址）</translation>
     </message>
     <message>
         <source>Format</source>
@@ -736,7 +752,7 @@
     </message>
     <message>
         <source>Apply to checked</source>
-        <translation>应用到所选设备</translation>
+        <translation>应用到已勾选设备</translation>
     </message>
     <message>
         <source>Assign addresses…</source>
@@ -744,15 +760,11 @@
     </message>
     <message>
         <source>Backup checked…</source>
-        <translation>备份所选设备…</translation>
+        <translation>备份已勾选设备…</translation>
     </message>
     <message>
         <source>Restore…</source>
         <translation>恢复…</translation>
-    </message>
-    <message>
-        <source>Load into form</source>
-        <translation>载入设置表单</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -770,7 +782,7 @@
         <source>Address ranges searched one by one besides the local networks
 (for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
         <translation>除本地网络外逐个搜索的地址范围
-(例如 192.0.2.0/24, 198.51.100.7),以逗号分隔:</translation>
+（例如 192.0.2.0/24, 198.51.100.7），以逗号分隔：</translation>
     </message>
     <message>
         <source>Search ranges: %1</source>
@@ -778,15 +790,15 @@
     </message>
     <message>
         <source>Start address:</source>
-        <translation>起始地址:</translation>
+        <translation>起始地址：</translation>
     </message>
     <message>
         <source>Netmask:</source>
-        <translation>子网掩码:</translation>
+        <translation>子网掩码：</translation>
     </message>
     <message>
         <source>Gateway:</source>
-        <translation>网关:</translation>
+        <translation>网关：</translation>
     </message>
     <message>
         <source>Assign addresses</source>
@@ -798,7 +810,7 @@
     </message>
     <message>
         <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>子网掩码 %1,网关 %2。每台设备都在新地址上验证。</translation>
+        <translation>子网掩码 %1，网关 %2。每台设备都在新地址上验证。</translation>
     </message>
     <message>
         <source>Addresses to assign</source>
@@ -826,11 +838,11 @@
     </message>
     <message>
         <source>Restore %1 onto %2 (%3)?</source>
-        <translation>将 %1 恢复到 %2 (%3)?</translation>
+        <translation>将 %1 恢复到 %2（%3）？</translation>
     </message>
     <message>
         <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>同时恢复网络参数(地址、子网掩码、网关、DNS、服务器)</translation>
+        <translation>同时恢复网络参数（地址、子网掩码、网关、DNS、服务器）</translation>
     </message>
     <message>
         <source>Restore a backup</source>
@@ -866,7 +878,7 @@
     </message>
     <message>
         <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>另一个任务正在进行,请等待或按停止。</translation>
+        <translation>另一个任务正在进行，请等待或按“停止”。</translation>
     </message>
     <message>
         <source>The search could not start: %1</source>
@@ -877,16 +889,8 @@
         <translation>正在搜索设备…</translation>
     </message>
     <message>
-        <source>Searching for readers… %1 answered</source>
-        <translation>正在搜索设备… 已应答 %1 台</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, %2 answered this refresh.</source>
-        <translation>共列出 %1 台设备,本次刷新应答 %2 台。</translation>
-    </message>
-    <message>
         <source>Check at least one reader.</source>
-        <translation>请至少选择一台设备。</translation>
+        <translation>请至少勾选一台设备。</translation>
     </message>
     <message>
         <source>Choose at least one group to apply.</source>
@@ -894,7 +898,7 @@
     </message>
     <message>
         <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>设置表单中的 %1 无效,未发送任何内容。</translation>
+        <translation>设置表单中的 %1 无效，未发送任何内容。</translation>
     </message>
     <message>
         <source>The setting form holds a value no reader takes: %1</source>
@@ -905,20 +909,12 @@
         <translation>等待中</translation>
     </message>
     <message>
-        <source>Writing to %1 readers…</source>
-        <translation>正在写入 %1 台设备…</translation>
-    </message>
-    <message>
         <source>writing</source>
         <translation>写入中</translation>
     </message>
     <message>
         <source>stopped</source>
         <translation>已停止</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers verified, %3 failed.</source>
-        <translation>%2 台中 %1 台已验证,%3 台失败。</translation>
     </message>
     <message>
         <source>not verified</source>
@@ -937,10 +933,6 @@
         <translation>无法创建文件夹 %1。</translation>
     </message>
     <message>
-        <source>Saving %1 backups…</source>
-        <translation>正在保存 %1 个备份…</translation>
-    </message>
-    <message>
         <source>reading</source>
         <translation>读取中</translation>
     </message>
@@ -951,10 +943,6 @@
     <message>
         <source>saved</source>
         <translation>已保存</translation>
-    </message>
-    <message>
-        <source>%1 backups saved in %2, %3 failed.</source>
-        <translation>已在 %2 保存 %1 个备份,%3 个失败。</translation>
     </message>
     <message>
         <source>%1 cannot be read: %2</source>
@@ -969,8 +957,50 @@
         <translation>%1 不是有效地址。</translation>
     </message>
     <message>
-        <source>Not enough free addresses from %1 in its network: %2 readers, %3 addresses.</source>
-        <translation>从 %1 起网络中的空闲地址不足：%2 台设备,%3 个地址。</translation>
+        <source>Load into form…</source>
+        <translation>载入到设置表单…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>正在搜索设备… 已应答 %n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>共列出 %n 台设备，本次刷新应答 %1 台。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>正在写入 %n 台设备…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%n 台设备中 %1 台已验证，%2 台失败。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>正在保存 %n 个备份…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>已在 %1 保存 %n 个备份，%2 个失败。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>从 %1 起网络中的空闲地址不足：%n 台设备，%2 个地址。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Backups exist already</source>
@@ -994,11 +1024,11 @@
     </message>
     <message>
         <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
-        <translation>表格已容纳 %1 台读卡器，达到上限；其余读卡器只计数，不列出。</translation>
+        <translation>表格已容纳 %1 台设备，达到上限；其余设备只计数，不列出。</translation>
     </message>
     <message>
         <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
-        <translation>已列出 %1 台读卡器，达到表格上限；另有 %2 台读卡器应答但未列出。</translation>
+        <translation>已列出 %1 台设备，达到表格上限；另有 %2 台设备应答但未列出。</translation>
     </message>
     <message>
         <source>bad reply</source>

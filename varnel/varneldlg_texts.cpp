@@ -80,7 +80,7 @@ const char kSelectedFallback[] = "%s  %d.%d.%d.%d";
 const char kNotSavedFallback[] = "The language could not be saved";
 // Status text when config.ini is there but cannot be read.
 const int kIniProblemLine = 100;
-const char kIniProblemFallback[] = "config.ini could not be read; language 1 is shown";
+const char kIniProblemFallback[] = "config.ini unreadable; in Chinese";
 
 // Status text when language.csv is there but cannot be read; built in, as the
 // table is what failed.

@@ -22,8 +22,8 @@ const int NO_ANSWER_LINE = 97;
 // Status lines: replies ignored, list full.
 const int kIgnoredLine = 98;
 const int kListFullLine = 99;
-const char kIgnoredFallback[] = "%d unrequested search replies were ignored";
-const char kListFullFallback[] = "The list is full (%d readers); further readers are not listed";
+const char kIgnoredFallback[] = "%d stray replies ignored";
+const char kListFullFallback[] = "List full (%d readers)";
 
 int64_t NowMs()
 {

@@ -4,8 +4,8 @@
 // verified, a reader that acknowledges without storing shown as not verified,
 // a backup put back by a restore, and planned addresses that skip a taken one,
 // each reader verified at its new address. The simulator's saved blocks are
-// the proof. With --screenshot FILE it lists the readers, applies a group and
-// saves a picture of the tab.
+// the proof. With --screenshot FILE it searches from the Setting tab, lists the
+// readers, applies a group and saves a picture of the tab.
 //
 // Environment: E2E_READERS "NAME@ADDRESS@FIRMWARE,..." (every reader that must
 // answer), E2E_STATE the simulator's state directory (NAME.block files),
@@ -247,7 +247,7 @@ void TavrinSite::backupThenRestore()
     QCOMPARE(cell(name, SiteInventoryModel::Result), QString("✓ verified"));
     QCOMPARE(savedBlock(name), saved);
 
-    // "Load into form" shows the backup in the setting form.
+    // "Load into form…" shows the backup in the setting form.
     QVERIFY(tab->loadIntoForm(file));
     QCOMPARE(w->findChild<QComboBox *>("comboBox_output_type")->currentIndex(), 5);
     QCOMPARE(w->findChild<QLineEdit *>("lineEdit_ip")->text(), readers[name].address);
@@ -287,13 +287,18 @@ void TavrinSite::cleanupTestCase()
     w.reset();
 }
 
-// The tab as a user sees it after a refresh and a batch.
+// The tab as a user sees it after a refresh and a batch, in the language of
+// the system locale.
 int screenshot(const QString &file)
 {
     Widget w;
     w.resize(1180, 640);
     w.show();
     auto *tab = w.findChild<SiteTab *>();
+    // The log pane below the tabs shows the Setting tab's search, in the
+    // window's language and direction.
+    w.findChild<QPushButton *>("pushButton_search_device")->click();
+    QTest::qWait(1500);
     w.findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
     QSignalSpy done(tab, &SiteTab::workFinished);
     tab->refresh();

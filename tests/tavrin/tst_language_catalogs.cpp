@@ -18,14 +18,38 @@ namespace
 const QString ROOT = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../..";
 
 struct Entry {
-    QString translation;
-    QString type; // "" when finished
-    bool has_comment = false;
+    QString translation; // the first form of a plural
+    QStringList forms;   // every form of a plural
+    QString type;        // "" when finished
     bool numerus = false;
 };
 
+// A message is known by its source text and its disambiguation, written as
+// Qt writes them: "source\x04disambiguation", or the source alone.
+QString message_key(const QString &source, const QString &comment)
+{
+    return comment.isEmpty() ? source : source + QChar(4) + comment;
+}
+
+QString source_of(const QString &key)
+{
+    return key.section(QChar(4), 0, 0);
+}
+
+QString comment_of(const QString &key)
+{
+    return key.section(QChar(4), 1);
+}
+
+// How a message is named in a failure: "Open" [fill light].
+QString shown(const QString &key)
+{
+    const QString comment = comment_of(key);
+    return '"' + source_of(key) + '"' + (comment.isEmpty() ? QString() : " [" + comment + "]");
+}
+
 struct Catalog {
-    QMap<QString, QMap<QString, Entry>> entries; // by context, then by source text
+    QMap<QString, QMap<QString, Entry>> entries; // by context, then by message_key
     QStringList contexts;
     QStringList duplicates;
 };
@@ -38,6 +62,7 @@ Catalog read_ts(const QString &path)
         return c;
     QXmlStreamReader xml(&f);
     QString source;
+    QString comment;
     QString context;
     Entry entry;
     while (!xml.atEnd()) {
@@ -50,19 +75,25 @@ Catalog read_ts(const QString &path)
                 c.contexts << context;
             } else if (name == QLatin1String("message")) {
                 entry = Entry();
+                comment.clear();
                 entry.numerus = xml.attributes().value("numerus") == QLatin1String("yes");
             } else if (name == QLatin1String("source")) {
                 source = xml.readElementText();
             } else if (name == QLatin1String("comment")) {
-                entry.has_comment = true;
+                comment = xml.readElementText();
             } else if (name == QLatin1String("translation")) {
                 entry.type = xml.attributes().value("type").toString();
-                entry.translation = xml.readElementText();
+                if (!entry.numerus)
+                    entry.translation = xml.readElementText();
+            } else if (name == QLatin1String("numerusform")) {
+                entry.forms << xml.readElementText();
+                entry.translation = entry.forms.first();
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
-            if (c.entries[context].contains(source))
-                c.duplicates << source;
-            c.entries[context].insert(source, entry);
+            const QString key = message_key(source, comment);
+            if (c.entries[context].contains(key))
+                c.duplicates << shown(key);
+            c.entries[context].insert(key, entry);
         }
     }
     if (xml.hasError())
@@ -70,7 +101,7 @@ Catalog read_ts(const QString &path)
     return c;
 }
 
-// Every translatable text of the form.
+// Every translatable text of the form, with its disambiguation.
 QSet<QString> form_texts()
 {
     QSet<QString> texts;
@@ -82,9 +113,10 @@ QSet<QString> form_texts()
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("string") &&
             xml.attributes().value("notr") != QLatin1String("true")) {
+            const QString comment = xml.attributes().value("comment").toString();
             const QString text = xml.readElementText();
             if (!text.isEmpty())
-                texts << text;
+                texts << message_key(text, comment);
         }
     }
     return texts;
@@ -105,7 +137,7 @@ QMap<QString, QSet<QString>> code_texts()
     QMap<QString, QSet<QString>> texts;
     // A text may be written as adjacent literals; they are one text.
     const QRegularExpression call(
-        R"re(\b(?:tr|QT_TR_NOOP|(?:translate|QT_TRANSLATE_NOOP)\(\s*"(\w+)"\s*,)\s*\(?\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
+        R"re(\b(?:tr|QT_TR_NOOP|QT_TR_N_NOOP|(?:translate|QT_TRANSLATE_NOOP)\(\s*"(\w+)"\s*,)\s*\(?\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re");
     const QRegularExpression literal(R"re("((?:[^"\\]|\\.)*)")re");
     const QDir dir(ROOT + "/tavrin");
     for (const QString &name : dir.entryList({"*.cpp", "*.h"})) {
@@ -191,6 +223,268 @@ QString catalog_file(int index)
     return QFileInfo(QString::fromLatin1(language_table()[index].catalog)).completeBaseName();
 }
 
+// Plural forms a catalog gives each %n text: as many as Qt's rules for the
+// language have.
+int plural_forms(const QString &catalog)
+{
+    static const QMap<QString, int> forms = {
+        {"en_us", 2}, {"zh_cn", 1}, {"ar_sa", 6}, {"pt_br", 2}, {"ja_jp", 1}};
+    return forms.value(catalog);
+}
+
+// Every text the catalogs must keep as the windows' design gives it: exempt
+// from the punctuation and term rules below, which came later.
+struct Fixed {
+    QString source;
+    QStringList translations; // zh, ar, pt, ja; "" = not fixed
+};
+
+QList<Fixed> fixed_texts()
+{
+    QList<Fixed> fixed = {
+        {"Language", {"语言", "لغة", "Língua", "言語"}},
+        {"Test device", {"测试", "جهاز اختبار", "Dispositivo de teste", "試験装置"}},
+        {"Setting", {"设置", "ضبط", "Configuração", "設定"}},
+        {"DHCP", {"自动获取IP", "IP التلقائي", "IP automático", "自動IP"}},
+        // The Arabic of the design read "fixed computer identification
+        // number"; nothing stored or sent depends on it.
+        {"Static IP", {"静态IP", "IP ثابت", "I.P. estático", "固定IP"}},
+        {"AC Output",
+         {"门禁输出", "التحكم في الوصول الإخراج", "Saída de controle de acesso",
+          "アクセス制御出力"}},
+        {"%1 new device %2",
+         {"%1 新设备 %2", "%1 جهاز جديد%2", "%1 novo dispositivo %2", "%1 新しいデバイス %2"}},
+    };
+    const QList<QPair<QString, QString>> chinese = {
+        {"%1 Please select device!", "%1 请选择设备!"},
+        {"%1 get parameter", "%1 获取参数"},
+        {"%1 get parameter success!", "%1 获取参数成功!"},
+        {"%1 set network", "%1 设置网络"},
+        {"%1 set network parameter success!", "%1 设置网络参数成功!"},
+        {"%1 set format", "%1 设置格式"},
+        {"%1 set format parameter success!", "%1 设置格式成功!"},
+        {"%1 set exteral parameter", "%1 设置扩展参数"},
+        {"%1 set exteral parameter success!", "%1 设置扩展参数成功!"},
+        {"%1 device %2", "%1 设备 %2"},
+        {"port must less then %1", "端口必须小于%1"},
+        {"Success", "成功"},
+        {"Fail", "失败"},
+        {"In", "入"},
+        {"Out", "出"},
+    };
+    for (const auto &row : chinese)
+        fixed << Fixed{row.first, {row.second, "", "", ""}};
+    return fixed;
+}
+
+bool is_fixed(const QString &context, const QString &key)
+{
+    if (context != "Widget")
+        return false;
+    for (const Fixed &f : fixed_texts())
+        if (f.source == key)
+            return true;
+    return false;
+}
+
+// ---- Punctuation ----------------------------------------------------------
+//
+// Chinese and Japanese write full-width marks (，：；？！（）、。) in their
+// sentences. A half-width , : ; ? ! ( ) is right only between two pieces of
+// Latin text, as in "192.0.2.0/24, 198.51.100.7", and in the patterns of a file
+// type "(*.csv)", which the file dialog reads. Arabic writes its own comma ،,
+// semicolon ؛ and question mark ؟ with the same exceptions. Every language
+// ends a text with the mark the English text ends with, in its own form: a
+// text that opens a dialog keeps its "…", a label keeps its colon. Nobody
+// writes "..." for "…".
+
+bool latin(QChar c)
+{
+    return c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringLiteral("/.*_-@").contains(c));
+}
+
+// The nearest character that is not a space, walking from `i` by `step`; a
+// placeholder's digit counts as no text at all (its value may be anything).
+QChar neighbour(const QString &t, int i, int step)
+{
+    for (i += step; i >= 0 && i < t.size(); i += step) {
+        if (t[i] == ' ')
+            continue;
+        if (t[i].isDigit() && i > 0 && t[i - 1] == '%')
+            return QChar();
+        if (t[i] == '%' && i + 1 < t.size() && (t[i + 1].isDigit() || t[i + 1] == 'n'))
+            return QChar();
+        if (t[i] == 'n' && i > 0 && t[i - 1] == '%')
+            return QChar();
+        return t[i];
+    }
+    return QChar();
+}
+
+// The end marks of English and their form in each language.
+QString end_mark(const QString &text)
+{
+    for (const QString &m : {"…", ".", ":", "?", "!"})
+        if (text.endsWith(m))
+            return m;
+    return QString();
+}
+
+QStringList accepted_end_marks(const QString &catalog, const QString &mark)
+{
+    const bool wide = catalog == "zh_cn" || catalog == "ja_jp";
+    if (mark == "…")
+        return {"…"};
+    if (mark == ".")
+        return wide ? QStringList{"。"} : QStringList{"."};
+    if (mark == ":")
+        return wide ? QStringList{"："} : QStringList{":"};
+    if (mark == "?")
+        return wide ? QStringList{"？"} : catalog == "ar_sa" ? QStringList{"؟"} : QStringList{"?"};
+    // Japanese ends an exclamation calmly, with 。.
+    return catalog == "ja_jp" ? QStringList{"。", "！"}
+           : wide             ? QStringList{"！"}
+                              : QStringList{"!"};
+}
+
+// What is wrong with the punctuation of `translation` (of `source`) in
+// `catalog`, one line per fault; none for a sound text.
+QStringList punctuation_faults(const QString &catalog, const QString &source,
+                               const QString &translation)
+{
+    QStringList faults;
+    if (translation.contains("..."))
+        faults << "\"...\": write \"…\"";
+    if (catalog == "en_us" || translation.isEmpty())
+        return faults;
+
+    QString marks; // the half-width marks this language writes in its own form
+    QString own;
+    if (catalog == "zh_cn" || catalog == "ja_jp") {
+        marks = ",:;?!()";
+        own = catalog == "zh_cn" ? "，：；？！（）" : "、：；？。（）";
+    } else if (catalog == "ar_sa") {
+        marks = ",;?";
+        own = "،؛؟";
+    }
+    if (!marks.isEmpty()) {
+        // The patterns of file types stay as the file dialog reads them.
+        static const QRegularExpression pattern(R"(\(\*[^)]*\)|;;)");
+        QString t = translation;
+        for (auto it = pattern.globalMatch(t); it.hasNext();) {
+            const auto m = it.next();
+            t.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), 'x'));
+        }
+        for (int i = 0; i < t.size(); ++i) {
+            const int k = marks.indexOf(t[i]);
+            if (k < 0)
+                continue;
+            const QChar before = neighbour(t, i, -1), after = neighbour(t, i, +1);
+            if (!before.isNull() && !after.isNull() && latin(before) && latin(after))
+                continue;
+            // One pass: the quoted piece may hold placeholders of its own.
+            faults << QString("half-width \"%1\" at \"%2\": write \"%3\"")
+                          .arg(QString(t[i]), translation.mid(qMax(0, i - 4), 9), QString(own[k]));
+        }
+    }
+    const QString mark = end_mark(source);
+    if (!mark.isEmpty()) {
+        const QStringList accepted = accepted_end_marks(catalog, mark);
+        bool ends = false;
+        for (const QString &a : accepted)
+            ends = ends || translation.endsWith(a);
+        if (!ends)
+            faults << QString("ends without \"%1\" (the English ends with \"%2\")")
+                          .arg(accepted.join("\" or \""), mark);
+    }
+    return faults;
+}
+
+// ---- Terms ----------------------------------------------------------------
+//
+// One word for each thing the windows name, in each context: an English text
+// that names it (matched by `source`) is translated with `term`, and never
+// with one of `avoided`. The window's own context keeps the words its
+// design gave it ("device" for a reader in Portuguese and Japanese); the
+// Site tab's are the readers' own.
+
+struct Term {
+    QString concept;
+    QString source;  // English words naming the concept
+    QString term;    // the word every translation of them uses
+    QString avoided; // words that name the concept otherwise; "" = none
+};
+
+const QString READER = R"(\b(readers?|devices?)\b)";
+const QString CHECKED = R"(\b(checked|[Cc]heck (all|none|at least)))";
+const QString NETWORK = R"(\b[Nn]etwork\b)";
+const QString FORMAT = R"(\b[Ff]ormat\b)";
+const QString EXTERNAL = R"(\b[Ee]xt?ernal\b|\bexteral\b)";
+const QString VERIFY = R"(\bverif(y|ied|ying)\b)";
+const QString BACKUP = R"(\b[Bb]ackups?\b)";
+const QString RESTORE = R"(\b[Rr]estor(e|ed|ing)\b)";
+
+QList<Term> terms(const QString &catalog, const QString &context)
+{
+    const bool site = context == SITE_CONTEXT;
+    if (catalog == "zh_cn")
+        return {{"reader", READER, "设备", "读卡器|读头|阅读器"},
+                {"checked", CHECKED, "勾选", "选择|所选|全选"},
+                {"network group", NETWORK, "网络", ""},
+                {"format group", FORMAT, "格式", ""},
+                {"external group", EXTERNAL, "扩展", "外部"},
+                {"verify", VERIFY, "验证", "校验|核实"},
+                {"backup", BACKUP, "备份", ""},
+                {"restore", RESTORE, "恢复", "还原"}};
+    if (catalog == "ja_jp")
+        return {{"reader", READER, site ? "リーダー" : "デバイス",
+                 site ? "デバイス|装置|機器" : "リーダー|装置|機器"},
+                {"checked", CHECKED, "チェック", "選択|解除"},
+                {"network group", NETWORK, "ネットワーク", ""},
+                {"format group", FORMAT, "形式", "フォーマット|書式"},
+                {"external group", EXTERNAL, "拡張", "外部"},
+                {"verify", VERIFY, "検証", "確認"},
+                {"backup", BACKUP, "バックアップ", ""},
+                {"restore", RESTORE, "復元", "リストア"}};
+    if (catalog == "pt_br")
+        return {{"reader", READER, site ? "leitor|leitores" : "dispositivo",
+                 site ? "dispositivo" : "leitor"},
+                {"checked", CHECKED, "marca|Marca|marque|Marque|desmarca|Desmarca", "selecion"},
+                {"network group", NETWORK, "rede|Rede", ""},
+                {"format group", FORMAT, "formato|Formato", ""},
+                {"external group", EXTERNAL, "adiciona|Adiciona", "[Ee]xtern"},
+                {"verify", VERIFY, "verifica", "confirm"},
+                {"backup", BACKUP, "backup|Backup", "cópia de segurança"},
+                {"restore", RESTORE, "restaur|Restaur", "recuper"}};
+    if (catalog == "ar_sa")
+        return {{"reader", READER, "جهاز|أجهزة|الأجهزة", "قارئ"},
+                {"checked", CHECKED, "حدد|المحدد|تحديد|محدد", "اختر|المختار"},
+                {"network group", NETWORK, "شبك", ""},
+                {"format group", FORMAT, "تنسيق|التنسيق", ""},
+                {"external group", EXTERNAL, "الإضافية", "الخارجية"},
+                {"verify", VERIFY, "التحقق|تحقق", ""},
+                {"backup", BACKUP, "احتياطي|احتياطية", ""},
+                {"restore", RESTORE, "استعادة|استعد|يستعيد", ""}};
+    return {};
+}
+
+QStringList term_faults(const QString &catalog, const QString &context, const QString &source,
+                        const QString &translation)
+{
+    QStringList faults;
+    for (const Term &t : terms(catalog, context)) {
+        if (!QRegularExpression(t.source).match(source).hasMatch())
+            continue;
+        if (!QRegularExpression(t.term).match(translation).hasMatch())
+            faults << QString("%1: write %2").arg(t.concept, t.term.split('|').join(" or "));
+        const auto other = QRegularExpression(t.avoided).match(translation);
+        if (!t.avoided.isEmpty() && other.hasMatch())
+            faults << QString("%1: \"%2\" is not this catalog's word, write %3")
+                          .arg(t.concept, other.captured(0), t.term.split('|').join(" or "));
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestLanguageCatalogs : public QObject
@@ -203,8 +497,10 @@ private slots:
     void catalog();
     void fixed_translations_data();
     void fixed_translations();
-    void punctuation_and_terms_data();
-    void punctuation_and_terms();
+    void rules_data();
+    void rules();
+    void rules_catch_data();
+    void rules_catch();
 
 private:
     QMap<QString, QSet<QString>> texts; // everything the window translates, by context
@@ -248,37 +544,66 @@ void TestLanguageCatalogs::catalog()
     for (auto ctx = texts.cbegin(); ctx != texts.cend(); ++ctx) {
         const QString &context = ctx.key();
         const QMap<QString, Entry> entries = ts.entries.value(context);
-        for (const QString &text : ctx.value()) {
-            if (!entries.contains(text)) {
-                faults << "missing: " + context + ": " + text;
+        for (const QString &key : ctx.value()) {
+            const QString text = source_of(key);
+            const QString where = context + ": " + shown(key);
+            if (!entries.contains(key)) {
+                faults << "missing: " + where;
                 continue;
             }
-            const Entry &e = entries[text];
+            const Entry &e = entries[key];
             if (!e.type.isEmpty())
-                faults << e.type + ": " + text;
-            if (e.has_comment || e.numerus)
-                faults << "disambiguation or plural: " + text;
-            const QString compiled = qm.translate(qPrintable(context), qPrintable(text));
+                faults << e.type + ": " + where;
+            // A count takes the noun's number in every language.
+            if (e.numerus != text.contains("%n")) {
+                faults << "a text with %n is a plural, no other is: " + where;
+                continue;
+            }
+            if (e.numerus) {
+                if (e.forms.size() != plural_forms(name))
+                    faults << QString("%1 plural forms, %2 wanted: %3")
+                                  .arg(e.forms.size())
+                                  .arg(plural_forms(name))
+                                  .arg(where);
+                for (const QString &form : e.forms)
+                    if (!form.contains("%n") || placeholders(form) != placeholders(text))
+                        faults << "a plural form without %n or with other placeholders: " + where +
+                                      " -> " + form;
+                // The compiled catalog holds a form for every count (the
+                // window puts the number in).
+                const QByteArray comment = comment_of(key).toUtf8();
+                for (int n : {0, 1, 2, 5, 11, 100, 10000})
+                    if (!qm.translate(qPrintable(context), qPrintable(text),
+                                      comment.isEmpty() ? nullptr : comment.data(), n)
+                             .contains("%n"))
+                        faults << QString("compiled plural for %1 lacks %n: %2").arg(n).arg(where);
+                continue;
+            }
+            const QByteArray comment = comment_of(key).toUtf8();
+            const QString compiled = qm.translate(qPrintable(context), qPrintable(text),
+                                                  comment.isEmpty() ? nullptr : comment.data());
             if (english) {
                 // English shows the source: the catalog translates nothing.
                 if (!e.translation.isEmpty() || !compiled.isEmpty())
-                    faults << "English translates: " + text;
+                    faults << "English translates: " + where;
                 continue;
             }
             if (e.translation.isEmpty())
-                faults << "empty: " + text;
+                faults << "empty: " + where;
             else if (stays_as_is(text, name) && e.translation != text)
-                faults << "must stay as is: " + text + " -> " + e.translation;
+                faults << "must stay as is: " + where + " -> " + e.translation;
             else if (!stays_as_is(text, name) && name != "pt_br" && e.translation == text)
-                faults << "untranslated: " + text;
+                faults << "untranslated: " + where;
             if (compiled != e.translation)
-                faults << "compiled catalog differs: " + text;
+                faults << "compiled catalog differs: " + where;
         }
     }
     for (auto ctx = ts.entries.cbegin(); ctx != ts.entries.cend(); ++ctx)
         for (auto it = ctx.value().cbegin(); it != ctx.value().cend(); ++it)
-            if (!english && placeholders(it.key()) != placeholders(it.value().translation))
-                faults << "placeholders differ: " + it.key() + " -> " + it.value().translation;
+            if (!english && !it.value().numerus &&
+                placeholders(source_of(it.key())) != placeholders(it.value().translation))
+                faults << "placeholders differ: " + shown(it.key()) + " -> " +
+                              it.value().translation;
 
     if (ts.entries["Widget"].contains(NO_CARD) ||
         !qm.translate("Widget", qPrintable(NO_CARD)).isNull())
@@ -300,85 +625,140 @@ void TestLanguageCatalogs::catalog()
 void TestLanguageCatalogs::fixed_translations_data()
 {
     QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("disambiguation");
     QTest::addColumn<QStringList>("translations"); // zh, ar, pt, ja; "" = not fixed
 
-    QTest::newRow("Language") << "Language" << QStringList{"语言", "لغة", "Língua", "言語"};
-    QTest::newRow("Test device") << "Test device"
-                                 << QStringList{"测试", "جهاز اختبار", "Dispositivo de teste",
-                                                "試験装置"};
-    QTest::newRow("Setting") << "Setting" << QStringList{"设置", "ضبط", "Configuração", "設定"};
-    QTest::newRow("DHCP") << "DHCP"
-                          << QStringList{"自动获取IP", "IP التلقائي", "IP automático", "自動IP"};
-    QTest::newRow("Static IP") << "Static IP"
-                               << QStringList{"静态IP", "رقم تعريف حاسوب ثابت", "I.P. estático",
-                                              "固定IP"};
-    QTest::newRow("AC Output") << "AC Output"
-                               << QStringList{"门禁输出", "التحكم في الوصول الإخراج",
-                                              "Saída de controle de acesso", "アクセス制御出力"};
-    QTest::newRow("new device") << "%1 new device %2"
-                                << QStringList{"%1 新设备 %2", "%1 جهاز جديد%2",
-                                               "%1 novo dispositivo %2", "%1 新しいデバイス %2"};
-    // "Open" and "Close" are also the fill light's items: words for a lamp
-    // and a listener alike.
-    QTest::newRow("Open") << "Open" << QStringList{"", "تشغيل", "Ligar", "オン"};
-    QTest::newRow("Close") << "Close" << QStringList{"", "إيقاف", "Desligar", "オフ"};
-    QTest::newRow("Time") << "Time" << QStringList{"", "", "Data/hora", "日時"};
-    QTest::newRow("Set") << "Set" << QStringList{"", "ضبط", "", ""};
-    const QList<QPair<QString, QString>> chinese = {
-        {"%1 Please select device!", "%1 请选择设备!"},
-        {"%1 get parameter", "%1 获取参数"},
-        {"%1 get parameter success!", "%1 获取参数成功!"},
-        {"%1 set network", "%1 设置网络"},
-        {"%1 set network parameter success!", "%1 设置网络参数成功!"},
-        {"%1 set format", "%1 设置格式"},
-        {"%1 set format parameter success!", "%1 设置格式成功!"},
-        {"%1 set exteral parameter", "%1 设置扩展参数"},
-        {"%1 set exteral parameter success!", "%1 设置扩展参数成功!"},
-        {"%1 device %2", "%1 设备 %2"},
-        {"port must less then %1", "端口必须小于%1"},
-        {"Success", "成功"},
-        {"Fail", "失败"},
-        {"In", "入"},
-        {"Out", "出"},
-    };
-    for (const auto &row : chinese)
-        QTest::newRow(qPrintable(row.first)) << row.first << QStringList{row.second, "", "", ""};
+    for (const Fixed &f : fixed_texts())
+        QTest::newRow(qPrintable(f.source)) << f.source << QString() << f.translations;
+    // The test server's buttons and the fill light's items share their
+    // English words, not their meaning.
+    QTest::newRow("Open, test server")
+        << "Open"
+        << "test server" << QStringList{"打开", "فتح", "Abrir", "開く"};
+    QTest::newRow("Close, test server")
+        << "Close"
+        << "test server" << QStringList{"关闭", "إغلاق", "Fechar", "閉じる"};
+    QTest::newRow("Open, fill light")
+        << "Open"
+        << "fill light" << QStringList{"打开", "تشغيل", "Ligada", "オン"};
+    QTest::newRow("Close, fill light")
+        << "Close"
+        << "fill light" << QStringList{"关闭", "إيقاف", "Desligada", "オフ"};
+    QTest::newRow("Time") << "Time" << QString() << QStringList{"", "", "Data/hora", "日時"};
+    QTest::newRow("Set") << "Set" << QString() << QStringList{"", "ضبط", "", ""};
 }
 
 void TestLanguageCatalogs::fixed_translations()
 {
     QFETCH(QString, source);
+    QFETCH(QString, disambiguation);
     QFETCH(QStringList, translations);
+    const QByteArray comment = disambiguation.toUtf8();
     for (int i = 0; i < translations.size(); ++i) {
         if (translations[i].isEmpty())
             continue;
         QTranslator qm;
         QVERIFY(qm.load(QString::fromLatin1(language_table()[i + 1].catalog)));
-        QCOMPARE(qm.translate("Widget", qPrintable(source)), translations[i]);
+        QCOMPARE(qm.translate("Widget", qPrintable(source),
+                              comment.isEmpty() ? nullptr : comment.data()),
+                 translations[i]);
     }
 }
 
-void TestLanguageCatalogs::punctuation_and_terms_data()
+void TestLanguageCatalogs::rules_data()
 {
     QTest::addColumn<QString>("catalog");
-    QTest::addColumn<QStringList>("avoided"); // in no translation
-    QTest::newRow("zh_cn") << "zh_cn" << QStringList{": "};
-    // Sentences end with 。; one word for "format" (形式) and one for "type".
-    QTest::newRow("ja_jp") << "ja_jp" << QStringList{"!", ": ", "フォーマット", "タイプ", "書式"};
+    for (int i = 0; i < LANGUAGE_COUNT; ++i)
+        QTest::newRow(qPrintable(catalog_file(i))) << catalog_file(i);
 }
 
-void TestLanguageCatalogs::punctuation_and_terms()
+// Every text of every context follows its language's punctuation and uses
+// the catalog's word for each thing; each fault names the catalog, the
+// context, the English text, its translation and what to write instead.
+void TestLanguageCatalogs::rules()
 {
     QFETCH(QString, catalog);
-    QFETCH(QStringList, avoided);
     const Catalog ts = read_ts(ROOT + "/translations/" + catalog + ".ts");
+    QVERIFY(!ts.entries.isEmpty());
     QStringList faults;
     for (auto ctx = ts.entries.cbegin(); ctx != ts.entries.cend(); ++ctx)
-        for (auto it = ctx.value().cbegin(); it != ctx.value().cend(); ++it)
-            for (const QString &a : avoided)
-                if (it.value().translation.contains(a))
-                    faults << it.key() + " -> " + it.value().translation;
+        for (auto it = ctx.value().cbegin(); it != ctx.value().cend(); ++it) {
+            const QString source = source_of(it.key());
+            QStringList found = punctuation_faults("en_us", QString(), source);
+            if (!is_fixed(ctx.key(), it.key())) {
+                const QStringList forms =
+                    it.value().numerus ? it.value().forms : QStringList{it.value().translation};
+                for (const QString &form : forms)
+                    found << punctuation_faults(catalog, source, form)
+                          << term_faults(catalog, ctx.key(), source, form);
+            }
+            found.removeDuplicates();
+            for (const QString &f : found)
+                faults << QString("%1 %2: %3 -> \"%4\": %5")
+                              .arg(catalog, ctx.key(), shown(it.key()), it.value().translation, f);
+        }
     QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
+}
+
+// The rules themselves find what a fluent reader found.
+void TestLanguageCatalogs::rules_catch_data()
+{
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<bool>("sound");
+
+    const QString site = SITE_CONTEXT;
+    QTest::newRow("zh selected for checked") << "zh_cn" << site << "Apply to checked"
+                                             << "应用到所选设备" << false;
+    QTest::newRow("zh checked") << "zh_cn" << site << "Apply to checked"
+                                << "应用到已勾选设备" << true;
+    QTest::newRow("zh half-width colon") << "zh_cn" << site << "Filter:"
+                                         << "筛选:" << false;
+    QTest::newRow("zh half-width parentheses around a placeholder")
+        << "zh_cn" << site << "Restore %1 onto %2 (%3)?"
+        << "将 %1 恢复到 %2 (%3)？" << false;
+    QTest::newRow("zh addresses keep their comma, file types their pattern")
+        << "zh_cn" << site << "Block files (*.block);;All files (*)"
+        << "参数块文件 (*.block);;所有文件 (*)" << true;
+    QTest::newRow("zh example of addresses")
+        << "zh_cn" << site << "Ranges (for example 192.0.2.0/24, 198.51.100.7):"
+        << "范围（例如 192.0.2.0/24, 198.51.100.7）：" << true;
+    QTest::newRow("ja selected for checked") << "ja_jp" << site << "Backup checked…"
+                                             << "選択したリーダーをバックアップ…" << false;
+    QTest::newRow("ja device in the Site tab") << "ja_jp" << site << "%1 readers"
+                                               << "%1 台のデバイス" << false;
+    QTest::newRow("ja device in the window") << "ja_jp"
+                                             << "Widget"
+                                             << "%1 readers"
+                                             << "%1 台のデバイス" << true;
+    QTest::newRow("ja lost ellipsis") << "ja_jp" << site << "Load into form…"
+                                      << "フォームに読み込む" << false;
+    QTest::newRow("ar Latin comma") << "ar_sa" << site << "Name, address"
+                                    << "الاسم, العنوان" << false;
+    QTest::newRow("ar Latin question mark") << "ar_sa" << site << "Restore %1?"
+                                            << "استعادة %1?" << false;
+    QTest::newRow("ar external") << "ar_sa" << site << "External"
+                                 << "الخارجية" << false;
+    QTest::newRow("pt external") << "pt_br" << site << "External"
+                                 << "Externo" << false;
+    QTest::newRow("pt sound") << "pt_br" << site << "Backup checked…"
+                              << "Backup dos marcados…" << true;
+    QTest::newRow("three dots") << "pt_br" << site << "Restore…"
+                                << "Restaurar..." << false;
+}
+
+void TestLanguageCatalogs::rules_catch()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, translation);
+    QFETCH(bool, sound);
+    const QStringList faults = punctuation_faults(catalog, source, translation) +
+                               term_faults(catalog, context, source, translation);
+    QVERIFY2(faults.isEmpty() == sound, qPrintable(faults.join("; ")));
 }
 
 QTEST_MAIN(TestLanguageCatalogs)

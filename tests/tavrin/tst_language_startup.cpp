@@ -28,7 +28,7 @@ void TestLanguageStartup::starts_in_system_language_data()
 
     const QString en[] = {"Language", "Static IP", "Test device"};
     const QString zh[] = {"语言", "静态IP", "测试"};
-    const QString ar[] = {"لغة", "رقم تعريف حاسوب ثابت", "جهاز اختبار"};
+    const QString ar[] = {"لغة", "IP ثابت", "جهاز اختبار"};
     const QString pt[] = {"Língua", "I.P. estático", "Dispositivo de teste"};
     const QString ja[] = {"言語", "固定IP", "試験装置"};
     QTest::newRow("en_US") << "en_US" << 0 << en[0] << en[1] << en[2] << false;

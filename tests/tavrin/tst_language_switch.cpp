@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 namespace
@@ -69,6 +72,8 @@ private slots:
     void switch_through_box_data();
     void switch_through_box();
     void same_language_again();
+    void log_lines_read_in_the_language_direction_data();
+    void log_lines_read_in_the_language_direction();
 };
 
 void TestLanguageSwitch::switch_through_box_data()
@@ -147,6 +152,41 @@ void TestLanguageSwitch::same_language_again()
     QCOMPARE(switches.count(), 0);
     QCOMPARE(box->arming_state(), QLanguageComboBox::ARMED);
     QCOMPARE(baud->currentText(), QString("115200"));
+}
+
+void TestLanguageSwitch::log_lines_read_in_the_language_direction_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("chosen"); // -1: none
+    QTest::addColumn<bool>("right_to_left");
+    QTest::newRow("en") << 0 << -1 << false;
+    QTest::newRow("zh") << 1 << -1 << false;
+    QTest::newRow("ar") << 2 << -1 << true;
+    QTest::newRow("en -> ar") << 0 << 2 << true;
+    QTest::newRow("ar -> en") << 2 << 0 << false;
+}
+
+// A log line begins with the time in Latin digits and words; in Arabic a
+// right-to-left mark before it makes the line read from the right, as the
+// window does.
+void TestLanguageSwitch::log_lines_read_in_the_language_direction()
+{
+    QFETCH(int, start);
+    QFETCH(int, chosen);
+    QFETCH(bool, right_to_left);
+    QLocale::setDefault(QLocale(LOCALES[start]));
+    Widget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (chosen >= 0)
+        choose_from_list(w.findChild<QLanguageComboBox *>("comboBox_language"), chosen);
+    // Nothing is selected: the window logs that it needs a reader.
+    QTest::mouseClick(w.findChild<QPushButton *>("pushButton_get_parameter"), Qt::LeftButton);
+    auto *pane = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
+    const QTextBlock line = pane->document()->lastBlock();
+    QVERIFY(!line.text().isEmpty());
+    QCOMPARE(line.text().startsWith(QChar(0x200F)), right_to_left);
+    QCOMPARE(line.textDirection(), right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 QTEST_MAIN(TestLanguageSwitch)

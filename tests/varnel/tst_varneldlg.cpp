@@ -721,7 +721,7 @@ void TestVarnelDlg::badFilesGiveTheFallback_data()
     QTest::addColumn<QString>("status");
     const QString table = "language.csv";
     const QString ini = "config.ini";
-    const QString iniText = "config.ini could not be read; language 1 is shown";
+    const QString iniText = "config.ini unreadable; in Chinese";
     QTest::newRow("table folder") << table << "folder"
                                   << "language.csv is not a regular file; texts not loaded";
     QTest::newRow("table pipe") << table << "pipe"
@@ -940,8 +940,14 @@ void TestVarnelDlg::shippedTextsFit()
         check(label, QString::fromUtf8(dlg->m_pStatusBar->GetText(part)),
               label->contentsRect().width() - 2 * qMax(0, label->indent()));
     };
-    for (int line : {75, 76, 77, 79, 80, 81, 82, 83, 84, 85, 87, 95, 96})
+    for (int line : {75, 76, 77, 79, 80, 81, 82, 83, 84, 85, 87, 95, 96, 100})
         checkStatus(0, dlg->m_texts[line]);
+    // Each count at the largest value it can show: the ignored replies are
+    // counted up to the largest int, the list stops at its limit.
+    const int mostIgnored[1] = {0x7fffffff};
+    checkStatus(0, FormatTemplate::FormatIntegers(dlg->m_texts[98], "", 1, mostIgnored).c_str());
+    const int fullList[1] = {CVarnelDlg::MAX_READERS};
+    checkStatus(0, FormatTemplate::FormatIntegers(dlg->m_texts[99], "", 1, fullList).c_str());
     checkStatus(0, dlg->FormatSentText(255, 255, 255, 255));
     checkStatus(0, dlg->FormatSelectedText("R01", 255, 255, 255, 255));
     checkStatus(1, dlg->FormatPortsText(24680, 24582));

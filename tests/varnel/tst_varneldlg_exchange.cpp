@@ -386,8 +386,7 @@ void TestVarnelDlgExchange::unaskedSearchRepliesIgnored()
     // When the search's time is up the status bar counts what was ignored
     // (the built-in text: the marker table has no line for it); later
     // replies are not listed.
-    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 0),
-                              QStringLiteral("1 unrequested search replies were ignored"),
+    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 0), QStringLiteral("1 stray replies ignored"),
                               int(proto::SEARCH_REPLY_WINDOW_MS) + 3000);
     deliver(*dlg, replyDatagram(3, discovery("LATE")));
     QCOMPARE(dlg->m_deviceList.GetCount(), 1);
@@ -407,8 +406,7 @@ void TestVarnelDlgExchange::listStopsAtItsLimit()
     }
     QCOMPARE(dlg->m_deviceList.GetCount(), int(CVarnelDlg::MAX_READERS));
     QCOMPARE(dlg->m_devices.GetSize(), ptrdiff_t(CVarnelDlg::MAX_READERS));
-    QCOMPARE(status(*dlg, 0),
-             QStringLiteral("The list is full (10000 readers); further readers are not listed"));
+    QCOMPARE(status(*dlg, 0), QStringLiteral("List full (10000 readers)"));
 }
 
 void TestVarnelDlgExchange::malformedDatagramsAreDumpedOnly()

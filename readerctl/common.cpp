@@ -96,7 +96,7 @@ QString tableCell(const QString &text)
     return escaped(text, false);
 }
 
-std::optional<int> checkOutput(const QString &path, bool force)
+std::optional<int> checkOutput(const QString &path, bool force, const QString &forceOption)
 {
     proto::WriteOptions options;
     options.replace = force;
@@ -105,7 +105,7 @@ std::optional<int> checkOutput(const QString &path, bool force)
         return std::nullopt;
     QString hint;
     if (r.status == proto::FileStatus::Exists)
-        hint = QStringLiteral(": give --force to replace it, or another name");
+        hint = QStringLiteral(": give %1 to replace it, or another name").arg(forceOption);
     return fail(EXIT_USAGE, site::errorText(r) + hint + QStringLiteral("; nothing was sent"));
 }
 
@@ -269,6 +269,14 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
                         error + QStringLiteral(": check the name with \"readerctl discover\", "
                                                "add --scan for readers behind a router, or give "
                                                "the reader's address"));
+        return std::nullopt;
+    }
+    const QString conflict = site::identityConflict(found, *hit);
+    if (!conflict.isEmpty()) {
+        exitCode = fail(EXIT_READER,
+                        conflict + QStringLiteral(": which of them answers is chance, so nothing "
+                                                  "was read or sent; give each reader a name and "
+                                                  "an address of its own first"));
         return std::nullopt;
     }
     r.address = hit->address;

@@ -44,7 +44,8 @@ void printTable(const QVector<QStringList> &table);
 // An output file given on the command line: checked before anything is sent
 // (a missing folder, a link, a device, or a file that exists without --force:
 // the message printed, and the exit status to stop with returned).
-std::optional<int> checkOutput(const QString &path, bool force);
+std::optional<int> checkOutput(const QString &path, bool force,
+                               const QString &forceOption = QStringLiteral("--force"));
 // Writes an output file through the safe writer; the exit status to stop with
 // (EXIT_OUTPUT: the readers' work is done, its file is not) on failure.
 std::optional<int> writeOutput(const QString &path, const QByteArray &bytes, bool force,

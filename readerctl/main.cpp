@@ -33,7 +33,7 @@ Commands:
                          write a saved block back, network group only if asked
   diff A B               fields that differ between readers or block files
                          (exit status 1 when they differ, as diff's)
-  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--force]]
+  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]]
                          set the fields of a site plan on many readers
 
 READER is an IPv4 address or a reader's name; a name is looked up by a search
@@ -50,7 +50,8 @@ Options of the commands that talk to readers:
 %1
 
 Output files (backup, get --raw, apply --report) are checked before anything
-is sent, never replace an existing file without --force, never follow a link,
+is sent, never replace an existing file without --force (apply: --replace-report),
+never follow a link,
 and are written whole or not at all.
 
 Examples:

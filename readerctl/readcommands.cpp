@@ -129,7 +129,9 @@ network, one to 255.255.255.255, and one to every address of each --scan range
 until the time-out. One line per reader, sorted by address: name, address,
 address mode, netmask, gateway, server address, server port, and with
 --firmware the version each reader reports when asked afterwards. A reader
-that answers on two networks or twice is listed once. Control characters in
+that answers on two networks or twice is listed once. Readers that share an
+address or a name are marked "!" and named in a warning: readerctl refuses to
+write to them or back them up until each has its own. Control characters in
 names and texts are shown escaped (\xNN, \u{NNNN}); CSV cells that a
 spreadsheet would take for a formula begin with an apostrophe.
 
@@ -181,12 +183,20 @@ Examples:
         QString name, address, mode, netmask, gateway, server, port, firmware;
     };
     QVector<Row> rows;
+    QStringList conflicts;
     for (const site::ReaderInfo &r : readers) {
         const proto::ParameterBlock b =
             proto::ParameterBlock::fromBytes(r.record.networkGroup(), proto::NETWORK_GROUP_LEN);
         const proto::FieldInfo &dhcp = *proto::findField("dhcp");
         const std::string mode = proto::valueName(dhcp, site::numberOf(dhcp, b));
-        rows.append({r.name, ipText(r.address),
+        // A reader whose address or name another holds too is marked: writes
+        // and backups to it are refused.
+        const QString conflict = site::identityConflict(readers, r);
+        if (!conflict.isEmpty() && !conflicts.contains(conflict))
+            conflicts << conflict;
+        const bool mark = !conflict.isEmpty() && !args.isSet(QStringLiteral("json")) &&
+                          !args.isSet(QStringLiteral("csv"));
+        rows.append({mark ? r.name + QStringLiteral(" !") : r.name, ipText(r.address),
                      mode.empty() ? QString::number(site::numberOf(dhcp, b)) : text(mode),
                      ipText(b.u32(proto::field::netmask)), ipText(b.u32(proto::field::gateway)),
                      text(b.text(proto::field::server_addr)),
@@ -242,6 +252,10 @@ Examples:
         return fail(EXIT_READER,
                     QStringLiteral("no reader answered: check the cable and the network, "
                                    "or search a routed network with --scan CIDR"));
+    for (const QString &c : conflicts)
+        err(QStringLiteral("warning: %1: writes and backups to them are refused until each "
+                           "reader has a name and an address of its own")
+                .arg(c));
     if (!args.isSet(QStringLiteral("json")) && !args.isSet(QStringLiteral("csv")))
         err(QStringLiteral("%1 reader(s)").arg(rows.size()));
     return EXIT_OK;
@@ -402,11 +416,13 @@ int runBackup(const QStringList &arguments)
 Usage: readerctl backup READER FILE [--force]
 
 Saves the reader's whole 720-byte parameter block to FILE, byte for byte (the
-form readersim --block reads). restore puts it back; diff compares it. FILE is
-checked before the reader is asked: a FILE that exists is kept (give --force
-to replace it; it keeps its permissions), a link, a folder, a pipe or a device
-is refused, and a new FILE is readable by its owner only. The file is written
-whole or not at all.
+form readersim --block reads). restore puts it back; diff compares it. The
+reader that answers at the address must be the one named (and alone there),
+before and after the block is read; else nothing is saved (exit status 1).
+FILE is checked before the reader is asked: a FILE that exists is kept (give
+--force to replace it; it keeps its permissions), a link, a folder, a pipe or
+a device is refused, and a new FILE is readable by its owner only. The file
+is written whole or not at all.
 
 Examples:
   readerctl backup 192.0.2.11 r1.block
@@ -422,11 +438,29 @@ Examples:
     if (auto stop = checkOutput(file, force))
         return *stop;
     site::Client client;
+    if (auto stop = openClient(client, args.clientOptions))
+        return *stop;
     int code = EXIT_OK;
-    ResolvedReader reader;
-    const auto block = fetchBlock(client, args, args.positional().at(0), code, &reader);
-    if (!block)
+    const auto found = resolveReader(client, args, args.positional().at(0), code);
+    if (!found)
         return code;
+    const ResolvedReader &reader = *found;
+    // The block saved is the one of the reader named, confirmed before and
+    // after it was read.
+    site::BackupResult backup;
+    Wait wait;
+    site::readBackup(&client, reader.address, reader.nameField, [&](const site::BackupResult &r) {
+        backup = r;
+        wait.done();
+    });
+    wait.run();
+    if (!backup.ok)
+        return fail(EXIT_READER,
+                    QStringLiteral("%1: %2").arg(reader.label, backup.error) +
+                        (backup.refused ? QStringLiteral("; nothing was saved")
+                                        : QStringLiteral(": check that the reader is on and "
+                                                         "reachable")));
+    const std::optional<proto::ParameterBlock> block = backup.block;
     if (auto stop = saveBlock(file, *block, force))
         return *stop;
     out(QStringLiteral("%1 (%2): 720 bytes saved to %3")

@@ -4,6 +4,7 @@
 
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
+#include "site/addresssense.h"
 #include "site/batch.h"
 #include "site/csv.h"
 #include "site/files.h"
@@ -37,13 +38,20 @@ QString hexBytes(const std::vector<uint8_t> &bytes)
     return parts.join(QLatin1Char(' '));
 }
 
-void printPlan(const site::WritePlan &plan, bool withCommands)
+// The reader by name and address, then each change "field: before → after";
+// a dry run adds the count and the commands with their bytes.
+void printPlan(const site::WriteOutcome &o, bool dryRun)
 {
+    const site::WritePlan &plan = o.plan;
+    if (dryRun)
+        out(QStringLiteral("%1 (%2): %3 change(s)")
+                .arg(o.name.isEmpty() ? QStringLiteral("?") : o.name, ipText(o.addressBefore))
+                .arg(plan.changes.size()));
     for (const site::FieldChange &c : plan.changes)
-        out(QStringLiteral("%1: %2 -> %3").arg(text(c.field->name), text(c.before), text(c.after)));
+        out((dryRun ? QStringLiteral("  ") : QString()) + text(site::changeText(c)));
     if (plan.changes.empty())
         out(QStringLiteral("nothing to change"));
-    if (!withCommands)
+    if (!dryRun)
         return;
     for (const site::PlannedCommand &c : plan.commands)
         out(QStringLiteral("command %1 (%2) to port %3, %4 bytes: %5")
@@ -71,6 +79,22 @@ void printLeftAlone(const proto::ParameterBlock &reader, const proto::ParameterB
                 .arg(fields.join(QStringLiteral(", "))));
 }
 
+QString refusalText(const QString &label, const site::WriteOutcome &o)
+{
+    QString t = QStringLiteral("%1: %2").arg(label, o.reason);
+    if (o.needsForce)
+        t += QStringLiteral("; give --force to move it there all the same");
+    return t;
+}
+
+// --force, for the commands that may move a reader.
+QCommandLineOption forceOption()
+{
+    return QCommandLineOption(QStringLiteral("force"),
+                              QStringLiteral("Move a reader even to a network this computer has "
+                                             "no address on (it cannot be verified there)."));
+}
+
 // Finds the reader, runs one write and prints it as set and restore do.
 int runWrite(const Arguments &args, const site::WriteRequest &request)
 {
@@ -93,11 +117,13 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     const site::WriteOutcome &o = job.outcome();
     if (o.result == site::WriteOutcome::Result::BadValue)
         return fail(EXIT_USAGE, o.reason + QStringLiteral(" (nothing was sent)"));
+    if (o.result == site::WriteOutcome::Result::Refused)
+        return fail(EXIT_READER, refusalText(reader.label, o));
     if (o.result == site::WriteOutcome::Result::NoReply && o.plan.commands.empty() &&
         o.plan.changes.empty())
         return fail(EXIT_READER, o.reason + QStringLiteral(": check that the reader is on and "
                                                            "reachable"));
-    printPlan(o.plan, request.dryRun);
+    printPlan(o, request.dryRun);
     for (const std::string &w : o.verification.warnings)
         err(QStringLiteral("warning: %1").arg(text(w)));
     if (request.kind == site::WriteRequest::Kind::Restore && !request.withNetwork)
@@ -159,10 +185,12 @@ Examples:
                                                "bytes in hex, send nothing.")));
     args.add(QCommandLineOption(QStringLiteral("no-verify"),
                                 QStringLiteral("Do not read the block back after writing.")));
+    args.add(forceOption());
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 1000))
         return *stop;
     site::WriteRequest request;
+    request.force = args.isSet(QStringLiteral("force"));
     request.dryRun = args.isSet(QStringLiteral("dry-run"));
     request.verify = !args.isSet(QStringLiteral("no-verify"));
     for (const QString &a : args.positional().mid(1)) {
@@ -201,11 +229,13 @@ Examples:
                                                "send nothing.")));
     args.add(QCommandLineOption(QStringLiteral("no-verify"),
                                 QStringLiteral("Do not read the block back after writing.")));
+    args.add(forceOption());
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
     site::WriteRequest request;
     request.kind = site::WriteRequest::Kind::Restore;
+    request.force = args.isSet(QStringLiteral("force"));
     request.withNetwork = args.isSet(QStringLiteral("with-network"));
     request.dryRun = args.isSet(QStringLiteral("dry-run"));
     request.verify = !args.isSet(QStringLiteral("no-verify"));
@@ -229,6 +259,14 @@ bool sameFile(const QString &a, const QString &b)
            sa.st_ino == sb.st_ino;
 }
 
+QString warningsText(const site::WriteOutcome &o)
+{
+    QStringList w;
+    for (const std::string &line : o.verification.warnings)
+        w << text(line);
+    return w.join(QStringLiteral("; "));
+}
+
 // Progress on a terminal: one line redrawn in place.
 void drawProgress(int done, int total, int failed, qint64 ms)
 {
@@ -243,8 +281,14 @@ void drawProgress(int done, int total, int failed, qint64 ms)
 
 QString resultText(const site::WriteOutcome &o)
 {
-    const QString r = QString::fromLatin1(site::outcomeName(o.result));
-    return o.reason.isEmpty() ? r : r + QStringLiteral(": ") + o.reason;
+    QString r = QString::fromLatin1(site::outcomeName(o.result));
+    if (!o.reason.isEmpty())
+        r += QStringLiteral(": ") + o.reason;
+    if (o.needsForce)
+        r += QStringLiteral(" (--force moves it all the same)");
+    if (!o.verification.warnings.empty())
+        r += QStringLiteral(", with warnings: ") + warningsText(o);
+    return r;
 }
 
 } // namespace
@@ -252,7 +296,7 @@ QString resultText(const site::WriteOutcome &o)
 int runApply(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("apply"), QStringLiteral(R"(
-Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--force]]
+Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]]
 
 Applies a site plan: a CSV file whose header row is reader,FIELD,FIELD,...
 and then one row per reader (an IPv4 address or a name). Each row's
@@ -270,7 +314,7 @@ Progress goes to standard error: a bar (done/total, failures, rate) on a
 terminal, a line per reader otherwise. At the end a table of each row's
 reader, its name and address, and the result (verified, or the reason it
 failed) is printed; --report writes it as CSV. The report file is checked
-before anything is sent: one that exists is refused without --force, the
+before anything is sent: one that exists is refused without --replace-report, the
 plan itself always.
 
 Example plan:
@@ -290,7 +334,8 @@ Examples:
     args.add(QCommandLineOption(QStringLiteral("report"),
                                 QStringLiteral("Write the result table to FILE as CSV."),
                                 QStringLiteral("FILE")));
-    args.add(QCommandLineOption(QStringLiteral("force"),
+    args.add(forceOption());
+    args.add(QCommandLineOption(QStringLiteral("replace-report"),
                                 QStringLiteral("Replace the --report FILE if it exists.")));
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 1, 1))
@@ -302,7 +347,7 @@ Examples:
         return fail(EXIT_USAGE, error);
     const QString planFile = args.positional().at(0);
     const QString reportFile = args.value(QStringLiteral("report"));
-    const bool force = args.isSet(QStringLiteral("force"));
+    const bool force = args.isSet(QStringLiteral("replace-report"));
     QByteArray planText;
     const proto::FileResult read = site::readInputFile(planFile, site::PLAN_FILE_LIMIT, planText);
     if (!read.ok())
@@ -312,7 +357,7 @@ Examples:
             return fail(EXIT_USAGE, QStringLiteral("--report %1 is the plan itself: give another "
                                                    "file; nothing was sent")
                                         .arg(reportFile));
-        if (auto stop = checkOutput(reportFile, force))
+        if (auto stop = checkOutput(reportFile, force, QStringLiteral("--replace-report")))
             return *stop;
     }
     const site::SitePlan plan = site::parseSitePlan(planText);
@@ -361,6 +406,7 @@ Examples:
         item.label = row.reader;
         item.request.assignments = row.assignments;
         item.request.dryRun = args.isSet(QStringLiteral("dry-run"));
+        item.request.force = args.isSet(QStringLiteral("force"));
         const site::ReaderInfo *hit = nullptr;
         if (const auto ip = proto::ipv4FromText(row.reader.toStdString())) {
             for (const site::ReaderInfo &r : found)
@@ -380,10 +426,36 @@ Examples:
                                          .arg(args.positional().at(0))
                                          .arg(row.line)
                                          .arg(error));
+        const QString conflict = site::identityConflict(found, *hit);
+        if (!conflict.isEmpty())
+            return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; give each reader "
+                                                    "a name and an address of its own first; "
+                                                    "the plan was refused, nothing was sent")
+                                         .arg(args.positional().at(0))
+                                         .arg(row.line)
+                                         .arg(conflict));
         item.target.nameField = hit->nameField;
         items.append(item);
         readerNames << hit->name;
     }
+    std::vector<uint32_t> addresses;
+    for (const site::BatchItem &item : items)
+        addresses.push_back(item.target.address);
+    std::vector<site::PlannedMove> moves;
+    for (int i = 0; i < items.size(); ++i)
+        for (const site::Assignment &a : items[i].request.assignments)
+            if (a.field->range.offset == proto::field::ip.offset)
+                moves.push_back({i, proto::ipv4FromText(a.text).value_or(0)});
+    std::vector<uint32_t> known;
+    for (const site::ReaderInfo &r : found)
+        known.push_back(r.address);
+    const site::MoveCheck moveCheck = site::checkMoves(addresses, moves, known);
+    if (!moveCheck.ok())
+        return fail(EXIT_USAGE, QStringLiteral("%1: line %2: %3; the plan was refused, nothing "
+                                               "was sent")
+                                    .arg(args.positional().at(0))
+                                    .arg(plan.rows[moveCheck.item].line)
+                                    .arg(text(moveCheck.problem)));
     for (int i = 0; i < items.size(); ++i)
         for (int j = 0; j < i; ++j)
             if (items[i].target.address == items[j].target.address)
@@ -399,11 +471,8 @@ Examples:
     const bool dryRun = args.isSet(QStringLiteral("dry-run"));
     QObject::connect(&batch, &site::Batch::itemFinished,
                      [&](int index, const site::WriteOutcome &o) {
-                         if (dryRun) {
-                             out(QStringLiteral("== %1 (%2)")
-                                     .arg(tableCell(items[index].label), ipText(o.addressBefore)));
-                             printPlan(o.plan, true);
-                         }
+                         if (dryRun)
+                             printPlan(o, true);
                          if (!terminal)
                              err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
                      });
@@ -418,7 +487,7 @@ Examples:
     if (terminal)
         std::fputc('\n', stderr);
 
-    QStringList report{QStringLiteral("reader,name,address,result,reason")};
+    QStringList report{QStringLiteral("reader,name,address,result,reason,warnings")};
     QVector<QStringList> table{{QStringLiteral("READER"), QStringLiteral("NAME"),
                                 QStringLiteral("ADDRESS"), QStringLiteral("RESULT")}};
     int verified = 0;
@@ -429,7 +498,8 @@ Examples:
         table << QStringList{tableCell(items[i].label), tableCell(readerNames[i]),
                              ipText(o.addressBefore), tableCell(resultText(o))};
         report << site::csvTextLine({items[i].label, readerNames[i], ipText(o.addressBefore),
-                                     QString::fromLatin1(site::outcomeName(o.result)), o.reason});
+                                     QString::fromLatin1(site::outcomeName(o.result)), o.reason,
+                                     warningsText(o)});
     }
     printTable(table);
     const site::ClientStats &stats = client.stats();

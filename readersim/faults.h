@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace readersim
@@ -17,6 +18,10 @@ struct Faults {
     int delayMs = 0;              // the reply leaves this late
     // A set command is acknowledged as usual but its data is not stored.
     bool ackWithoutApplying = false;
+    // A set command is stored, and these bytes of the block (offset, value)
+    // are changed with it, inside or outside the command's slice: a reader
+    // that changes more than it was sent.
+    std::vector<std::pair<size_t, uint8_t>> alsoWrite;
     // Request ids the faults apply to; empty means every request.
     std::set<uint32_t> commands;
     // Names of the readers that misbehave; empty means every reader.
@@ -24,7 +29,8 @@ struct Faults {
 
     bool any() const
     {
-        return dropReplies || corruptChecksum || answerTwice || delayMs > 0 || ackWithoutApplying;
+        return dropReplies || corruptChecksum || answerTwice || delayMs > 0 || ackWithoutApplying ||
+               !alsoWrite.empty();
     }
     bool appliesTo(uint32_t requestId, const std::string &reader) const
     {

@@ -101,6 +101,10 @@ const OptionRow OPTION_ROWS[] = {
     {"corrupt", "Fault: send replies with a wrong checksum."},
     {"twice", "Fault: send every reply twice."},
     {"ack-without-applying", "Fault: acknowledge set commands without storing their data."},
+    {"also-write",
+     "Fault: a set command that is stored also changes these block bytes (decimal offset=hex byte, "
+     "comma-separated, for example 12=0a,16=08).",
+     "BYTES"},
     {"delay", "Fault: send replies MS milliseconds late.", "MS"},
     {"fault-on", "Apply the faults only to these request ids (comma-separated).", "IDS"},
     {"fault-readers", "Apply the faults only to these readers (comma-separated names).", "NAMES"},
@@ -239,6 +243,15 @@ std::optional<QString> parseFaults(const Args &a, Faults &faults)
     }
     for (const QString &name : a.value("fault-readers").split(QLatin1Char(','), Qt::SkipEmptyParts))
         faults.readers.insert(name.toStdString());
+    for (const QString &w : a.value("also-write").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = w.trimmed().split(QLatin1Char('='));
+        qulonglong offset = 0;
+        bool ok = parts.size() == 2 && parseUInt(parts[0], proto::PARAMETER_BLOCK_LEN - 1, offset);
+        const uint byte = ok ? parts[1].toUInt(&ok, 16) : 0;
+        if (!ok || byte > 0xFF)
+            return QStringLiteral("--also-write takes OFFSET=BYTE pairs such as 12=0a,16=08");
+        faults.alsoWrite.emplace_back(size_t(offset), uint8_t(byte));
+    }
     return std::nullopt;
 }
 

@@ -170,6 +170,16 @@ void Simulator::answer(Role role, int i, const UdpEndpoint::Datagram &d, const R
         if (logging_)
             notes << QStringLiteral("%1: not applied on purpose").arg(name);
     }
+    if (h.blockChanged && !faults_.alsoWrite.empty() &&
+        faults_.appliesTo(request.header.cmdId, reader.name())) {
+        proto::ParameterBlock b = reader.block();
+        for (const auto &w : faults_.alsoWrite)
+            if (w.first < proto::PARAMETER_BLOCK_LEN)
+                b.data()[w.first] = w.second;
+        reader.setBlock(b);
+        if (logging_)
+            notes << QStringLiteral("%1: changed more than it was sent, on purpose").arg(name);
+    }
     if (h.blockChanged) {
         if (reader.ip() != source) {
             reindex();

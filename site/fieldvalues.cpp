@@ -1,6 +1,7 @@
 #include "site/fieldvalues.h"
 
 #include "protocol/conversions.h"
+#include "site/addresssense.h"
 
 #include <cctype>
 
@@ -148,6 +149,9 @@ ValueCheck checkValue(const FieldInfo &f, const std::string &text,
         const auto ip = proto::ipv4FromText(text);
         if (!ip)
             return refused("\"" + text + "\" is not an IPv4 address (a.b.c.d, each 0 to 255)");
+        const std::string why = addressValueProblem(f, *ip);
+        if (!why.empty())
+            return refused(why);
         return accepted(f, *ip);
     }
     case FieldKind::Text: {
@@ -156,6 +160,11 @@ ValueCheck checkValue(const FieldInfo &f, const std::string &text,
             return refused("longer than " + std::to_string(room) + " bytes");
         if (hasControl(text))
             return refused("holds a control character");
+        if (f.range.offset == proto::field::server_addr.offset) {
+            const std::string why = hostNameProblem(text);
+            if (!why.empty())
+                return refused(why);
+        }
         std::vector<uint8_t> bytes(f.range.width, 0);
         for (size_t i = 0; i < text.size(); ++i)
             bytes[i] = uint8_t(text[i]);

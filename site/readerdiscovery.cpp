@@ -98,6 +98,28 @@ const ReaderInfo *findByName(const QList<ReaderInfo> &readers, const QString &na
     return nullptr;
 }
 
+QString identityConflict(const QList<ReaderInfo> &readers, const ReaderInfo &reader)
+{
+    QStringList atAddress, sameName;
+    for (const ReaderInfo &r : readers) {
+        if (r.address == reader.address)
+            atAddress << r.name;
+        if (r.nameField == reader.nameField)
+            sameName << QString::fromStdString(proto::ipv4ToText(r.address));
+    }
+    if (atAddress.size() > 1)
+        return QStringLiteral("%1 is held by %2 readers: %3")
+            .arg(QString::fromStdString(proto::ipv4ToText(reader.address)))
+            .arg(atAddress.size())
+            .arg(atAddress.join(QStringLiteral(", ")));
+    if (sameName.size() > 1)
+        return QStringLiteral("the name %1 is used by %2 readers: %3")
+            .arg(reader.name)
+            .arg(sameName.size())
+            .arg(sameName.join(QStringLiteral(", ")));
+    return QString();
+}
+
 ReaderDiscovery::ReaderDiscovery(Client *client, QObject *parent) : QObject(parent), client_(client)
 {
     sendTimer_.setInterval(SEND_TICK_MS);

@@ -68,6 +68,12 @@ QList<quint32> localBroadcastAddresses();
 // message when none or several are.
 const ReaderInfo *findByName(const QList<ReaderInfo> &readers, const QString &name, QString *error);
 
+// Why `reader` cannot be written or backed up by what a discovery found: its
+// address answered with another name too, or its name is used by another
+// reader as well ("192.0.2.25 is held by 2 readers: DOOR-B15, DOOR-C01").
+// Empty when it is the only one of its name and of its address.
+QString identityConflict(const QList<ReaderInfo> &readers, const ReaderInfo &reader);
+
 class ReaderDiscovery : public QObject
 {
     Q_OBJECT

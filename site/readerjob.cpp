@@ -4,7 +4,13 @@
 #include "protocol/conversions.h"
 #include "site/client.h"
 
+#include "site/addresssense.h"
+
+#include <QDateTime>
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -108,6 +114,101 @@ void readName(Client *client, quint32 address, std::function<void(const NameResu
     });
 }
 
+QString nameText(const NameField &name)
+{
+    const auto end = std::find(name.begin(), name.end(), uint8_t(0));
+    return QString::fromUtf8(reinterpret_cast<const char *>(name.data()), int(end - name.begin()));
+}
+
+void confirmReader(Client *client, quint32 address, const std::optional<NameField> &expected,
+                   std::function<void(const IdentityResult &)> done)
+{
+    // Every name heard from the address while the check runs, in order.
+    auto names = std::make_shared<std::vector<NameField>>();
+    auto *context = new QObject(client);
+    QObject::connect(client, &Client::searchReply, context, [names, address](const SearchReply &r) {
+        if (r.from != address || size_t(r.record.size()) != proto::DISCOVER_DEV_LEN)
+            return;
+        NameField n{};
+        std::copy(r.record.constBegin(), r.record.constBegin() + int(n.size()), n.begin());
+        if (std::find(names->begin(), names->end(), n) == names->end())
+            names->push_back(n);
+    });
+    // A second reader on the address answers right after the first: listen a
+    // little longer than for the one reply.
+    const int window = qBound(10, client->options().timeoutMs / 10, 50);
+    readName(client, address, [=](const NameResult &n) {
+        if (!n.ok) {
+            delete context;
+            IdentityResult out;
+            out.error = n.error;
+            done(out);
+            return;
+        }
+        QTimer::singleShot(window, context, [=] {
+            IdentityResult out;
+            out.nameField = n.nameField;
+            out.record = n.record;
+            if (std::find(names->begin(), names->end(), n.nameField) == names->end())
+                names->insert(names->begin(), n.nameField);
+            if (names->size() > 1) {
+                QStringList all;
+                for (const NameField &name : *names)
+                    all << nameText(name);
+                out.status = IdentityResult::Status::Several;
+                out.error = QStringLiteral("%1 is answered by %2 readers: %3")
+                                .arg(addressText(address))
+                                .arg(all.size())
+                                .arg(all.join(QStringLiteral(", ")));
+            } else if (expected && *expected != n.nameField) {
+                out.status = IdentityResult::Status::Other;
+                out.error =
+                    QStringLiteral("%1 is answered by %2, not %3")
+                        .arg(addressText(address), nameText(n.nameField), nameText(*expected));
+            } else {
+                out.status = IdentityResult::Status::Confirmed;
+            }
+            context->deleteLater();
+            done(out);
+        });
+    });
+}
+
+void readBackup(Client *client, quint32 address, const std::optional<NameField> &expected,
+                std::function<void(const BackupResult &)> done)
+{
+    confirmReader(client, address, expected, [=](const IdentityResult &who) {
+        if (!who.ok()) {
+            BackupResult out;
+            out.refused = who.status != IdentityResult::Status::NoReply;
+            out.error = who.error;
+            done(out);
+            return;
+        }
+        readBlock(client, address, [=](const BlockResult &b) {
+            if (!b.ok) {
+                BackupResult out;
+                out.error = b.error;
+                done(out);
+                return;
+            }
+            // The block must have come from the reader confirmed before it.
+            confirmReader(client, address, who.nameField, [=](const IdentityResult &again) {
+                BackupResult out;
+                out.nameField = who.nameField;
+                if (!again.ok()) {
+                    out.refused = again.status != IdentityResult::Status::NoReply;
+                    out.error = again.error;
+                } else {
+                    out.ok = true;
+                    out.block = b.block;
+                }
+                done(out);
+            });
+        });
+    });
+}
+
 const char *outcomeName(WriteOutcome::Result r)
 {
     switch (r) {
@@ -123,6 +224,8 @@ const char *outcomeName(WriteOutcome::Result r)
         return "no reply";
     case WriteOutcome::Result::NotVerified:
         return "not verified";
+    case WriteOutcome::Result::Refused:
+        return "refused";
     }
     return "?";
 }
@@ -137,8 +240,26 @@ WriteJob::WriteJob(Client *client, const ReaderTarget &target, const WriteReques
 
 void WriteJob::start()
 {
+    confirmReader(
+        client_, target_.address, target_.nameField,
+        guarded<IdentityResult>(this, [this](const IdentityResult &r) { onIdentity(r); }));
+}
+
+void WriteJob::onIdentity(const IdentityResult &r)
+{
+    if (!r.ok()) {
+        if (r.status == IdentityResult::Status::NoReply)
+            finish(WriteOutcome::Result::NoReply, r.error);
+        else
+            finish(WriteOutcome::Result::Refused, r.error + QStringLiteral("; nothing was sent"));
+        return;
+    }
+    // Set network carries this name: the one of the reader at the address.
+    confirmed_ = r.nameField;
+    who_ = r.record;
+    outcome_.name = nameText(r.nameField);
     readBlock(client_, target_.address,
-              guarded<BlockResult>(this, [this](const BlockResult &r) { onBlock(r); }));
+              guarded<BlockResult>(this, [this](const BlockResult &b) { onBlock(b); }));
 }
 
 void WriteJob::onBlock(const BlockResult &r)
@@ -148,13 +269,15 @@ void WriteJob::onBlock(const BlockResult &r)
         return;
     }
     current_ = r.block;
-    plan(target_.nameField.value_or(NameField{}));
+    readAt_ = QDateTime::currentMSecsSinceEpoch();
+    plan();
 }
 
-void WriteJob::plan(const NameField &name)
+void WriteJob::plan()
 {
     proto::ParameterBlock target;
     std::vector<const proto::FieldInfo *> checked;
+    bool setsIp = false;
     if (request_.kind == WriteRequest::Kind::Set) {
         std::string error;
         const auto next = applyAssignments(current_, request_.assignments, error);
@@ -163,35 +286,83 @@ void WriteJob::plan(const NameField &name)
             return;
         }
         target = *next;
-        for (const Assignment &a : request_.assignments)
+        for (const Assignment &a : request_.assignments) {
             checked.push_back(a.field);
+            setsIp = setsIp || a.field->range.offset == proto::field::ip.offset;
+        }
     } else {
         target = restoreTarget(current_, request_.saved, request_.withNetwork);
+        setsIp = request_.withNetwork;
     }
-    WritePlan p = planWrite(current_, target, name, checked);
-    if (request_.kind == WriteRequest::Kind::Restore)
-        p.checked = fieldsWrittenBy(p.commands);
-    // Set network carries the reader's name as the reader gave it: ask for it
-    // when no discovery did.
-    if (p.sends(proto::CMD_SET_NETWORK) && !target_.nameField) {
-        readName(client_, target_.address, guarded<NameResult>(this, [this](const NameResult &n) {
-                     if (!n.ok) {
-                         finish(WriteOutcome::Result::NoReply, n.error);
-                         return;
-                     }
-                     target_.nameField = n.nameField;
-                     plan(n.nameField);
-                 }));
+    // The network group goes out whole: unless the address is what is being
+    // set, it carries the address the reader was reached at, whatever a reply
+    // said.
+    const proto::Field networkGroup = proto::field::network_group;
+    if (!setsIp &&
+        !std::equal(current_.data() + networkGroup.offset, current_.data() + networkGroup.end(),
+                    target.data() + networkGroup.offset))
+        target.setU32(proto::field::ip, target_.address);
+    NetworkContext context;
+    context.reachedAt = target_.address;
+    context.force = request_.force;
+    if (target.u32(proto::field::ip) != current_.u32(proto::field::ip))
+        context.host = hostAddresses();
+    const NetworkCheck sense = checkNetworkGroup(current_, target, context);
+    WritePlan p = planWrite(current_, target, confirmed_, checked);
+    // Set network sends the whole group from the block read: a block reply
+    // whose group is not the one the reader gave in its search reply (forged,
+    // or from another reader) must not be written back. Read once more, then
+    // refuse.
+    const proto::Field group = proto::field::network_group;
+    if (p.sends(proto::CMD_SET_NETWORK) &&
+        !std::equal(current_.data() + group.offset, current_.data() + group.end(),
+                    who_.networkGroup())) {
+        if (!reread_) {
+            reread_ = true;
+            readBlock(client_, target_.address,
+                      guarded<BlockResult>(this, [this](const BlockResult &b) { onBlock(b); }));
+            return;
+        }
+        finish(WriteOutcome::Result::Refused,
+               QStringLiteral("the block read from %1 holds another network group than its "
+                              "search reply (a forged or stray reply?); nothing was sent")
+                   .arg(addressText(target_.address)));
         return;
     }
+    if (request_.kind == WriteRequest::Kind::Restore)
+        p.checked = fieldsWrittenBy(p.commands);
     outcome_.plan = p;
     outcome_.addressAfter = p.addressAfter(target_.address);
+    if (!sense.ok()) {
+        outcome_.needsForce = sense.needsForce;
+        finish(sense.needsForce ? WriteOutcome::Result::Refused : WriteOutcome::Result::BadValue,
+               QString::fromStdString(sense.problem));
+        return;
+    }
     emit planned(outcome_.plan);
     if (request_.dryRun) {
         finish(WriteOutcome::Result::Planned);
         return;
     }
+    if (outcome_.addressAfter != target_.address) {
+        checkNewAddressFree();
+        return;
+    }
     sendNext(0);
+}
+
+void WriteJob::checkNewAddressFree()
+{
+    // Nobody may answer at the new address before the reader moves there.
+    readName(client_, outcome_.addressAfter, guarded<NameResult>(this, [this](const NameResult &n) {
+                 if (n.ok) {
+                     finish(WriteOutcome::Result::Refused,
+                            QStringLiteral("%1 is held by %2 already; nothing was sent")
+                                .arg(addressText(outcome_.addressAfter), nameText(n.nameField)));
+                     return;
+                 }
+                 sendNext(0);
+             }));
 }
 
 void WriteJob::sendNext(size_t i)
@@ -205,7 +376,38 @@ void WriteJob::sendNext(size_t i)
         finish(WriteOutcome::Result::Written);
         return;
     }
-    const PlannedCommand &c = commands[i];
+    if (QDateTime::currentMSecsSinceEpoch() - readAt_ < request_.freshMs) {
+        send(i);
+        return;
+    }
+    // The block is not fresh: read it again, and stop if a slice still to be
+    // sent changed since the plan was made (someone else wrote it).
+    readBlock(client_, target_.address, guarded<BlockResult>(this, [this, i](const BlockResult &b) {
+                  if (!b.ok) {
+                      finish(WriteOutcome::Result::NoReply, b.error);
+                      return;
+                  }
+                  WritePlan rest = outcome_.plan;
+                  rest.commands.erase(rest.commands.begin(),
+                                      rest.commands.begin() + std::ptrdiff_t(i));
+                  if (slicesChangedSince(rest, b.block)) {
+                      finish(WriteOutcome::Result::Refused,
+                             i == 0 ? QStringLiteral("changed by someone else since it was read; "
+                                                     "nothing was sent")
+                                    : QStringLiteral("changed by someone else since it was read; "
+                                                     "%1 of %2 commands were sent")
+                                          .arg(i)
+                                          .arg(outcome_.plan.commands.size()));
+                      return;
+                  }
+                  readAt_ = QDateTime::currentMSecsSinceEpoch();
+                  send(i);
+              }));
+}
+
+void WriteJob::send(size_t i)
+{
+    const PlannedCommand &c = outcome_.plan.commands[i];
     // Port 0: the client sends each command to the reader port it goes to.
     client_->request(target_.address, 0, c.cmdId,
                      QByteArray(reinterpret_cast<const char *>(c.data.data()), int(c.data.size())),
@@ -223,23 +425,39 @@ void WriteJob::sendNext(size_t i)
 
 void WriteJob::readBack()
 {
-    readBlock(client_, outcome_.addressAfter,
-              guarded<BlockResult>(this, [this](const BlockResult &r) {
-                  if (!r.ok) {
-                      finish(WriteOutcome::Result::NoReply,
-                             QStringLiteral("written, but the read-back failed: %1").arg(r.error));
-                      return;
-                  }
-                  outcome_.verification = verifyWrite(outcome_.plan, r.block);
-                  if (outcome_.verification.verified) {
-                      finish(WriteOutcome::Result::Verified);
-                      return;
-                  }
-                  QStringList why;
-                  for (const std::string &f : outcome_.verification.failures)
-                      why << QString::fromStdString(f);
-                  finish(WriteOutcome::Result::NotVerified, why.join(QStringLiteral("; ")));
-              }));
+    // The reader read back must be the one written: confirmed by name at the
+    // address it is now at, alone there.
+    confirmReader(
+        client_, outcome_.addressAfter, confirmed_,
+        guarded<IdentityResult>(this, [this](const IdentityResult &who) {
+            if (!who.ok()) {
+                finish(who.status == IdentityResult::Status::NoReply
+                           ? WriteOutcome::Result::NoReply
+                           : WriteOutcome::Result::NotVerified,
+                       QStringLiteral("written, but %1").arg(who.error));
+                return;
+            }
+            readBlock(client_, outcome_.addressAfter,
+                      guarded<BlockResult>(this, [this](const BlockResult &r) { onReadBack(r); }));
+        }));
+}
+
+void WriteJob::onReadBack(const BlockResult &r)
+{
+    if (!r.ok) {
+        finish(WriteOutcome::Result::NoReply,
+               QStringLiteral("written, but the read-back failed: %1").arg(r.error));
+        return;
+    }
+    outcome_.verification = verifyWrite(outcome_.plan, r.block);
+    if (outcome_.verification.verified) {
+        finish(WriteOutcome::Result::Verified);
+        return;
+    }
+    QStringList why;
+    for (const std::string &f : outcome_.verification.failures)
+        why << QString::fromStdString(f);
+    finish(WriteOutcome::Result::NotVerified, why.join(QStringLiteral("; ")));
 }
 
 void WriteJob::finish(WriteOutcome::Result result, const QString &reason)

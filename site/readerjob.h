@@ -47,11 +47,45 @@ struct NameResult {
 };
 void readName(Client *client, quint32 address, std::function<void(const NameResult &)> done);
 
+// Who answers at an address: a unicast search, whose replies are collected a
+// moment longer than the first, so that a second reader on the same address
+// is seen too. With `expected`, a different name is refused.
+struct IdentityResult {
+    enum class Status {
+        Confirmed, // one reader answered, with the name expected (if any)
+        NoReply,
+        Other,   // another name than the one expected
+        Several, // two or more names answer at the address
+    };
+    Status status = Status::NoReply;
+    QString error;         // "192.0.2.25 is answered by DOOR-C01, not DOOR-B15"
+    NameField nameField{}; // the name that answered (the first one)
+    proto::DISCOVER_DEV_T record;
+    bool ok() const { return status == Status::Confirmed; }
+};
+void confirmReader(Client *client, quint32 address, const std::optional<NameField> &expected,
+                   std::function<void(const IdentityResult &)> done);
+// The bytes of a name up to the first NUL, as readers' names are shown.
+QString nameText(const NameField &name);
+
+// A reader's block for a backup: the reader is confirmed at its address
+// (by `expected` when given), its block read, and the name confirmed again.
+struct BackupResult {
+    bool ok = false;
+    bool refused = false; // another or a second reader answered: nothing was read
+    QString error;
+    NameField nameField{};
+    proto::ParameterBlock block;
+};
+void readBackup(Client *client, quint32 address, const std::optional<NameField> &expected,
+                std::function<void(const BackupResult &)> done);
+
 // The reader a write goes to.
 struct ReaderTarget {
     quint32 address = 0;
-    // The name as the reader sent it, when a discovery gave it; else it is asked
-    // for when set network has to go out.
+    // The name as the reader sent it, when a discovery gave it: the reader that
+    // answers at the address must carry it. Without it, the name that answers
+    // there is taken, and must still answer at the read-back.
     std::optional<NameField> nameField;
 };
 
@@ -63,6 +97,11 @@ struct WriteRequest {
     bool withNetwork = false;            // Restore: also the network group
     bool dryRun = false;                 // plan only: read, plan, send nothing
     bool verify = true;                  // read back and compare after writing
+    // A move to a network this host has no address on is wanted.
+    bool force = false;
+    // A block read longer ago than this is read again before the next command
+    // goes out; a slice still to be sent that changed meanwhile stops the write.
+    int freshMs = 1000;
 };
 
 struct WriteOutcome {
@@ -73,9 +112,13 @@ struct WriteOutcome {
         BadValue,    // a value does not fit the reader's block (affix type); nothing sent
         NoReply,     // a request got no reply
         NotVerified, // acknowledged, but the read-back differs
+        Refused,     // not the reader named, a second reader, an address taken, a move to
+                     // an unreachable network, or changed by someone else: nothing sent
     };
     Result result = Result::NoReply;
-    QString reason; // for people: what went wrong, or empty
+    QString reason;          // for people: what went wrong, or empty
+    bool needsForce = false; // Refused only because the new address needs `force`
+    QString name;            // the reader confirmed at the address (empty before that)
     WritePlan plan;
     Verification verification;
     quint32 addressBefore = 0;
@@ -106,16 +149,24 @@ signals:
     void finished(const site::WriteOutcome &outcome);
 
 private:
+    void onIdentity(const IdentityResult &r);
     void onBlock(const BlockResult &r);
-    void plan(const NameField &name);
+    void plan();
+    void checkNewAddressFree();
     void sendNext(size_t i);
+    void send(size_t i);
     void readBack();
+    void onReadBack(const BlockResult &r);
     void finish(WriteOutcome::Result result, const QString &reason = QString());
 
     Client *client_;
     ReaderTarget target_;
     WriteRequest request_;
     proto::ParameterBlock current_;
+    NameField confirmed_{};     // the name that answered at the address
+    proto::DISCOVER_DEV_T who_; // its search record: its network group as it says it
+    bool reread_ = false;       // the block was read again once for a mismatch
+    qint64 readAt_ = 0;         // monotonic ms of the last block read
     WriteOutcome outcome_;
     bool done_ = false;
 };

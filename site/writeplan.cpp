@@ -108,40 +108,72 @@ std::vector<const FieldInfo *> fieldsWrittenBy(const std::vector<PlannedCommand>
 Verification verifyWrite(const WritePlan &plan, const ParameterBlock &readBack)
 {
     Verification v;
-    for (const FieldInfo *f : plan.checked) {
-        if (!sameValue(*f, plan.after, readBack))
-            v.failures.push_back(std::string(f->name) + ": wrote " + shownValue(*f, plan.after) +
-                                 ", reads " + shownValue(*f, readBack));
-    }
     std::vector<Field> sent;
     for (const PlannedCommand &c : plan.commands)
         sent.push_back(proto::sliceOf(c.cmdId));
     auto wasSent = [&](const Field &f) {
         return std::any_of(sent.begin(), sent.end(), [&](const Field &s) { return inside(f, s); });
     };
-    // Named fields first, by name; then any other byte by its offset.
+    auto wroteOther = [&](const FieldInfo &f) {
+        const std::string wrote = shownValue(f, plan.after), reads = shownValue(f, readBack);
+        if (wrote == reads) // bytes that do not show, a slot's upper bytes
+            return std::string(f.name) + ": its bytes read back other than sent";
+        return std::string(f.name) + ": wrote " + wrote + ", reads " + reads;
+    };
+    // The fields asked for first; then every other byte of the slices sent,
+    // which the reader must hold as sent too.
+    for (const FieldInfo *f : plan.checked)
+        if (sliceDiffers(plan.after, readBack, f->range))
+            v.failures.push_back(wroteOther(*f));
     std::vector<bool> named(ParameterBlock::size(), false);
     for (const FieldInfo &f : proto::parameterFields()) {
         for (size_t i = f.range.offset; i < f.range.end(); ++i)
             named[i] = true;
-        if (wasSent(f.range) || !sliceDiffers(plan.before, readBack, f.range))
+        const bool isChecked =
+            std::find(plan.checked.begin(), plan.checked.end(), &f) != plan.checked.end();
+        if (wasSent(f.range)) {
+            if (!isChecked && sliceDiffers(plan.after, readBack, f.range))
+                v.failures.push_back(wroteOther(f) + " (sent unchanged in the same command)");
+            continue;
+        }
+        if (!sliceDiffers(plan.before, readBack, f.range))
             continue;
         v.warnings.push_back(std::string(f.name) + " changed although not written: " +
                              shownValue(f, plan.before) + " -> " + shownValue(f, readBack));
     }
+    // Bytes outside every named field, in runs: inside a slice sent they must
+    // read as sent, elsewhere as they were.
     for (size_t i = 0; i < ParameterBlock::size(); ++i) {
-        if (named[i] || wasSent(Field{i, 1}) || plan.before.data()[i] == readBack.data()[i])
+        const bool inSent = wasSent(Field{i, 1});
+        const ParameterBlock &expected = inSent ? plan.after : plan.before;
+        if (named[i] || expected.data()[i] == readBack.data()[i])
             continue;
         size_t end = i;
         while (end + 1 < ParameterBlock::size() && !named[end + 1] &&
-               plan.before.data()[end + 1] != readBack.data()[end + 1])
+               wasSent(Field{end + 1, 1}) == inSent &&
+               expected.data()[end + 1] != readBack.data()[end + 1])
             ++end;
-        v.warnings.push_back("bytes " + std::to_string(i) + " to " + std::to_string(end) +
-                             " changed although not written");
+        const std::string where = "bytes " + std::to_string(i) + " to " + std::to_string(end);
+        if (inSent)
+            v.failures.push_back(where + " read back other than sent");
+        else
+            v.warnings.push_back(where + " changed although not written");
         i = end;
     }
     v.verified = v.failures.empty();
     return v;
+}
+
+std::string changeText(const FieldChange &change)
+{
+    return std::string(change.field->name) + ": " + change.before + " \u2192 " + change.after;
+}
+
+bool slicesChangedSince(const WritePlan &plan, const ParameterBlock &now)
+{
+    return std::any_of(plan.commands.begin(), plan.commands.end(), [&](const PlannedCommand &c) {
+        return sliceDiffers(plan.before, now, proto::sliceOf(c.cmdId));
+    });
 }
 
 std::vector<FieldDifference> diffBlocks(const ParameterBlock &a, const ParameterBlock &b)

@@ -72,9 +72,18 @@ struct Verification {
 };
 
 // Compares the block read back after a write with the plan: every checked field
-// must hold its planned value; any other byte that changed against
+// must hold its planned value, and every other byte of every slice sent must
+// read as it was sent (a reader that took the command but changed something
+// else in its slice is not verified); any byte that changed against
 // `plan.before` outside the slices sent is a warning.
 Verification verifyWrite(const WritePlan &plan, const proto::ParameterBlock &readBack);
+
+// "field: before → after", as a dry run and the Site tab's preview list a change.
+std::string changeText(const FieldChange &change);
+
+// True when a byte of a slice that `plan` sends differs between `plan.before`
+// and `now`: the reader was changed by someone else since the plan was made.
+bool slicesChangedSince(const WritePlan &plan, const proto::ParameterBlock &now);
 
 struct FieldDifference {
     const proto::FieldInfo *field = nullptr;

@@ -75,7 +75,7 @@ QString SiteInventoryModel::outcomeText(Outcome outcome, const QString &reason)
 {
     switch (outcome) {
     case Outcome::None:
-        return QString();
+        return reason;
     case Outcome::Running:
         return QStringLiteral("… ") + reason;
     case Outcome::Verified:
@@ -111,7 +111,7 @@ QString SiteInventoryModel::text(const Reader &r, int column) const
     case Firmware:
         return r.firmware;
     case Seen:
-        return r.seen.toString(QStringLiteral("hh:mm:ss"));
+        return r.seen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     case Result:
         return outcomeText(r.outcome, r.reason);
     }
@@ -359,6 +359,17 @@ void SiteInventoryModel::setOutcome(int row, Outcome outcome, const QString &rea
     readers_[row].detail = detail;
     const QModelIndex i = createIndex(row, Result);
     emit dataChanged(i, i);
+}
+
+void SiteInventoryModel::clearOutcomes()
+{
+    for (Reader &r : readers_) {
+        r.outcome = Outcome::None;
+        r.reason.clear();
+        r.detail.clear();
+    }
+    if (!readers_.isEmpty())
+        emit dataChanged(createIndex(0, Result), createIndex(readers_.size() - 1, Result));
 }
 
 QByteArray SiteInventoryModel::toCsv(const QList<int> &rows) const

@@ -92,6 +92,8 @@ public:
     // `detail` as the cell's tooltip.
     void setOutcome(int row, Outcome outcome, const QString &reason = QString(),
                     const QString &detail = QString());
+    // Empties the Result column (a new run begins).
+    void clearOutcomes();
 
     // The given rows as CSV: a header row of the column titles, then one line
     // per row with the texts the table shows (RFC 4180 quoting).

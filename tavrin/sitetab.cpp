@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -79,10 +80,16 @@ void SiteTab::buildLayout()
     filter_ = new QLineEdit(this);
     filterLabel_->setBuddy(filter_);
     export_ = button(this, "pushButton_site_export");
+    checkedCount_ = new QLabel(this);
+    checkedCount_->setObjectName(QStringLiteral("label_site_checked"));
+    checkedCount_->setTextFormat(Qt::PlainText);
+    // Its longer form (rows hidden by the filter) wraps rather than widen the window.
+    checkedCount_->setWordWrap(true);
     top->addWidget(refresh_);
     top->addWidget(rangesButton_);
     top->addWidget(checkAll_);
     top->addWidget(checkNone_);
+    top->addWidget(checkedCount_);
     top->addSpacing(12);
     top->addWidget(filterLabel_);
     top->addWidget(filter_, 1);
@@ -98,8 +105,13 @@ void SiteTab::buildLayout()
     view_->setAlternatingRowColors(true);
     view_->verticalHeader()->hide();
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-    view_->horizontalHeader()->setStretchLastSection(true);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The result is shown right after the address, so that it is in sight at
+    // the window's size whatever the other columns hold; the model's order
+    // (and an exported file's) stays as it is.
+    view_->horizontalHeader()->moveSection(SiteInventoryModel::Result,
+                                           SiteInventoryModel::Address + 1);
+    view_->horizontalHeader()->setStretchLastSection(true);
 
     auto *actions = new QHBoxLayout;
     groupsLabel_ = new QLabel(this);
@@ -108,6 +120,7 @@ void SiteTab::buildLayout()
     format_ = checkBox(this, "checkBox_site_format");
     external_ = checkBox(this, "checkBox_site_external");
     format_->setChecked(true);
+    wholeGroups_ = checkBox(this, "checkBox_site_whole_groups");
     apply_ = button(this, "pushButton_site_apply");
     assign_ = button(this, "pushButton_site_assign");
     backup_ = button(this, "pushButton_site_backup");
@@ -117,6 +130,7 @@ void SiteTab::buildLayout()
     actions->addWidget(network_);
     actions->addWidget(format_);
     actions->addWidget(external_);
+    actions->addWidget(wholeGroups_);
     actions->addWidget(apply_);
     actions->addStretch(1);
     actions->addWidget(assign_);
@@ -146,9 +160,31 @@ void SiteTab::buildLayout()
 
     connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
     connect(rangesButton_, &QPushButton::clicked, this, &SiteTab::onRangesClicked);
-    connect(checkAll_, &QPushButton::clicked, this, [this] { model_->setAllChecked(true); });
-    connect(checkNone_, &QPushButton::clicked, this, [this] { model_->setAllChecked(false); });
+    // Check all and Check none act on the rows the filter shows.
+    const auto checkShown = [this](bool checked) {
+        for (int row : shownRows())
+            model_->setChecked(row, checked);
+    };
+    connect(checkAll_, &QPushButton::clicked, this, [checkShown] { checkShown(true); });
+    connect(checkNone_, &QPushButton::clicked, this, [checkShown] { checkShown(false); });
     connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
+    connect(filter_, &QLineEdit::textChanged, this, &SiteTab::updateCheckedCount);
+    // The count follows check marks and new rows; a burst of changes (a large
+    // refresh, a run's results) counts once, when the burst is over.
+    const auto recount = [this] {
+        if (!countPending_) {
+            countPending_ = true;
+            QTimer::singleShot(0, this, &SiteTab::updateCheckedCount);
+        }
+    };
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [recount](const QModelIndex &from, const QModelIndex &to) {
+                if (from.column() <= SiteInventoryModel::Name &&
+                    to.column() >= SiteInventoryModel::Name)
+                    recount();
+            });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(model_, &QAbstractItemModel::modelReset, this, recount);
     connect(export_, &QPushButton::clicked, this, &SiteTab::onExportClicked);
     connect(apply_, &QPushButton::clicked, this, &SiteTab::onApplyClicked);
     connect(assign_, &QPushButton::clicked, this, &SiteTab::onAssignClicked);
@@ -156,6 +192,53 @@ void SiteTab::buildLayout()
     connect(restore_, &QPushButton::clicked, this, &SiteTab::onRestoreClicked);
     connect(load_, &QPushButton::clicked, this, &SiteTab::onLoadClicked);
     connect(stop_, &QPushButton::clicked, this, &SiteTab::stop);
+    // The results of a run are read in full where the column allows it.
+    connect(this, &SiteTab::workFinished, this,
+            [this] { view_->resizeColumnToContents(SiteInventoryModel::Result); });
+}
+
+void SiteTab::setFilledForm(const FormGroups &form, bool filled)
+{
+    filledForm_ = form;
+    formFilled_ = filled;
+}
+
+const FormGroups *SiteTab::sentSince() const
+{
+    return wholeGroups_->isChecked() ? nullptr : &filledForm_;
+}
+
+void SiteTab::updateCheckedCount()
+{
+    countPending_ = false;
+    int checked = 0;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        checked += model_->reader(row).checked;
+    int shown = 0;
+    for (int row : shownRows())
+        shown += model_->reader(row).checked;
+    if (shown == checked)
+        checkedCount_->setText(tr("%n checked", nullptr, checked));
+    else
+        checkedCount_->setText(
+            tr("%n checked, %1 of them hidden by the filter and left out", nullptr, checked)
+                .arg(checked - shown));
+}
+
+void SiteTab::logStatus()
+{
+    emit logMessage(status_->text());
+}
+
+void SiteTab::logFailure(int row, const QString &reason, const QString &detail)
+{
+    const SiteInventoryModel::Reader &r = model_->reader(row);
+    QString line =
+        tr("%1 (%2): %3")
+            .arg(QString::fromUtf8(r.name()), SiteInventoryModel::dotted(r.ip()), reason);
+    if (!detail.isEmpty())
+        line += QStringLiteral(" — ") + detail;
+    emit logMessage(line);
 }
 
 void SiteTab::retranslate()
@@ -170,6 +253,9 @@ void SiteTab::retranslate()
     network_->setText(tr("Network (without address)"));
     format_->setText(tr("Format"));
     external_->setText(tr("External"));
+    wholeGroups_->setText(tr("Whole groups"));
+    wholeGroups_->setToolTip(tr("Send every field of the chosen groups, not only those edited "
+                                "since the form was last filled"));
     apply_->setText(tr("Apply to checked"));
     assign_->setText(tr("Assign addresses…"));
     backup_->setText(tr("Backup checked…"));
@@ -177,6 +263,7 @@ void SiteTab::retranslate()
     load_->setText(tr("Load into form…"));
     stop_->setText(tr("Stop"));
     filter_->setPlaceholderText(tr("any column"));
+    updateCheckedCount();
     showStatus();
     model_->retranslate();
 }

@@ -19,6 +19,7 @@
 
 QT_BEGIN_NAMESPACE
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -52,6 +53,10 @@ public:
     // batch starts, and the caption of a form field that stopped it.
     void setFormSource(std::function<FormGroups()> values,
                        std::function<QString(FormField)> caption);
+    // The form as it was just filled: from a reader or a file (`filled`), or
+    // as it is at start. An apply sends only the fields edited since, unless
+    // whole groups are asked for.
+    void setFilledForm(const FormGroups &form, bool filled);
 
     // Address ranges searched one by one at each refresh besides the local
     // networks and the limited broadcast ("192.0.2.0/24", "198.51.100.7").
@@ -65,7 +70,15 @@ public:
     // Each returns false, with the reason in the status line, when it does not
     // start (another run is going on, nothing is checked, a bad value).
     bool refresh();
+    // Reads each checked reader's block and shows what the chosen groups would
+    // change on it; nothing is sent until the preview is confirmed
+    // (sendPreview(), or the preview dialog's Send button).
     bool applyToChecked(GroupChoice groups);
+    // The last preview, as the dialog shows it.
+    QString previewText() const { return previewText_; }
+    // Sends the previewed changes: to each reader only the fields the preview
+    // showed changing on it. False when there is nothing to send.
+    bool sendPreview();
     // Addresses for the checked rows in table order; empty with a message when
     // the network runs out or a value is not an address.
     struct AddressPlan {
@@ -73,10 +86,15 @@ public:
         QList<uint32_t> addresses;
         uint32_t netmask = 0, gateway = 0;
         QString error;
+        // The addresses are on no network of this computer: sent only when the
+        // user confirmed it (assignAddresses with `force`).
+        bool offHostNetwork = false;
     };
     AddressPlan planAssignment(const QString &start, const QString &netmask,
                                const QString &gateway) const;
-    bool assignAddresses(const AddressPlan &plan);
+    // `force`: the user confirmed a move to a network this computer has no
+    // address on (see moveQuestion).
+    bool assignAddresses(const AddressPlan &plan, bool force = false);
     // What a backup run does with a file of its name that exists already.
     enum class ExistingFiles {
         Keep,     // kept; that reader's backup fails as "exists"
@@ -87,7 +105,10 @@ public:
     // added where two rows would get one name.
     QStringList backupPaths(const QString &folder, const QList<int> &rows) const;
     bool backupChecked(const QString &folder, ExistingFiles existing = ExistingFiles::Keep);
-    bool restore(const QString &file, int row, bool withNetwork);
+    bool restore(const QString &file, int row, bool withNetwork, bool force = false);
+    // The question to ask before moving reader `row` to `to`, a network this
+    // computer has no address on; empty when it has one there.
+    QString moveQuestion(int row, uint32_t to) const;
     bool loadIntoForm(const QString &file);
     void stop();
 
@@ -112,8 +133,10 @@ public:
 signals:
     // "Load into form": the block read from a file, for the setting form.
     void formLoaded(const proto::ParameterBlock &block);
-    // A refresh, batch, backup or restore has ended.
+    // A refresh, batch, backup or restore has ended (a preview too).
     void workFinished();
+    // A line for the window's log pane: a run's summary or one failure.
+    void logMessage(const QString &text);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -129,6 +152,7 @@ private:
         bool restore = false;
         proto::ParameterBlock saved;
         bool withNetwork = false;
+        bool force = false;
     };
 
     void buildLayout();
@@ -146,6 +170,10 @@ private:
     void updateButtons();
     // The checked rows in table order; false (and a status) when none is.
     bool checkedRowsOrSay(QList<int> &rows);
+    // Why row `row` may not be written or backed up now (greyed, or its name or
+    // address held by another row too), or empty. The row's Result says it.
+    QString refusal(int row) const;
+    bool refuseRow(int row);
 
     void onReaderFound(const site::ReaderInfo &reader);
     void listPendingReplies();
@@ -155,6 +183,31 @@ private:
 
     bool runWrites(const QList<WriteItem> &items);
     void onWriteFinished(int row, const site::WriteOutcome &outcome);
+
+    // The preview of an apply (sitetab_preview.cpp): a dry run of the writes,
+    // then a dialog listing every change.
+    struct PreviewRow {
+        int row = -1;
+        std::vector<site::Assignment> assignments; // the fields that change on it
+        QStringList changes;                       // "field: before → after"
+        QString error;                             // why it cannot be written
+        QString detail;
+    };
+    bool startPreview(const QList<int> &rows, const std::vector<site::Assignment> &assignments);
+    void onPreviewed(int row, const site::WriteOutcome &outcome);
+    void finishPreview();
+    void showPreviewDialog();
+    // Marks the rows the preview found nothing to send to.
+    void showPreviewOutcomes();
+
+    // The summary of the run that just ended (the status line) and a failure,
+    // for the log pane.
+    void logStatus();
+    void logFailure(int row, const QString &reason, const QString &detail);
+    void updateCheckedCount();
+    // The form to compare with for the fields edited, or none when whole
+    // groups are asked for.
+    const FormGroups *sentSince() const;
     void runBackups();
 
     void onApplyClicked();
@@ -196,12 +249,21 @@ private:
     int total_ = 0, done_ = 0, failed_ = 0, verified_ = 0;
     bool stopping_ = false;
     QList<int> batchRows_; // model row of each item of the run
-    QSet<int> started_;    // items the batch has started
+    bool previewing_ = false;
+    std::vector<site::Assignment> previewAssignments_;
+    QList<PreviewRow> preview_;
+    QString previewText_;
+    QPointer<QDialog> previewDialog_;
+    FormGroups filledForm_;
+    bool formFilled_ = false;
+    bool countPending_ = false; // updateCheckedCount() is due
+    QSet<int> started_;         // items the batch has started
 
     QPushButton *refresh_ = nullptr;
     QPushButton *rangesButton_ = nullptr;
     QPushButton *checkAll_ = nullptr;
     QPushButton *checkNone_ = nullptr;
+    QLabel *checkedCount_ = nullptr;
     QLabel *filterLabel_ = nullptr;
     QLineEdit *filter_ = nullptr;
     QPushButton *export_ = nullptr;
@@ -210,6 +272,7 @@ private:
     QCheckBox *network_ = nullptr;
     QCheckBox *format_ = nullptr;
     QCheckBox *external_ = nullptr;
+    QCheckBox *wholeGroups_ = nullptr;
     QPushButton *apply_ = nullptr;
     QPushButton *assign_ = nullptr;
     QPushButton *backup_ = nullptr;

@@ -121,8 +121,15 @@ void SiteTab::onAssignClicked()
     auto *list = new QPlainTextEdit(lines.join('\n'), &confirm);
     list->setReadOnly(true);
     content->addWidget(list);
+    // Sending to a network this computer is not on is what the user confirms here.
+    if (plan.offHostNetwork) {
+        auto *warning =
+            new QLabel(moveQuestion(plan.rows.first(), plan.addresses.first()), &confirm);
+        warning->setWordWrap(true);
+        content->addWidget(warning);
+    }
     if (ask(confirm, tr("Addresses to assign"), content, tr("Send")))
-        assignAddresses(plan);
+        assignAddresses(plan, plan.offHostNetwork);
 }
 
 void SiteTab::onBackupClicked()
@@ -174,17 +181,38 @@ void SiteTab::onRestoreClicked()
     if (file.isEmpty())
         return;
     const SiteInventoryModel::Reader &r = model_->reader(row);
+    proto::ParameterBlock saved;
+    const proto::FileResult read = proto::loadBlockFile(site::localPath(file), saved);
+    if (!read.ok()) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, site::errorText(read)});
+        return;
+    }
+    const uint32_t to = saved.u32(proto::field::ip);
     QDialog dialog(this);
     auto *content = new QVBoxLayout;
     content->addWidget(new QLabel(tr("Restore %1 onto %2 (%3)?")
                                       .arg(QFileInfo(file).fileName(), QString::fromUtf8(r.name()),
                                            SiteInventoryModel::dotted(r.ip())),
                                   &dialog));
-    auto *withNetwork = new QCheckBox(
-        tr("Also restore the network group (address, netmask, gateway, DNS, server)"), &dialog);
+    auto *withNetwork = new QCheckBox(tr("Also restore the network group: the reader moves to %1 "
+                                         "(and takes the file's netmask, gateway, DNS, server)")
+                                          .arg(SiteInventoryModel::dotted(to)),
+                                      &dialog);
     content->addWidget(withNetwork);
-    if (ask(dialog, tr("Restore a backup"), content, tr("Restore")))
+    if (!ask(dialog, tr("Restore a backup"), content, tr("Restore")))
+        return;
+    const QString question = withNetwork->isChecked() ? moveQuestion(row, to) : QString();
+    if (question.isEmpty()) {
         restore(file, row, withNetwork->isChecked());
+        return;
+    }
+    QDialog confirm(this);
+    auto *text = new QVBoxLayout;
+    auto *label = new QLabel(question, &confirm);
+    label->setWordWrap(true);
+    text->addWidget(label);
+    if (ask(confirm, tr("Restore a backup"), text, tr("Move it")))
+        restore(file, row, true, true);
 }
 
 void SiteTab::onLoadClicked()

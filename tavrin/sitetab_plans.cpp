@@ -4,6 +4,9 @@
 #include "protocol/conversions.h"
 #include "protocol/fields.h"
 
+#include <QMap>
+#include <optional>
+
 using namespace proto;
 
 namespace
@@ -60,6 +63,162 @@ FormAssignments formAssignments(const FormGroups &form, GroupChoice choice)
         return {out.invalid, {}};
     if (choice.external && !take(setExternalRequests(form.external, image)))
         return {out.invalid, {}};
+    return out;
+}
+
+namespace
+{
+
+// The block fields behind the controls an output type greys out.
+QSet<QString> greyedFields(int outputTypeIndex)
+{
+    QSet<QString> out;
+    const std::optional<OutputControls> c = outputControls(outputTypeIndex);
+    if (!c)
+        return out;
+    const auto add = [&out](bool enabled, std::initializer_list<const char *> names) {
+        if (!enabled)
+            for (const char *n : names)
+                out.insert(QLatin1String(n));
+    };
+    add(c->keyboard, {"usbhid_last_add_enter", "usbhid_last_add_newline"});
+    add(c->serial, {"uart_baudrate", "uart_databits", "uart_stopbits", "uart_parity"});
+    add(c->formats, {"uart_tavrin_format", "uart_card_format"});
+    add(c->affixes, {"tavrin_prefix_type", "tavrin_prefix", "tavrin_suffix_type", "tavrin_suffix",
+                     "card_prefix_suffix_type", "card_prefix", "card_suffix"});
+    add(c->pulses, {"wg_low_pulse", "wg_high_pulse"});
+    return out;
+}
+
+// The block field a form field that may be invalid sets.
+const char *fieldOf(FormField f)
+{
+    switch (f) {
+    case FormField::Ip:
+        return "ip";
+    case FormField::Netmask:
+        return "netmask";
+    case FormField::Gateway:
+        return "gateway";
+    case FormField::Dns1:
+        return "dns1";
+    case FormField::Dns2:
+        return "dns2";
+    case FormField::ServerPort:
+        return "server_port";
+    case FormField::LowPulse:
+        return "wg_low_pulse";
+    case FormField::HighPulse:
+        return "wg_high_pulse";
+    case FormField::None:
+        break;
+    }
+    return "";
+}
+
+// Gives `to` the text of form field `f` that `from` holds.
+void copyFormField(FormGroups &to, const FormGroups &from, FormField f)
+{
+    switch (f) {
+    case FormField::Ip:
+        to.network.ip = from.network.ip;
+        break;
+    case FormField::Netmask:
+        to.network.netmask = from.network.netmask;
+        break;
+    case FormField::Gateway:
+        to.network.gateway = from.network.gateway;
+        break;
+    case FormField::Dns1:
+        to.network.dns1 = from.network.dns1;
+        break;
+    case FormField::Dns2:
+        to.network.dns2 = from.network.dns2;
+        break;
+    case FormField::ServerPort:
+        to.network.server_port = from.network.server_port;
+        break;
+    case FormField::LowPulse:
+        to.format.wg_low_pulse = from.format.wg_low_pulse;
+        break;
+    case FormField::HighPulse:
+        to.format.wg_high_pulse = from.format.wg_high_pulse;
+        break;
+    case FormField::None:
+        break;
+    }
+}
+
+// Field name -> value text of the form as it was filled. A value the form was
+// filled with that the form cannot send (a port above 65535 read from a
+// reader) counts as edited once the form holds a valid one: it is taken from
+// `form` to read the rest and named in `edited`.
+QMap<QString, std::string> filledValues(FormGroups filled, const FormGroups &form,
+                                        GroupChoice choice, QSet<QString> &edited)
+{
+    // Each pass makes one field valid (`form` is); the bound only guards that.
+    for (int pass = 0; pass < 16; ++pass) {
+        const FormAssignments a = formAssignments(filled, choice);
+        if (a.invalid == FormField::None) {
+            QMap<QString, std::string> out;
+            for (const site::Assignment &x : a.assignments)
+                out.insert(QLatin1String(x.field->name), x.text);
+            return out;
+        }
+        edited.insert(QLatin1String(fieldOf(a.invalid)));
+        copyFormField(filled, form, a.invalid);
+    }
+    return {}; // every field counts as edited
+}
+
+} // namespace
+
+FormAssignments sentAssignments(const FormGroups &form, GroupChoice choice,
+                                const FormGroups *filled)
+{
+    FormAssignments all = formAssignments(form, choice);
+    if (all.invalid != FormField::None)
+        return all;
+    const QSet<QString> greyed = greyedFields(form.format.output_type);
+    QSet<QString> edited;
+    if (filled) {
+        const QMap<QString, std::string> before = filledValues(*filled, form, choice, edited);
+        for (const site::Assignment &a : all.assignments) {
+            const QString name = QLatin1String(a.field->name);
+            if (!before.contains(name) || before.value(name) != a.text)
+                edited.insert(name);
+        }
+        // An affix and its type go together.
+        for (const site::Assignment &a : all.assignments) {
+            const QString type = QLatin1String(a.field->affixType);
+            if (type.isEmpty())
+                continue;
+            const QString name = QLatin1String(a.field->name);
+            if (edited.contains(type))
+                edited.insert(name);
+        }
+        for (const site::Assignment &a : all.assignments) {
+            const QString type = QLatin1String(a.field->affixType);
+            if (!type.isEmpty() && edited.contains(QLatin1String(a.field->name)))
+                edited.insert(type);
+        }
+    }
+    FormAssignments out;
+    for (const site::Assignment &a : all.assignments) {
+        const QString name = QLatin1String(a.field->name);
+        if (!greyed.contains(name) && (!filled || edited.contains(name)))
+            out.assignments.push_back(a);
+    }
+    return out;
+}
+
+QStringList changeLines(const std::vector<site::FieldChange> &changes)
+{
+    QStringList out;
+    for (const site::FieldChange &c : changes)
+        out << QStringLiteral("%1: %2 → %3")
+                   .arg(QLatin1String(c.field->name), QString::fromStdString(c.before),
+                        QString::fromStdString(c.after));
     return out;
 }
 

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "site/fieldvalues.h"
+#include "site/writeplan.h"
 #include "tavrin/setting_form.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +38,17 @@ struct FormAssignments {
 // A reader's own address is never among them, and the name is no field: the
 // network group goes out with each reader's own address and name.
 FormAssignments formAssignments(const FormGroups &form, GroupChoice choice);
+
+// The fields a batch sends: those of formAssignments, less every field the form
+// greys out for its output type, and, when `filled` is given (the form as it
+// was last filled from a reader, a file or at start), less every field whose
+// value has not changed since. An affix goes with its type and a type with its
+// affixes, so that the reader reads the text as the form shows it.
+FormAssignments sentAssignments(const FormGroups &form, GroupChoice choice,
+                                const FormGroups *filled);
+
+// One reader's part of a preview: "field: before → after" per change.
+QStringList changeLines(const std::vector<site::FieldChange> &changes);
 
 // Addresses for `count` readers: consecutive from `start`, skipping every
 // address in `taken`, never past the last host address of start's network

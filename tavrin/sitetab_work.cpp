@@ -4,6 +4,7 @@
 #include "tavrin/sitetab.h"
 
 #include "protocol/conversions.h"
+#include "site/addresssense.h"
 #include "site/batch.h"
 #include "site/client.h"
 #include "site/files.h"
@@ -311,6 +312,7 @@ void SiteTab::endRefresh()
     else
         setStatus(QT_TR_N_NOOP("%n readers listed, %1 answered this refresh."),
                   {QString::number(heard_)}, model_->rowCount());
+    logStatus();
     finishWork();
 }
 
@@ -328,6 +330,38 @@ bool SiteTab::checkedRowsOrSay(QList<int> &rows)
     return !rows.isEmpty();
 }
 
+QString SiteTab::refusal(int row) const
+{
+    const SiteInventoryModel::Reader &r = model_->reader(row);
+    if (r.stale)
+        return tr("This reader did not answer the last refresh; another reader may hold its "
+                  "address now. Refresh, and write or back it up once it answers again.");
+    if (model_
+            ->data(model_->index(row, SiteInventoryModel::Name), SiteInventoryModel::DuplicateRole)
+            .toBool())
+        return tr("Another row holds this name or this address too, so which reader answers is "
+                  "chance. Give each reader a name and an address of its own, then refresh.");
+    return QString();
+}
+
+bool SiteTab::refuseRow(int row)
+{
+    const QString why = refusal(row);
+    if (why.isEmpty())
+        return false;
+    model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("refused"), why);
+    return true;
+}
+
+QString SiteTab::moveQuestion(int row, uint32_t to) const
+{
+    if (site::onHostNetwork(to, site::hostAddresses()))
+        return QString();
+    return tr("%1 would move to %2, on a network this computer has no address on: it could not "
+              "reach the reader there or verify it. Move it all the same?")
+        .arg(QString::fromUtf8(model_->reader(row).name()), SiteInventoryModel::dotted(to));
+}
+
 bool SiteTab::applyToChecked(GroupChoice groups)
 {
     if (isBusy()) {
@@ -342,7 +376,7 @@ bool SiteTab::applyToChecked(GroupChoice groups)
     if (!checkedRowsOrSay(rows))
         return false;
     const FormAssignments values =
-        formAssignments(formValues_ ? formValues_() : FormGroups(), groups);
+        sentAssignments(formValues_ ? formValues_() : FormGroups(), groups, sentSince());
     if (values.invalid != FormField::None) {
         setStatus(QT_TR_NOOP("%1 is not valid in the setting form; nothing was sent."),
                   {fieldCaption_ ? fieldCaption_(values.invalid) : QString()});
@@ -354,24 +388,28 @@ bool SiteTab::applyToChecked(GroupChoice groups)
                   {QString::fromStdString(why)});
         return false;
     }
-    QList<WriteItem> items;
-    for (int row : rows) {
-        WriteItem item;
-        item.row = row;
-        item.assignments = values.assignments;
-        items << item;
+    if (values.assignments.empty()) {
+        setStatus(QT_TR_NOOP("No field of the chosen groups was edited since the form was "
+                             "filled; nothing to send. Tick \"Whole groups\" to send them all."));
+        return false;
     }
-    return runWrites(items);
+    return startPreview(rows, values.assignments);
 }
 
-bool SiteTab::assignAddresses(const AddressPlan &plan)
+bool SiteTab::assignAddresses(const AddressPlan &plan, bool force)
 {
     if (!plan.error.isEmpty() || plan.rows.isEmpty() || plan.rows.size() != plan.addresses.size())
         return false;
+    if (plan.offHostNetwork && !force) {
+        setStatus(QT_TR_NOOP("The addresses are on no network of this computer; nothing was "
+                             "sent."));
+        return false;
+    }
     QList<WriteItem> items;
     for (int i = 0; i < plan.rows.size(); ++i) {
         WriteItem item;
         item.row = plan.rows[i];
+        item.force = force;
         item.assignments = addressAssignments(plan.addresses[i], plan.netmask, plan.gateway);
         items << item;
     }
@@ -383,14 +421,25 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     if (!startWork(Work::Writes))
         return false;
     QVector<site::BatchItem> batchItems;
+    // Each run's results replace the last run's.
+    model_->clearOutcomes();
     batchRows_.clear();
     started_.clear();
+    int refused = 0;
     for (const WriteItem &item : items) {
+        // Greyed and shared rows are not written: which reader would answer is
+        // not known.
+        if (refuseRow(item.row)) {
+            ++refused;
+            continue;
+        }
         const SiteInventoryModel::Reader &r = model_->reader(item.row);
         site::BatchItem b;
+        b.request.force = item.force;
         b.label = QString::fromUtf8(r.name());
         b.target.address = r.ip();
         b.target.nameField = nameFieldOf(r.record);
+        b.request.dryRun = previewing_;
         if (item.restore) {
             b.request.kind = site::WriteRequest::Kind::Restore;
             b.request.saved = item.saved;
@@ -404,8 +453,9 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
         model_->setOutcome(item.row, SiteInventoryModel::Outcome::Running, tr("waiting"));
     }
     total_ = items.size();
-    setProgress(0, total_);
-    setStatus(QT_TR_N_NOOP("Writing to %n readers…"), {}, total_);
+    done_ = failed_ = refused;
+    setProgress(done_, total_);
+    setStatus(QT_TR_N_NOOP("Writing to %n readers…"), {}, int(batchItems.size()));
 
     batch_ = new site::Batch(client_, this);
     connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
@@ -422,9 +472,14 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
                                    tr("stopped"));
                 ++failed_;
             }
+        batch_->deleteLater();
+        if (previewing_) {
+            finishPreview();
+            return;
+        }
         setStatus(QT_TR_N_NOOP("%1 of %n readers verified, %2 failed."),
                   {QString::number(verified_), QString::number(failed_)}, total_);
-        batch_->deleteLater();
+        logStatus();
         finishWork();
     });
     batch_->start(batchItems, PARALLEL_WRITES);
@@ -433,13 +488,25 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
 
 void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
 {
+    if (previewing_) {
+        onPreviewed(row, outcome);
+        return;
+    }
     ++done_;
     setProgress(done_, total_);
     using R = site::WriteOutcome::Result;
     if (outcome.result == R::Verified) {
+        // The row follows the reader to its new network group.
         if (outcome.plan.sends(proto::CMD_SET_NETWORK))
             model_->setNetworkGroup(row, outcome.plan.after.data());
-        model_->setOutcome(row, SiteInventoryModel::Outcome::Verified);
+        QStringList warnings;
+        for (const std::string &w : outcome.verification.warnings)
+            warnings << QString::fromStdString(w);
+        if (warnings.isEmpty())
+            model_->setOutcome(row, SiteInventoryModel::Outcome::Verified);
+        else
+            model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
+                               tr("verified, with warnings"), warnings.join(QLatin1Char('\n')));
         ++verified_;
         return;
     }
@@ -455,11 +522,15 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
     case R::BadValue:
         reason = tr("bad value");
         break;
+    case R::Refused:
+        reason = tr("refused");
+        break;
     default:
         reason = QString::fromLatin1(site::outcomeName(outcome.result));
         break;
     }
     model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, outcome.reason);
+    logFailure(row, reason, outcome.reason);
 }
 
 // ---- backups
@@ -496,7 +567,8 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
     if (!startWork(Work::Backup))
         return false;
     backupFolder_ = folder;
-    backupQueue_ = rows;
+    model_->clearOutcomes();
+    backupQueue_.clear();
     backupExisting_ = existing;
     backupPath_.clear();
     const QStringList paths = backupPaths(folder, rows);
@@ -514,8 +586,15 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
     }
     batchRows_ = rows;
     total_ = rows.size();
-    for (int row : rows)
+    for (int row : rows) {
+        if (refuseRow(row)) {
+            ++done_;
+            ++failed_;
+            continue;
+        }
+        backupQueue_ << row;
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("waiting"));
+    }
     setProgress(0, total_);
     setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
     runBackups();
@@ -532,34 +611,40 @@ void SiteTab::runBackups()
         ++backupInFlight_;
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("reading"));
         QPointer<SiteTab> self(this);
-        site::readBlock(client_, r.ip(), [self, row, path, replace](const site::BlockResult &b) {
-            if (!self)
-                return;
-            --self->backupInFlight_;
-            ++self->done_;
-            proto::FileResult saved;
-            if (b.ok)
-                saved = proto::saveBlockFile(site::localPath(path), b.block, replace);
-            if (!b.ok) {
-                ++self->failed_;
-                self->model_->setOutcome(
-                    row, SiteInventoryModel::Outcome::Failed,
-                    b.replied ? SiteTab::tr("bad reply") : SiteTab::tr("no reply"), b.error);
-            } else if (saved.status == proto::FileStatus::Exists) {
-                ++self->failed_;
-                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
-                                         SiteTab::tr("exists"), site::errorText(saved));
-            } else if (!saved.ok()) {
-                ++self->failed_;
-                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
-                                         SiteTab::tr("not saved"), site::errorText(saved));
-            } else {
-                self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
-                                         SiteTab::tr("saved"), path);
-            }
-            self->setProgress(self->done_, self->total_);
-            self->runBackups();
-        });
+        // Saved under this row's name only when the reader at the address
+        // carries that name, before and after the read.
+        site::readBackup(
+            client_, r.ip(), nameFieldOf(r.record),
+            [self, row, path, replace](const site::BackupResult &b) {
+                if (!self)
+                    return;
+                --self->backupInFlight_;
+                ++self->done_;
+                proto::FileResult saved;
+                if (b.ok)
+                    saved = proto::saveBlockFile(site::localPath(path), b.block, replace);
+                if (!b.ok) {
+                    ++self->failed_;
+                    const QString reason =
+                        b.refused ? SiteTab::tr("refused") : SiteTab::tr("no reply");
+                    self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason,
+                                             b.error);
+                    self->logFailure(row, reason, b.error);
+                } else if (!saved.ok()) {
+                    ++self->failed_;
+                    const QString reason = saved.status == proto::FileStatus::Exists
+                                               ? SiteTab::tr("exists")
+                                               : SiteTab::tr("not saved");
+                    self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason,
+                                             site::errorText(saved));
+                    self->logFailure(row, reason, site::errorText(saved));
+                } else {
+                    self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
+                                             SiteTab::tr("saved"), path);
+                }
+                self->setProgress(self->done_, self->total_);
+                self->runBackups();
+            });
     }
     if (backupInFlight_ > 0 || !backupQueue_.isEmpty())
         return;
@@ -570,12 +655,13 @@ void SiteTab::runBackups()
         }
     setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
               {backupFolder_, QString::number(failed_)}, total_ - failed_);
+    logStatus();
     finishWork();
 }
 
 // ---- restore and the form
 
-bool SiteTab::restore(const QString &file, int row, bool withNetwork)
+bool SiteTab::restore(const QString &file, int row, bool withNetwork, bool force)
 {
     if (isBusy()) {
         setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
@@ -589,9 +675,16 @@ bool SiteTab::restore(const QString &file, int row, bool withNetwork)
     item.row = row;
     item.restore = true;
     item.withNetwork = withNetwork;
+    item.force = force;
     const proto::FileResult r = proto::loadBlockFile(site::localPath(file), item.saved);
     if (!r.ok()) {
         setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, site::errorText(r)});
+        return false;
+    }
+    const uint32_t to = item.saved.u32(proto::field::ip);
+    if (withNetwork && !force && !moveQuestion(row, to).isEmpty()) {
+        setStatus(QT_TR_NOOP("%1 is on no network of this computer; nothing was sent."),
+                  {SiteInventoryModel::dotted(to)});
         return false;
     }
     return runWrites({item});
@@ -634,9 +727,34 @@ SiteTab::AddressPlan SiteTab::planAssignment(const QString &start, const QString
         plan.error = tr("Check at least one reader.");
         return plan;
     }
+    // The start, netmask and gateway must make a network readers can live on,
+    // checked as a reader's own network group is before a write.
+    const SiteInventoryModel::Reader &firstReader = model_->reader(plan.rows.first());
+    proto::ParameterBlock now = proto::ParameterBlock::fromBytes(firstReader.record.networkGroup(),
+                                                                 proto::NETWORK_GROUP_LEN);
+    proto::ParameterBlock wanted = now;
+    wanted.setU32(proto::field::dhcp, 0);
+    wanted.setU32(proto::field::ip, first);
+    wanted.setU32(proto::field::netmask, plan.netmask);
+    wanted.setU32(proto::field::gateway, plan.gateway);
+    now.setU32(proto::field::ip, ~first); // so that the address counts as changed
+    site::NetworkContext context;
+    context.reachedAt = firstReader.ip();
+    context.host = site::hostAddresses();
+    context.force = true; // asked separately
+    const site::NetworkCheck check = site::checkNetworkGroup(now, wanted, context);
+    if (!check.ok()) {
+        plan.error = tr("The plan cannot work: %1").arg(QString::fromStdString(check.problem));
+        return plan;
+    }
+    // Skipped: every address a listed reader holds, the gateway, and this
+    // computer's own addresses.
     QSet<uint32_t> taken;
     for (int row = 0; row < model_->rowCount(); ++row)
         taken.insert(model_->reader(row).ip());
+    taken.insert(plan.gateway);
+    for (const site::HostAddress &h : context.host)
+        taken.insert(h.address);
     plan.addresses = planAddresses(first, plan.netmask, plan.rows.size(), taken);
     if (plan.addresses.size() < plan.rows.size())
         plan.error = tr("Not enough free addresses from %1 in its network: %n readers, %2 "
@@ -644,5 +762,6 @@ SiteTab::AddressPlan SiteTab::planAssignment(const QString &start, const QString
                         nullptr, plan.rows.size())
                          .arg(SiteInventoryModel::dotted(first))
                          .arg(plan.addresses.size());
+    plan.offHostNetwork = !site::onHostNetwork(first, context.host);
     return plan;
 }

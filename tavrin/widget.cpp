@@ -121,6 +121,11 @@ void Widget::add_site_tab()
             return FormGroups{read_network_form(), read_format_form(), read_external_form()};
         },
         [this](FormField f) { return field_caption(f); });
+    // Until the form is filled, an apply sends what was typed since start.
+    site_tab->setFilledForm(
+        FormGroups{read_network_form(), read_format_form(), read_external_form()}, false);
+    connect(site_tab, &SiteTab::logMessage, this,
+            [this](const QString &text) { log_line(QStringLiteral("%1 %2"), text); });
     connect(site_tab, &SiteTab::formLoaded, this, [this](const proto::ParameterBlock &block) {
         show_form(formFromBlock(block));
         ui->tabWidget->setCurrentWidget(ui->setting);

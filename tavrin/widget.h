@@ -35,6 +35,10 @@ class QTimer;
 QT_END_NAMESPACE
 class PacedUpdate;
 class SiteTab;
+namespace site
+{
+class Client;
+}
 
 class Widget : public QWidget
 {
@@ -157,6 +161,12 @@ private:
     // port; false (and the log line naming the field) when a field stopped them.
     bool send_group(const GroupRequests &group, uint32_t ip);
     QString field_caption(FormField f) const;
+    // Before a Set sends `commands` to `record` (its image as it was before
+    // this Set): a log line when its values were read more than a minute ago,
+    // and one when a read on a socket of its own shows that the reader's
+    // values of those commands had changed since they were read. The Set
+    // sends what it always sends either way.
+    void warn_before_set(const DeviceRecord &record, const std::vector<Command> &commands);
     // One single-shot timer per request kind: a search, a read and a write
     // that get no answer within two seconds say so in the log. A late answer
     // is still taken.
@@ -194,6 +204,10 @@ private:
     QTimer *read_timer = nullptr;
     QTimer *write_timer = nullptr;
     QByteArray read_reader, write_reader; // names of the readers awaited
+    // When each reader's values were last read into the form (clock's time).
+    QHash<QByteArray, qint64> read_at;
+    // Reads blocks for warn_before_set, apart from udp_setting.
+    site::Client *check_client = nullptr;
 
     // Search replies are taken only for a few seconds after a search and from
     // the networks it went to; search_window_timer writes the count of those

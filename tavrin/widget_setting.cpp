@@ -5,15 +5,22 @@
 
 #include "protocol/commands.h"
 #include "protocol/discovery.h"
+#include "protocol/fields.h"
 #include "protocol/packet.h"
+#include "site/client.h"
+#include "site/fieldvalues.h"
+#include "site/readerjob.h"
 #include "tavrin/reply_dispatch.h"
+#include "tavrin/sitetab.h"
 #include "ui_widget.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -202,6 +209,7 @@ void Widget::forget_readers()
     list_full_logged = false;
     read_reader.clear();
     write_reader.clear();
+    read_at.clear();
 }
 
 // ---- reading parameters
@@ -259,6 +267,7 @@ void Widget::handle_parameter_reply(const uint8_t *data, size_t len, const QHost
     show_form(formFromBlock(block));
     record.loaded = 1;
     device_list[selected_row] = record;
+    read_at.insert(record.name, clock.elapsed());
     log_received(tr("%1 get parameter success!"));
 }
 
@@ -320,6 +329,10 @@ void Widget::show_form(const SettingForm &s)
     ui->comboBox_card_prefix_suffix_type->setCurrentIndex(f.card_prefix_suffix_type);
     showWhole(ui->lineEdit_card_prefix, f.card_prefix);
     showWhole(ui->lineEdit_card_suffix, f.card_suffix);
+    // The Site tab sends only what is edited from here on.
+    if (site_tab)
+        site_tab->setFilledForm(
+            FormGroups{read_network_form(), read_format_form(), read_external_form()}, true);
 }
 
 void Widget::on_comboBox_output_type_currentIndexChanged(int index)
@@ -424,6 +437,87 @@ QString Widget::field_caption(FormField f) const
     return QString();
 }
 
+namespace
+{
+
+// A reader's values older than this make a Set warn.
+constexpr qint64 FORM_AGE_WARNING_MS = 60 * 1000;
+
+// The image's bytes at their block offsets (the extended group stays zero).
+ParameterBlock blockOf(const ParameterImage &image)
+{
+    ParameterBlock block;
+    for (size_t i = 0; i < ParameterBlock::size(); ++i)
+        if (const uint8_t *p = image.pointer(i))
+            block.setBytes(Field{i, 1}, p, 1);
+    return block;
+}
+
+// "field: was → is" for each field of `commands` that the reader holds at a
+// value neither read before (`before`) nor sent now (`sent`).
+QStringList changedSince(const ParameterBlock &before, const ParameterBlock &sent,
+                         const ParameterBlock &reader, const std::vector<uint32_t> &commands)
+{
+    QStringList out;
+    for (const FieldInfo &f : parameterFields()) {
+        if (std::find(commands.begin(), commands.end(), writingCommand(f)) == commands.end() ||
+            ParameterImage::imageIndex(f.range.offset) < 0)
+            continue;
+        if (site::sameValue(f, before, reader) || site::sameValue(f, sent, reader))
+            continue;
+        out << QStringLiteral("%1: %2 → %3")
+                   .arg(QLatin1String(f.name), QString::fromStdString(site::shownValue(f, before)),
+                        QString::fromStdString(site::shownValue(f, reader)));
+    }
+    return out;
+}
+
+} // namespace
+
+void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Command> &commands)
+{
+    if (record.loaded != 1)
+        return;
+    const auto readAt = read_at.constFind(record.name);
+    if (readAt != read_at.constEnd() && clock.elapsed() - *readAt > FORM_AGE_WARNING_MS)
+        log_line(tr("%1 Warning: the values of %2 were read more than a minute ago; another "
+                    "tool may have changed them since. Get parameter reads them again."),
+                 QString::fromUtf8(record.name));
+    if (!check_client) {
+        check_client = new site::Client(this);
+        site::ClientOptions options;
+        options.retries = 0; // a late repeat could read what this Set wrote
+        options.timeoutMs = ANSWER_WAIT_MS;
+        if (!check_client->open(options)) {
+            delete check_client;
+            check_client = nullptr;
+            return;
+        }
+    }
+    // Asked before the Set's own requests go out, so that the reader answers
+    // with what it held before them.
+    const ParameterBlock before = blockOf(record.parameters);
+    ParameterBlock sent = before;
+    std::vector<uint32_t> ids;
+    for (const Command &c : commands) {
+        sent.applySlice(c.cmdId, c.data.data(), c.data.size());
+        ids.push_back(c.cmdId);
+    }
+    QPointer<Widget> self(this);
+    const QString name = QString::fromUtf8(record.name);
+    site::readBlock(
+        check_client, record.ip, [self, before, sent, ids, name](const site::BlockResult &r) {
+            if (!self || !r.ok)
+                return;
+            const QStringList changed = changedSince(before, sent, r.block, ids);
+            if (!changed.isEmpty())
+                self->log_line(tr("%1 Warning: %2 had changed since it was read, and the Set "
+                                  "wrote the form's values over it"),
+                               name + QStringLiteral(" (") + changed.join(QStringLiteral(", ")) +
+                                   QLatin1Char(')'));
+        });
+}
+
 bool Widget::send_group(const GroupRequests &group, uint32_t ip)
 {
     if (group.invalid != FormField::None) {
@@ -443,9 +537,12 @@ void Widget::on_pushButton_set_network_clicked()
     if (!select_row())
         return;
     DeviceRecord record = device_list.at(selected_row);
+    const DeviceRecord read = record;
     // The record's own name bytes, exactly as the reader sent them.
     const GroupRequests group =
         setNetworkRequests(record.name, read_network_form(), record.parameters);
+    if (group.invalid == FormField::None)
+        warn_before_set(read, group.commands);
     if (!send_group(group, record.ip))
         return;
     // A reader given a fixed address answers there from now on: the record
@@ -466,7 +563,10 @@ void Widget::on_pushButton_set_format_clicked()
     if (!select_row())
         return;
     DeviceRecord record = device_list.at(selected_row);
+    const DeviceRecord read = record;
     const GroupRequests group = setFormatRequests(read_format_form(), record.parameters);
+    if (group.invalid == FormField::None)
+        warn_before_set(read, group.commands);
     if (!send_group(group, record.ip))
         return;
     device_list[selected_row] = record;
@@ -478,7 +578,10 @@ void Widget::on_pushButton_set_exteral_clicked()
     if (!select_row())
         return;
     DeviceRecord record = device_list.at(selected_row);
+    const DeviceRecord read = record;
     const GroupRequests group = setExternalRequests(read_external_form(), record.parameters);
+    if (group.invalid == FormField::None)
+        warn_before_set(read, group.commands);
     if (!send_group(group, record.ip))
         return;
     device_list[selected_row] = record;

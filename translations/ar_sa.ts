@@ -653,6 +653,14 @@
             <numerusform>%1 عدد الأجهزة في القائمة: %n؛ لن تُدرج أجهزة أخرى</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 تحذير: قُرئت قيم %2 قبل أكثر من دقيقة، وربما غيّرتها أداة أخرى منذ ذلك الحين. «قراءة المعلمات» يقرؤها من جديد.</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 تحذير: تغيّر %2 منذ قراءته، وكتب الإرسال قيم النموذج فوقه</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -849,10 +857,6 @@
     <message>
         <source>Restore %1 onto %2 (%3)?</source>
         <translation>استعادة %1 إلى %2 (%3)؟</translation>
-    </message>
-    <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>استعادة مجموعة الشبكة أيضًا (العنوان، قناع الشبكة، البوابة، DNS، الخادم)</translation>
     </message>
     <message>
         <source>Restore a backup</source>
@@ -1076,12 +1080,156 @@
         <translation>تم إدراج %1 من الأجهزة، وهو الحد الأقصى للجدول؛ أجاب %2 من الأجهزة الأخرى ولم تُدرج.</translation>
     </message>
     <message>
-        <source>bad reply</source>
-        <translation>رد غير صالح</translation>
-    </message>
-    <message>
         <source>exists</source>
         <translation>موجود</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>استعادة مجموعة الشبكة أيضًا: ينتقل الجهاز إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>انقله</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>لم يستجب هذا الجهاز في آخر تحديث؛ قد يشغل جهاز آخر عنوانه الآن. حدّث القائمة، ثم اكتب إليه أو انسخه احتياطيًا عندما يستجيب مجددًا.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>صف آخر يحمل هذا الاسم أو هذا العنوان أيضًا، فأيّ جهاز يجيب أمر عشوائي. امنح كل جهاز اسمًا وعنوانًا خاصين به، ثم حدّث القائمة.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>مرفوض</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى الجهاز هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>العناوين ليست على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>تم التحقق، مع تحذيرات</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 ليس على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>لا يمكن تنفيذ الخطة: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+            <numerusform>المحدد: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 ‏(%2)‏: %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>المجموعات كاملة</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 ‏(%2)‏</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2، لا يُرسل شيء</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: لا تغيير</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: التغييرات: %2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>توقّف، ولم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>لا تحتاج الأجهزة المحددة إلى تغيير، ولم يُرسل شيء.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>لا حاجة إلى تغيير</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>التغييرات المراد إرسالها</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>كل حقول المجموعات المختارة التي تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>تحذير: لم يُملأ نموذج الإعداد قط من جهاز أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
     </message>
 </context>
 </TS>

@@ -645,6 +645,14 @@
             <numerusform>%1 the list holds %n readers; further readers are not listed</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -842,10 +850,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation></translation>
     </message>
@@ -990,10 +994,6 @@
         <translation></translation>
     </message>
     <message>
-        <source>bad reply</source>
-        <translation></translation>
-    </message>
-    <message>
         <source>exists</source>
         <translation></translation>
     </message>
@@ -1045,6 +1045,138 @@
             <numerusform>Not enough free addresses from %1 in its network: %n reader, %2 addresses.</numerusform>
             <numerusform>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n checked</numerusform>
+            <numerusform>%n checked</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
+            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>Reading %n reader to show what would change…</numerusform>
+            <numerusform>Reading %n readers to show what would change…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n reader would change, %1 fields in all; confirm to send.</numerusform>
+            <numerusform>%n readers would change, %1 fields in all; confirm to send.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation></translation>
     </message>
 </context>
 </TS>

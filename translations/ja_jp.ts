@@ -643,6 +643,14 @@
             <numerusform>%1 リストには %n 台のデバイスがあります。これ以上のデバイスは表示されません</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 警告：%2 の値は1分以上前に読み取られたものです。その後ほかのツールで変更された可能性があります。「パラメータ取得」で読み直せます。</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 警告：%2 は読み取り後に変更されていました。この設定でフォームの値が上書きされました</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -841,10 +849,6 @@
         <translation>%1 を %2（%3）に復元しますか？</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>ネットワーク設定も復元する（アドレス、サブネットマスク、ゲートウェイ、DNS、サーバー）</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>バックアップの復元</translation>
     </message>
@@ -1031,12 +1035,136 @@
         <translation>%1 台のリーダーを一覧にしました（表の上限）。さらに %2 台が応答しましたが一覧にはありません。</translation>
     </message>
     <message>
-        <source>bad reply</source>
-        <translation>不正な応答</translation>
-    </message>
-    <message>
         <source>exists</source>
         <translation>既に存在</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>ネットワーク設定も復元する：リーダーは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移動する</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>このリーダーは前回の更新で応答しませんでした。現在は別のリーダーがそのアドレスを使っている可能性があります。更新し、再び応答してから書き込みやバックアップを行ってください。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>別の行にも同じ名前またはアドレスがあるため、どのリーダーが応答するかは偶然です。各リーダーに固有の名前とアドレスを設定してから更新してください。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒否</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のリーダーに接続も検証もできません。それでも移動しますか？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>これらのアドレスはこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>検証済み（警告あり）</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 はこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>この計画は実行できません：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n 台をチェック</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n 台をチェック、うち %1 台はフィルターで非表示のため対象外</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>グループ全体</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>選んだグループのすべての項目を送ります（フォームに最後に読み込んでから編集した項目だけではなく）</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>変更内容を表示するため %n 台のリーダーを読み取り中…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2、何も送りません</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：変更なし</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：変更数：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>停止しました。何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>何も送っていません。</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>チェックしたリーダーに変更の必要はありません。何も送っていません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n 台のリーダーが変わります（計 %1 項目）。確認して送信してください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>変更不要</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>送信する変更</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>選んだグループのうち、リーダーと異なるすべての項目：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>フォームに最後に読み込んでから編集した項目のうち、リーダーと異なるもの：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：設定フォームはリーダーからもファイルからも読み込まれていません。値は起動時のものと、その後に入力したものです。</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>フォームを読み込んでから、選んだグループの項目は編集されていません。送るものはありません。すべて送るには「グループ全体」にチェックを入れてください。</translation>
     </message>
 </context>
 </TS>

@@ -645,6 +645,14 @@
             <numerusform>%1 a lista contém %n dispositivos; outros dispositivos não serão listados</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 Aviso: os valores de %2 foram lidos há mais de um minuto; outra ferramenta pode tê-los alterado desde então. «Ler parâmetros» os lê novamente.</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 Aviso: %2 havia mudado desde a leitura, e o envio gravou os valores do formulário por cima</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -843,10 +851,6 @@
         <translation>Restaurar %1 em %2 (%3)?</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>Restaurar também o grupo de rede (endereço, máscara, gateway, DNS, servidor)</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>Restaurar um backup</translation>
     </message>
@@ -1040,12 +1044,140 @@
         <translation>%1 leitores listados, o máximo da tabela; outros %2 leitores responderam e não estão listados.</translation>
     </message>
     <message>
-        <source>bad reply</source>
-        <translation>resposta inválida</translation>
-    </message>
-    <message>
         <source>exists</source>
         <translation>já existe</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>Restaurar também o grupo de rede: o leitor passa para %1 (e assume a máscara, o gateway, o DNS e o servidor do arquivo)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>Este leitor não respondeu à última atualização; outro leitor pode estar com o endereço dele agora. Atualize e grave ou faça o backup quando ele voltar a responder.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>Outra linha também tem este nome ou este endereço, então qual leitor responde é acaso. Dê a cada leitor um nome e um endereço próprios e atualize.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>recusado</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 passaria para %2, numa rede em que este computador não tem endereço: ele não conseguiria alcançar o leitor lá nem verificar o leitor. Mover mesmo assim?</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>Os endereços não estão em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>verificado, com avisos</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 não está em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>O plano não pode funcionar: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n marcado</numerusform>
+            <numerusform>%n marcados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n marcado, %1 oculto pelo filtro e deixado de fora</numerusform>
+            <numerusform>%n marcados, %1 deles ocultos pelo filtro e deixados de fora</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>Grupos inteiros</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>Enviar todos os campos dos grupos escolhidos, não só os editados desde o último preenchimento do formulário</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>Lendo %n leitor para mostrar o que mudaria…</numerusform>
+            <numerusform>Lendo %n leitores para mostrar o que mudaria…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2, nada é enviado</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: sem alteração</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: alterações: %2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>Interrompido; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>Nenhum leitor marcado precisa de alteração; nada foi enviado.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n leitor mudaria, %1 campos ao todo; confirme para enviar.</numerusform>
+            <numerusform>%n leitores mudariam, %1 campos ao todo; confirme para enviar.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>nenhuma alteração necessária</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>Alterações a enviar</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>Todos os campos dos grupos escolhidos que diferem em um leitor:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>Os campos editados desde o último preenchimento do formulário, onde diferem em um leitor:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>Aviso: o formulário de configuração nunca foi preenchido a partir de um leitor ou de um arquivo. Seus valores são os da inicialização e o que foi digitado desde então.</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>Nenhum campo dos grupos escolhidos foi editado desde o preenchimento do formulário; nada a enviar. Marque "Grupos inteiros" para enviar todos.</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,7 @@
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
-        <translation>Orvanta Tavrin 读卡器配置工具</translation>
+        <translation>Orvanta Tavrin 设备配置工具</translation>
     </message>
     <message>
         <source>Language</source>
@@ -643,6 +643,14 @@
             <numerusform>%1 列表已有 %n 台设备，其余设备不再列出</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
+        <translation>%1 警告：%2 的参数是一分钟多以前读取的，其他工具可能已更改。“获取参数”可重新读取。</translation>
+    </message>
+    <message>
+        <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation>%1 警告：%2 自读取后已被更改，本次设置已用表单中的值将其覆盖</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -841,10 +849,6 @@
         <translation>将 %1 恢复到 %2（%3）？</translation>
     </message>
     <message>
-        <source>Also restore the network group (address, netmask, gateway, DNS, server)</source>
-        <translation>同时恢复网络参数（地址、子网掩码、网关、DNS、服务器）</translation>
-    </message>
-    <message>
         <source>Restore a backup</source>
         <translation>恢复备份</translation>
     </message>
@@ -1031,12 +1035,136 @@
         <translation>已列出 %1 台设备，达到表格上限；另有 %2 台设备应答但未列出。</translation>
     </message>
     <message>
-        <source>bad reply</source>
-        <translation>应答错误</translation>
-    </message>
-    <message>
         <source>exists</source>
         <translation>已存在</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>同时恢复网络参数组：设备将移到 %1（并采用文件中的子网掩码、网关、DNS 和服务器）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>此设备在上次刷新时没有应答；它的地址现在可能被另一台设备占用。请刷新，等它再次应答后再写入或备份。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>另一行也使用这个名称或这个地址，因此由哪台设备应答是随机的。请给每台设备设置各自的名称和地址，然后刷新。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 将移到 %2，这台电脑在该网络上没有地址：之后无法在那里访问或验证该设备。仍然要移动吗？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>这些地址不在这台电脑的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>已验证，有警告</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 不在这台电脑的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>此计划不可行：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>已勾选 %n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>已勾选 %n 台，其中 %1 台被筛选隐藏，不参与操作</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>整组</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>发送所选组的全部字段，而不只是表单上次填入后编辑过的字段</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>正在读取 %n 台设备，以显示将要更改的内容…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2，不发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：无更改</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：更改数：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>已停止；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>勾选的设备都无需更改；未发送任何内容。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change, %1 fields in all; confirm to send.</source>
+        <translation>
+            <numerusform>%n 台设备将被更改，共 %1 个字段；请确认后发送。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>无需更改</translation>
+    </message>
+    <message>
+        <source>Changes to send</source>
+        <translation>将发送的更改</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>所选组中与设备不同的全部字段：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>表单上次填入后编辑过、且与设备不同的字段：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：设置表单从未从设备或文件填入。其中的值是启动时的值以及之后输入的内容。</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>表单填入后所选组中没有编辑过的字段；无可发送内容。勾选“整组”可发送全部字段。</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "tavrin/widget.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -89,13 +90,22 @@ int main(int argc, char *argv[])
                 static_cast<long long>(lastRow), withFirmware, static_cast<long long>(refreshMs),
                 static_cast<long long>(gaps.longest()));
 
-    // Apply the format group to every reader, each verified by reading back.
+    // Apply the format group to every reader, each verified by reading back:
+    // the form's output type is edited so that every reader changes; the
+    // preview reads every block first, then the confirmed writes go out.
     tab->model()->setAllChecked(true);
+    w.findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(5);
     done.clear();
     gaps.restart();
     clock.restart();
     tab->applyToChecked(GroupChoice{false, true, false});
     done.wait(600000);
+    const qint64 previewMs = clock.elapsed();
+    std::printf("apply format group: preview of %d readers read in %lld ms\n",
+                tab->model()->rowCount(), static_cast<long long>(previewMs));
+    done.clear();
+    if (tab->sendPreview())
+        done.wait(600000);
     const qint64 applyMs = clock.elapsed();
     int verified = 0;
     for (int r = 0; r < tab->model()->rowCount(); ++r)

@@ -15,6 +15,12 @@ e2e_addr r1 lan 192.0.2.12/24
 e2e_addr r1 lan 192.0.2.52/24 # where R2 moves to
 e2e_host r3 far 198.51.100.21/24
 e2e_host r4 behind 203.0.113.41/24
+e2e_host r7 lan 192.0.2.17/24
+e2e_host r8 lan 192.0.2.18/24
+# Two readers on one address, as on a fresh site: factory defaults, or a
+# replaced reader.
+e2e_host r5 lan 192.0.2.25/24
+e2e_host r6 lan 192.0.2.25/24
 e2e_host router lan 192.0.2.1/24
 e2e_host router behind 203.0.113.1/24
 e2e_host pc lan 192.0.2.2/24
@@ -26,7 +32,8 @@ e2e_default_route pc lan
 
 state="$E2E_TMP/state"
 mkdir -p "$state"
-for r in R1@192.0.2.11 R2@192.0.2.12 R3@198.51.100.21; do
+for r in R1@192.0.2.11 R2@192.0.2.12 R3@198.51.100.21 R7@192.0.2.17 R8@192.0.2.18 \
+    X-B15@192.0.2.25 X-C01@192.0.2.25; do
     "$READERSIM" --save-default "$state/${r%@*}.block" --reader "$r/24" >/dev/null
 done
 e2e_sim r1 --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24 --state-dir "$state"
@@ -34,7 +41,15 @@ e2e_sim r1 --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24 --state-dir "$sta
 e2e_sim r3 --reader R3@198.51.100.21/24 --state-dir "$state" --ack-without-applying
 # R4's name holds a terminal escape, which readerctl must not pass to a terminal.
 e2e_sim r4 --reader $'R4\e[31m@203.0.113.41/24' --state-dir "$state" --drop --fault-on 30
+# R7 also changes its gateway and first DNS server when it takes set network;
+# R8 changes a reserved byte when it takes set output type.
+e2e_sim r7 --reader R7@192.0.2.17/24 --state-dir "$state" --also-write 12=09,16=08 --fault-on 32
+e2e_sim r8 --reader R8@192.0.2.18/24 --state-dir "$state" --also-write 100=07 --fault-on 6
+e2e_sim r5 --reader X-B15@192.0.2.25/24 --state-dir "$state"
+e2e_sim r6 --reader X-C01@192.0.2.25/24 --state-dir "$state"
 LOG_R1="$(ls "$E2E_TMP"/*-r1-readersim.log)"
+LOG_R5="$(ls "$E2E_TMP"/*-r5-readersim.log)"
+LOG_R6="$(ls "$E2E_TMP"/*-r6-readersim.log)"
 
 rc() { e2e_run pc "$READERCTL" "$@"; }
 
@@ -69,18 +84,44 @@ expect_requests()
     e2e_fail "requests to $address: \"$got\", expected \"$expected\""
 }
 
+# Set commands (not searches or reads) in a simulator's log.
+set_commands() { grep -o '([0-9]*) data' "$1" | tr -d '()' | awk '$1 != 2 && $1 != 30' || true; }
+
 # -- discover: both local networks, each reader once, sorted by address
 out="$(rc discover --csv)"
 e2e_expect "$out" "name,address,mode,netmask,gateway,server_addr,server_port
 R1,192.0.2.11,static,255.255.255.0,192.0.2.1,192.168.1.10,80
 R2,192.0.2.12,static,255.255.255.0,192.0.2.1,192.168.1.10,80
+R7,192.0.2.17,static,255.255.255.0,192.0.2.1,192.168.1.10,80
+R8,192.0.2.18,static,255.255.255.0,192.0.2.1,192.168.1.10,80
+X-B15,192.0.2.25,static,255.255.255.0,192.0.2.1,192.168.1.10,80
+X-C01,192.0.2.25,static,255.255.255.0,192.0.2.1,192.168.1.10,80
 R3,198.51.100.21,static,255.255.255.0,198.51.100.1,192.168.1.10,80" "discover"
-[ "$(echo "$out" | wc -l)" -eq 4 ] || e2e_fail "discover lists more than three readers: $out"
+[ "$(echo "$out" | wc -l)" -eq 8 ] || e2e_fail "discover lists more than seven readers: $out"
+out="$(rc discover 2>&1)"
+e2e_expect "$out" "X-B15 !" "discover marks a shared address"
+e2e_expect "$out" "192.0.2.25 is held by 2 readers: X-B15, X-C01" "discover says why"
+
+# -- two readers on one address: writes and backups by name are refused, and
+# neither reader is sent a set command
+cp "$state/X-B15.block" "$E2E_TMP/b15" && cp "$state/X-C01.block" "$E2E_TMP/c01"
+out="$(rc_failing 1 set X-B15 server_port=81)"
+e2e_expect "$out" "192.0.2.25 is held by 2 readers: X-B15, X-C01" "set on a shared address"
+out="$(rc_failing 1 backup X-C01 "$E2E_TMP/c01.backup")"
+e2e_expect "$out" "192.0.2.25 is held by 2 readers: X-B15, X-C01" "backup of a shared address"
+[ ! -e "$E2E_TMP/c01.backup" ] || e2e_fail "a backup of a shared address was saved"
+printf 'reader,server_port\nR1,8080\nX-B15,81\n' >"$E2E_TMP/shared.csv"
+out="$(rc_failing 1 apply "$E2E_TMP/shared.csv")"
+e2e_expect "$out" "line 3, column 1: 192.0.2.25 is held by 2 readers" "apply to a shared address"
+[ -z "$(set_commands "$LOG_R5")$(set_commands "$LOG_R6")" ] ||
+    e2e_fail "a reader on a shared address was sent a set command"
+cmp -s "$E2E_TMP/b15" "$state/X-B15.block" && cmp -s "$E2E_TMP/c01" "$state/X-C01.block" ||
+    e2e_fail "a reader on a shared address was changed"
 # ... and the reader behind the router with --scan.
 out="$(rc discover --scan 203.0.113.32/27 --json)"
 e2e_expect "$out" '{"name": "R4\u001b[31m", "address": "203.0.113.41", "mode": "static"' \
     "discover --scan"
-[ "$(echo "$out" | grep -c '"name"')" -eq 4 ] || e2e_fail "discover --scan: $out"
+[ "$(echo "$out" | grep -c '"name"')" -eq 8 ] || e2e_fail "discover --scan: $out"
 out="$(rc discover --scan 203.0.113.41/32)"
 e2e_expect "$out" 'R4\x1b[31m  203.0.113.41' "discover --scan"
 e2e_expect_not "$out" $'\e' "discover --scan"
@@ -98,7 +139,7 @@ cmp -s "$E2E_TMP/r2.raw" "$state/R2.block" || e2e_fail "get --raw saved another 
 cp "$state/R1.block" "$E2E_TMP/before"
 from=$(($(wc -l <"$LOG_R1") + 1))
 out="$(rc set R1 output_type=WG26 card_input_format=8H10D buzzer=on)"
-e2e_expect "$out" "output_type: 1 (USB virtual keyboard) -> 6 (WG26)" "set R1"
+e2e_expect "$out" "output_type: 1 (USB virtual keyboard) → 6 (WG26)" "set R1"
 e2e_expect "$out" "verified" "set R1"
 expect_requests "$from" 192.0.2.11 "30 6 8 30 "
 [ "$(changed_offsets "$E2E_TMP/before" "$state/R1.block")" = "408 412 " ] ||
@@ -111,6 +152,42 @@ rc set 192.0.2.12 server_port=9000 buzzer=off uart_parity=odd >/dev/null
 expect_requests "$from" 192.0.2.12 "30 38 22 32 30 "
 [ "$(changed_offsets "$E2E_TMP/before" "$state/R2.block")" = "72 73 504 528 " ] ||
     e2e_fail "set R2 changed bytes $(changed_offsets "$E2E_TMP/before" "$state/R2.block")"
+
+# -- dry run: the reader named, its changes counted and listed, nothing sent
+from=$(($(wc -l <"$LOG_R1") + 1))
+out="$(rc set 192.0.2.12 buzzer=on server_port=9001 --dry-run)"
+e2e_expect "$out" "R2 (192.0.2.12): 2 change(s)
+  server_port: 9000 → 9001
+  buzzer: 0 (off) → 1 (on)" "set --dry-run"
+expect_requests "$from" 192.0.2.12 "30 "
+
+# -- values that cannot work are refused before anything is sent
+from=$(($(wc -l <"$LOG_R1") + 1))
+for bad in ip=0.0.0.0 ip=255.255.255.255 ip=224.0.0.1 netmask=255.0.255.0 netmask=0.0.0.0 \
+    gateway=0.0.0.0 server_addr=192.0.2.300; do
+    rc_failing 2 set 192.0.2.12 "$bad" >/dev/null
+done
+for bad in ip=192.0.2.255 gateway=10.0.0.1 ip=192.0.2.1 ip=192.0.2.2; do
+    rc_failing 2 set 192.0.2.12 "$bad" >/dev/null
+done
+out="$(rc_failing 1 set 192.0.2.12 ip=10.9.0.5 netmask=255.255.0.0 gateway=10.9.0.1)"
+e2e_expect "$out" "10.9.0.5 is on no network of this computer" "a move off this host's networks"
+e2e_expect "$out" "give --force" "a move off this host's networks"
+# ... and an address another reader holds.
+out="$(rc_failing 1 set 192.0.2.12 ip=192.0.2.11)"
+e2e_expect "$out" "192.0.2.11 is held by R1 already; nothing was sent" "address collision"
+expect_requests "$from" 192.0.2.12 "30 30 30 30 30 30 "
+[ -z "$(tail -n +"$from" "$LOG_R1" | grep -F -- "-> 192.0.2.11:" | grep -v '(2) data')" ] ||
+    e2e_fail "the reader holding the address was sent more than a search"
+
+# -- a reader that changes more than it was sent
+cp "$state/R7.block" "$E2E_TMP/before"
+out="$(rc_failing 1 set R7 server_port=81)"
+e2e_expect "$out" "not verified: gateway: wrote 192.0.2.1, reads 192.0.2.9" "set R7"
+printf 'reader,output_type\nR8,WG26\n' >"$E2E_TMP/r8.csv"
+rc apply "$E2E_TMP/r8.csv" --report "$E2E_TMP/r8-report.csv" >/dev/null 2>&1
+e2e_expect "$(cat "$E2E_TMP/r8-report.csv")" "reader,address,result,reason,warnings
+R8,192.0.2.18,verified,,bytes 100 to 100 changed although not written" "apply report warnings"
 
 # -- set ip: verified at the new address
 out="$(rc set 192.0.2.12 ip=192.0.2.52)"
@@ -143,19 +220,37 @@ out="$(rc_failing 2 apply "$E2E_TMP/bad.csv")"
 e2e_expect "$out" "line 3, column 3: output_type:" "apply of a bad plan"
 cmp -s "$E2E_TMP/before" "$state/R1.block" || e2e_fail "a refused plan changed R1"
 
+# -- apply: one address for two readers, and a swap, are refused whole
+printf 'reader,ip\n192.0.2.11,192.0.2.60\nR2,192.0.2.60\n' >"$E2E_TMP/twice.csv"
+out="$(rc_failing 2 apply "$E2E_TMP/twice.csv")"
+e2e_expect "$out" "line 3: 192.0.2.60 is given to two readers" "apply: one address twice"
+printf 'reader,ip\n192.0.2.11,192.0.2.52\nR2,192.0.2.11\n' >"$E2E_TMP/swap.csv"
+out="$(rc_failing 2 apply "$E2E_TMP/swap.csv")"
+e2e_expect "$out" "line 2: 192.0.2.52 is held by another reader" "apply: a swap"
+cmp -s "$E2E_TMP/before" "$state/R1.block" || e2e_fail "a refused plan changed R1"
+
+# -- apply --dry-run names each reader and lists its changes
+printf 'reader,server_port\n192.0.2.11,8081\nR2,8082\n' >"$E2E_TMP/dry.csv"
+out="$(rc apply "$E2E_TMP/dry.csv" --dry-run 2>/dev/null)"
+e2e_expect "$out" "R1 (192.0.2.11): 1 change(s)
+  server_port: 80 → 8081" "apply --dry-run"
+e2e_expect "$out" "R2 (192.0.2.52): 1 change(s)
+  server_port: 9000 → 8082" "apply --dry-run"
+cmp -s "$E2E_TMP/before" "$state/R1.block" || e2e_fail "a dry run changed R1"
+
 # -- apply of a good plan
 printf 'reader,server_port,output_type,buzzer\n192.0.2.11,8081,WG34,\nR2,8082,,off\n' \
     >"$E2E_TMP/good.csv"
 out="$(rc apply "$E2E_TMP/good.csv" --jobs 2 --report "$E2E_TMP/report.csv" 2>&1)"
 e2e_expect "$out" "2 reader(s): 2 verified, 0 failed" "apply"
-e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,name,address,result,reason
-192.0.2.11,R1,192.0.2.11,verified,
-R2,R2,192.0.2.52,verified," "apply report"
+e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,name,address,result,reason,warnings
+192.0.2.11,R1,192.0.2.11,verified,,
+R2,R2,192.0.2.52,verified,," "apply report"
 [ "$(od -An -tx1 -j72 -N2 "$state/R1.block" | tr -d ' ')" = "911f" ] ||
     e2e_fail "R1's server port is not 8081"
 
 # -- beside a tavrin window that holds the search port
-E2E_READERS="R1@192.0.2.11,R2@192.0.2.52,R3@198.51.100.21" READERCTL="$READERCTL" \
+E2E_READERS="R1@192.0.2.11,R2@192.0.2.52,R3@198.51.100.21,R7@192.0.2.17,R8@192.0.2.18,X-B15@192.0.2.25,X-C01@192.0.2.25" READERCTL="$READERCTL" \
     e2e_run pc "$READERCTL_BESIDE_TAVRIN"
 
 echo "e2e: readerctl on a site: ok"

@@ -16,6 +16,10 @@ e2e_addr r1 lan 192.0.2.51/24
 e2e_addr r1 lan 192.0.2.50/24
 e2e_addr r1 lan 192.0.2.52/24
 e2e_host r4 lan 192.0.2.14/24
+e2e_host r8 lan 192.0.2.18/24
+# Two readers on one address.
+e2e_host r5 lan 192.0.2.25/24
+e2e_host r6 lan 192.0.2.25/24
 e2e_host r3 far 198.51.100.21/24
 e2e_host pc lan 192.0.2.2/24
 e2e_host pc far 198.51.100.2/24
@@ -24,7 +28,8 @@ e2e_default_route pc lan
 
 state="$E2E_TMP/state"
 mkdir -p "$state"
-for r in R1@192.0.2.11 R2@192.0.2.12 R5@192.0.2.51 R4@192.0.2.14 R3@198.51.100.21; do
+for r in R1@192.0.2.11 R2@192.0.2.12 R5@192.0.2.51 R4@192.0.2.14 R3@198.51.100.21 \
+    R8@192.0.2.18 X-B15@192.0.2.25 X-C01@192.0.2.25; do
     "$READERSIM" --save-default "$state/${r%@*}.block" --reader "$r/24" >/dev/null
 done
 
@@ -32,10 +37,15 @@ e2e_sim r1 --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24 --reader R5@192.0
     --state-dir "$state"
 e2e_sim r4 --reader R4@192.0.2.14/24 --ack-without-applying --state-dir "$state"
 e2e_sim r3 --reader R3@198.51.100.21/24 --version-text ver_far_2.0 --state-dir "$state"
+# R8 changes a reserved byte whenever it takes set output type.
+e2e_sim r8 --reader R8@192.0.2.18/24 --state-dir "$state" --also-write 100=07 --fault-on 6
+e2e_sim r5 --reader X-B15@192.0.2.25/24 --state-dir "$state"
+e2e_sim r6 --reader X-C01@192.0.2.25/24 --state-dir "$state"
 
 mkdir -p "$E2E_TMP/config"
-E2E_READERS="R1@192.0.2.11@ver_client1_1.1,R2@192.0.2.12@ver_client1_1.1,R3@198.51.100.21@ver_far_2.0,R4@192.0.2.14@ver_client1_1.1,R5@192.0.2.51@ver_client1_1.1" \
-    E2E_STATE="$state" E2E_SILENT=R4 XDG_CONFIG_HOME="$E2E_TMP/config" \
+E2E_READERS="R1@192.0.2.11@ver_client1_1.1,R2@192.0.2.12@ver_client1_1.1,R3@198.51.100.21@ver_far_2.0,R4@192.0.2.14@ver_client1_1.1,R5@192.0.2.51@ver_client1_1.1,R8@192.0.2.18@ver_client1_1.1" \
+    E2E_STATE="$state" E2E_SILENT=R4 E2E_MORE=R8 E2E_SHARED=X-B15,X-C01 \
+    XDG_CONFIG_HOME="$E2E_TMP/config" \
     e2e_run pc "$TAVRIN_E2E_SITE" "$@"
 
 echo "e2e: tavrin site tab: ok"

@@ -1,23 +1,33 @@
 // Drives tavrin's Site tab against simulated readers in other network
 // namespaces (set up by tavrin_site.sh): a refresh lists every reader once with
-// its firmware, the setting form's format group applied to three readers and
-// verified, a reader that acknowledges without storing shown as not verified,
-// a backup put back by a restore, and planned addresses that skip a taken one,
-// each reader verified at its new address. The simulator's saved blocks are
-// the proof. With --screenshot FILE it searches from the Setting tab, lists the
-// readers, applies a group and saves a picture of the tab.
+// its firmware, Check all under a filter, the setting form's format group
+// previewed and applied to three readers and verified, only the fields edited
+// since the form was filled sent, a reader that acknowledges without storing
+// shown as not verified, a backup put back by a restore, and planned addresses
+// that skip a taken one, each reader verified at its new address. The
+// simulator's saved blocks are the proof. With --screenshot FILE it searches
+// from the Setting tab, lists the readers, applies a group and saves a picture
+// of the tab.
 //
 // Environment: E2E_READERS "NAME@ADDRESS@FIRMWARE,..." (every reader that must
 // answer), E2E_STATE the simulator's state directory (NAME.block files),
-// E2E_SILENT the reader that acknowledges without storing.
+// E2E_SILENT the reader that acknowledges without storing, E2E_SHARED the
+// names of two readers on one address (listed besides E2E_READERS), E2E_MORE
+// the reader that changes a byte outside the set output type command it takes.
+#include "protocol/parameters.h"
+#include "site/writeplan.h"
 #include "tavrin/sitetab.h"
 #include "tavrin/widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,6 +70,39 @@ QString dotted(const QByteArray &b, int off)
         .arg(uint8_t(b[off]));
 }
 
+// The named fields whose values differ between two saved blocks, by the
+// protocol's field table.
+QStringList changedFields(const QByteArray &a, const QByteArray &b)
+{
+    QStringList out;
+    const auto block = [](const QByteArray &x) {
+        return proto::ParameterBlock::fromBytes(reinterpret_cast<const uint8_t *>(x.constData()),
+                                                size_t(x.size()));
+    };
+    for (const site::FieldDifference &d : site::diffBlocks(block(a), block(b)))
+        out << d.field->name;
+    out.sort();
+    return out;
+}
+
+// The fields a preview lists for one reader ("NAME (ADDRESS): changes: N"
+// followed by indented "field: before → after" lines), sorted.
+QStringList previewedFields(const QString &preview, const QString &name)
+{
+    QStringList out;
+    bool in = false;
+    for (const QString &line : preview.split('\n')) {
+        if (!line.startsWith(' ')) {
+            in = line.startsWith(name + " (");
+            continue;
+        }
+        if (in)
+            out << line.trimmed().section(':', 0, 0);
+    }
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class TavrinSite : public QObject
@@ -70,9 +113,13 @@ private slots:
     void initTestCase();
     void refreshListsEveryReaderOnce();
     void rangesAreRemembered();
+    void checkAllUnderAFilter();
     void applyFormatToThree();
+    void onlyEditedFieldsAreSent();
     void readerThatDoesNotStoreIsNotVerified();
     void backupThenRestore();
+    void warningsReachTheResult();
+    void sharedRowsAreRefused();
     void assignSkipsTakenAddress();
     void cleanupTestCase();
 
@@ -107,10 +154,59 @@ private:
         return done.count() > 0 || done.wait(timeoutMs);
     }
     QString status() const { return tab->findChild<QLabel *>("label_site_status")->text(); }
+    // Every result in sight at the window's size, and not cut.
+    bool resultsReadable() const
+    {
+        const QHeaderView *header = tab->view()->horizontalHeader();
+        const int x = header->sectionViewportPosition(SiteInventoryModel::Result);
+        const int width = header->sectionSize(SiteInventoryModel::Result);
+        if (x < 0 || x + width > tab->view()->viewport()->width())
+            return false;
+        for (int r = 0; r < tab->model()->rowCount(); ++r) {
+            const QString text =
+                cell(QString::fromUtf8(tab->model()->reader(r).name()), SiteInventoryModel::Result);
+            if (tab->view()->fontMetrics().horizontalAdvance(text) > width)
+                return false;
+        }
+        return true;
+    }
+    QDialog *shownPreview() const
+    {
+        for (QDialog *d : tab->findChildren<QDialog *>("dialog_site_preview"))
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+    QString logPane() const
+    {
+        return w->findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText();
+    }
+    // Apply: waits for the preview's dialog, checks that it shows what
+    // previewText() holds, and sends.
+    // `warned`: whether the preview warned that the form was never filled.
+    bool applyAndSend(GroupChoice groups, bool *warned = nullptr)
+    {
+        if (!run([&] { return tab->applyToChecked(groups); }))
+            return false;
+        QDialog *dialog = shownPreview();
+        if (!dialog)
+            return false;
+        if (warned)
+            *warned = dialog->findChild<QLabel *>("label_site_preview_warning") != nullptr;
+        auto *list = dialog->findChild<QPlainTextEdit *>("plainTextEdit_site_preview");
+        if (!list || list->toPlainText() != tab->previewText())
+            return false;
+        return run([&] {
+            dialog->findChild<QPushButton *>("pushButton_site_send")->click();
+            return tab->isBusy();
+        });
+    }
 
     std::unique_ptr<Widget> w;
     SiteTab *tab = nullptr;
     QMap<QString, Expected> readers;
+    QStringList shared = qEnvironmentVariable("E2E_SHARED").split(',', Qt::SkipEmptyParts);
+    int listed() const { return readers.size() + shared.size(); }
     QTemporaryDir backups;
 };
 
@@ -139,7 +235,9 @@ void TavrinSite::refreshListsEveryReaderOnce()
         for (int r = 0; r < tab->model()->rowCount(); ++r)
             names << QString::fromUtf8(tab->model()->reader(r).name());
         names.sort();
-        QCOMPARE(names, readers.keys());
+        QStringList all = readers.keys() + shared;
+        all.sort();
+        QCOMPARE(names, all);
     }
     for (auto it = readers.cbegin(); it != readers.cend(); ++it) {
         QCOMPARE(cell(it.key(), SiteInventoryModel::Address), it->address);
@@ -148,8 +246,10 @@ void TavrinSite::refreshListsEveryReaderOnce()
         QVERIFY(!i.data(SiteInventoryModel::StaleRole).toBool());
         QVERIFY(!i.data(SiteInventoryModel::DuplicateRole).toBool());
     }
-    QCOMPARE(tab->view()->model()->rowCount(), readers.size());
-    QVERIFY2(status().startsWith(QString::number(readers.size()) + " readers listed"),
+    for (const QString &n : shared)
+        QVERIFY(tab->model()->index(row(n), 0).data(SiteInventoryModel::DuplicateRole).toBool());
+    QCOMPARE(tab->view()->model()->rowCount(), listed());
+    QVERIFY2(status().startsWith(QString::number(listed()) + " readers listed"),
              qPrintable(status()));
 }
 
@@ -166,8 +266,42 @@ void TavrinSite::rangesAreRemembered()
     QCOMPARE(other.searchRanges(), ranges);
     // The ranges are searched too, and find nobody new.
     QVERIFY(run([&] { return tab->refresh(); }));
-    QCOMPARE(tab->model()->rowCount(), readers.size());
+    QCOMPARE(tab->model()->rowCount(), listed());
     QVERIFY(tab->setSearchRanges({}));
+}
+
+// Check all and Check none act on the rows the filter shows; the count says
+// how many are checked and how many of them the filter hides.
+void TavrinSite::checkAllUnderAFilter()
+{
+    auto *filter = tab->findChild<QLineEdit *>();
+    const auto count = [&] { return tab->findChild<QLabel *>("label_site_checked")->text(); };
+    tab->findChild<QPushButton *>("pushButton_site_check_none")->click();
+    QTRY_COMPARE(count(), QString("0 checked"));
+    filter->setText("198.51.100.");
+    tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
+    QStringList checked;
+    for (int r = 0; r < tab->model()->rowCount(); ++r)
+        if (tab->model()->reader(r).checked)
+            checked << QString::fromUtf8(tab->model()->reader(r).name());
+    QStringList far;
+    for (auto it = readers.cbegin(); it != readers.cend(); ++it)
+        if (it->address.startsWith("198.51.100."))
+            far << it.key();
+    QVERIFY(!far.isEmpty());
+    QCOMPARE(checked, far);
+    QTRY_COMPARE(count(), QString("%1 checked").arg(far.size()));
+    filter->setText("192.0.2.");
+    QTRY_COMPARE(
+        count(),
+        QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
+    tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
+    tab->findChild<QPushButton *>("pushButton_site_check_none")->click();
+    QTRY_COMPARE(
+        count(),
+        QString("%1 checked, %1 of them hidden by the filter and left out").arg(far.size()));
+    filter->clear();
+    QTRY_COMPARE(count(), QString("%1 checked").arg(far.size()));
 }
 
 void TavrinSite::applyFormatToThree()
@@ -179,10 +313,12 @@ void TavrinSite::applyFormatToThree()
     for (const QString &n : readers.keys())
         before[n] = savedBlock(n);
 
-    // The Setting tab's form says WG26, with pulses of 400 and 2000 µs.
+    // The Setting tab's form is edited to WG26, with pulses of 500 and 2100 µs.
     w->findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(5);
-    w->findChild<QLineEdit *>("lineEdit_wg_low_pulse")->setText("400");
-    w->findChild<QLineEdit *>("lineEdit_wg_high_pulse")->setText("2000");
+    w->findChild<QLineEdit *>("lineEdit_wg_low_pulse")->setText("500");
+    w->findChild<QLineEdit *>("lineEdit_wg_high_pulse")->setText("2100");
+    // Edited, but greyed out for WG26: not sent.
+    w->findChild<QCheckBox *>("checkBox_usbhid_last_add_newline")->toggle();
     w->findChild<QLineEdit *>("lineEdit_ip")->setText("10.9.9.9"); // never sent
     checkOnly(three);
     tab->findChild<QCheckBox *>("checkBox_site_network")->setChecked(false);
@@ -190,6 +326,21 @@ void TavrinSite::applyFormatToThree()
     tab->findChild<QCheckBox *>("checkBox_site_external")->setChecked(false);
     QVERIFY(run([&] {
         tab->findChild<QPushButton *>("pushButton_site_apply")->click();
+        return tab->isBusy();
+    }));
+    // Nothing is sent before the preview is confirmed.
+    for (const QString &n : readers.keys())
+        QCOMPARE(savedBlock(n), before[n]);
+    QDialog *dialog = shownPreview();
+    QVERIFY(dialog);
+    // The form was never filled from a reader or a file: the preview says so.
+    QVERIFY(dialog->findChild<QLabel *>("label_site_preview_warning"));
+    const QString preview = tab->previewText();
+    QVERIFY2(preview.contains("output_type: 1 (USB virtual keyboard) → 6 (WG26)") &&
+                 !preview.contains("usbhid"),
+             qPrintable(preview));
+    QVERIFY(run([&] {
+        dialog->findChild<QPushButton *>("pushButton_site_send")->click();
         return tab->isBusy();
     }));
 
@@ -202,13 +353,63 @@ void TavrinSite::applyFormatToThree()
         }
         QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
         QCOMPARE(int(after[408]), 6);
-        QCOMPARE(int(after[508]), 20);
-        QCOMPARE(int(after[512]), 4);
-        // Nothing outside the format group moved; the address stayed.
-        QCOMPARE(after.left(408), before[n].left(408));
+        QCOMPARE(int(after[508]), 21);
+        QCOMPARE(int(after[512]), 5);
+        // Exactly what the preview listed changed; the address stayed.
+        QCOMPARE(changedFields(before[n], after), previewedFields(preview, n));
         QCOMPARE(dotted(after, 4), readers[n].address);
     }
     QCOMPARE(status(), QString("3 of 3 readers verified, 0 failed."));
+    QVERIFY2(logPane().contains("3 of 3 readers verified, 0 failed."), qPrintable(logPane()));
+
+    QVERIFY(resultsReadable());
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                 .match(cell(three.first(), SiteInventoryModel::Seen))
+                 .hasMatch(),
+             qPrintable(cell(three.first(), SiteInventoryModel::Seen)));
+}
+
+// With the form filled from a reader's backup, only the server is edited: each
+// reader, on either network, gets that field alone; gateway and DNS stay theirs.
+void TavrinSite::onlyEditedFieldsAreSent()
+{
+    const QString source = readers.firstKey();
+    QVERIFY(backups.isValid());
+    checkOnly({source});
+    QVERIFY(run([&] { return tab->backupChecked(backups.path()); }));
+    QVERIFY(tab->loadIntoForm(backups.filePath(source + "_" + readers[source].address + ".block")));
+    w->findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
+    w->findChild<QLineEdit *>("lineEdit_server_addr")->setText("reports.site.test");
+
+    QMap<QString, QByteArray> before;
+    for (const QString &n : readers.keys())
+        before[n] = savedBlock(n);
+    const QString silent = qEnvironmentVariable("E2E_SILENT");
+    QStringList targets = readers.keys();
+    targets.removeAll(silent);
+    checkOnly(targets);
+    // Cancelled, the preview sends nothing.
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{true, false, false}); }));
+    QVERIFY(shownPreview());
+    shownPreview()->reject();
+    QCOMPARE(status(), QString("Nothing was sent."));
+    for (const QString &n : readers.keys())
+        QCOMPARE(savedBlock(n), before[n]);
+    bool warned = true;
+    QVERIFY(applyAndSend(GroupChoice{true, false, false}, &warned));
+    QVERIFY(!warned);
+    for (const QString &n : targets) {
+        QCOMPARE(previewedFields(tab->previewText(), n), QStringList{"server_addr"});
+        QCOMPARE(changedFields(before[n], savedBlock(n)), QStringList{"server_addr"});
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
+    }
+    // A second run's results replace the first's.
+    checkOnly({targets.first()});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{true, false, false}); }));
+    QCOMPARE(cell(targets.first(), SiteInventoryModel::Result), QString("no change needed"));
+    for (const QString &n : targets.mid(1))
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString());
+    QVERIFY(!shownPreview());
 }
 
 void TavrinSite::readerThatDoesNotStoreIsNotVerified()
@@ -217,8 +418,19 @@ void TavrinSite::readerThatDoesNotStoreIsNotVerified()
     const QByteArray before = savedBlock(silent);
     QVERIFY(before[408] != 6); // so that the write would change it
     checkOnly({silent});
-    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    // The form, filled from a reader since, has no edit of the format group:
+    // the whole group is asked for.
+    auto *whole = tab->findChild<QCheckBox *>("checkBox_site_whole_groups");
+    QVERIFY(!run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QVERIFY2(status().startsWith("No field of the chosen groups was edited"), qPrintable(status()));
+    whole->setChecked(true);
+    QVERIFY(applyAndSend(GroupChoice{false, true, false}));
+    whole->setChecked(false);
     QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ not verified"));
+    QVERIFY(resultsReadable());
+    // The failure is in the log pane too.
+    QVERIFY2(logPane().contains(silent + " (") && logPane().contains("not verified — output_type"),
+             qPrintable(logPane()));
     const QModelIndex result = tab->model()->index(row(silent), SiteInventoryModel::Result);
     QVERIFY(result.data(Qt::ToolTipRole).toString().contains("output_type"));
     QCOMPARE(savedBlock(silent), before);
@@ -240,7 +452,7 @@ void TavrinSite::backupThenRestore()
     QCOMPARE(cell(name, SiteInventoryModel::Result), QString("✓ saved"));
 
     w->findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(0);
-    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QVERIFY(applyAndSend(GroupChoice{false, true, false}));
     QCOMPARE(int(savedBlock(name)[408]), 1);
 
     QVERIFY(run([&] { return tab->restore(file, row(name), false); }));
@@ -252,6 +464,72 @@ void TavrinSite::backupThenRestore()
     QCOMPARE(w->findChild<QComboBox *>("comboBox_output_type")->currentIndex(), 5);
     QCOMPARE(w->findChild<QLineEdit *>("lineEdit_ip")->text(), readers[name].address);
     w->findChild<QTabWidget *>("tabWidget")->setCurrentWidget(tab);
+}
+
+// A reader that changes a byte outside what it was sent is verified, and the
+// Result and its tooltip say what else changed.
+void TavrinSite::warningsReachTheResult()
+{
+    const QString more = qEnvironmentVariable("E2E_MORE");
+    QVERIFY(savedBlock(more)[408] != 6); // the form says WG26: set output type goes out
+    checkOnly({more});
+    // The form was filled from a backup since: its format group goes whole.
+    tab->findChild<QCheckBox *>("checkBox_site_whole_groups")->setChecked(true);
+    QVERIFY(applyAndSend(GroupChoice{false, true, false}));
+    QCOMPARE(cell(more, SiteInventoryModel::Result), QString("✓ verified, with warnings"));
+    const QModelIndex result = tab->model()->index(row(more), SiteInventoryModel::Result);
+    QCOMPARE(result.data(Qt::ToolTipRole).toString(),
+             QString("bytes 100 to 100 changed although not written"));
+    QCOMPARE(int(savedBlock(more)[408]), 6);
+}
+
+// Two readers on one address: neither row is written or backed up, and
+// neither reader's block changes; nor is a greyed row's.
+void TavrinSite::sharedRowsAreRefused()
+{
+    QCOMPARE(shared.size(), 2);
+    QMap<QString, QByteArray> before;
+    for (const QString &n : shared)
+        before[n] = savedBlock(n);
+    checkOnly(shared);
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, false}); }));
+    QTemporaryDir folder;
+    QVERIFY(run([&] { return tab->backupChecked(folder.path()); }));
+    for (const QString &n : shared) {
+        QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✗ refused"));
+        const QModelIndex result = tab->model()->index(row(n), SiteInventoryModel::Result);
+        // A tinted row's tooltip names the other reader, on every cell.
+        QVERIFY(result.data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("Address 192.0.2.25 is also held by X-"));
+        QCOMPARE(savedBlock(n), before[n]);
+    }
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+    // A greyed row (silent in the last refresh; here a refresh that heard
+    // everyone but it) is refused the same way until it answers again.
+    const QString silent = readers.lastKey();
+    SiteInventoryModel *model = tab->model();
+    model->beginRefresh();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (r != row(silent))
+            model->addReply(model->reader(r).record, QDateTime::currentDateTime());
+    model->endRefresh();
+    QVERIFY(model->reader(row(silent)).stale);
+    const QByteArray silentBefore = savedBlock(silent);
+    checkOnly({silent});
+    QVERIFY(run([&] { return tab->applyToChecked(GroupChoice{false, true, true}); }));
+    QCOMPARE(cell(silent, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY(model->index(row(silent), SiteInventoryModel::Result)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .startsWith("This reader did not answer the last refresh"));
+    QCOMPARE(savedBlock(silent), silentBefore);
+    QVERIFY(!shownPreview());
+    QCOMPARE(status(), QString("Nothing was sent."));
+    QVERIFY(run([&] { return tab->refresh(); }));
+    QVERIFY(!model->reader(row(silent)).stale);
+    tab->findChild<QCheckBox *>("checkBox_site_whole_groups")->setChecked(false);
 }
 
 // Two readers get addresses from .50: .51 is held by a listed reader, so the
@@ -279,7 +557,7 @@ void TavrinSite::assignSkipsTakenAddress()
     QCOMPARE(got, planned);
     // A refresh finds them at their new addresses, in the rows they had.
     QVERIFY(run([&] { return tab->refresh(); }));
-    QCOMPARE(tab->model()->rowCount(), readers.size());
+    QCOMPARE(tab->model()->rowCount(), listed());
 }
 
 void TavrinSite::cleanupTestCase()
@@ -303,12 +581,21 @@ int screenshot(const QString &file)
     QSignalSpy done(tab, &SiteTab::workFinished);
     tab->refresh();
     done.wait(20000);
-    // Every reader, the one that does not store among them.
+    // Every reader, the one that does not store among them. The readers are
+    // first set to another output type, so that every picture of a series
+    // shows the same writes.
     tab->findChild<QPushButton *>("pushButton_site_check_all")->click();
-    w.findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(5);
-    done.clear();
-    tab->applyToChecked(GroupChoice{false, true, false});
-    done.wait(20000);
+    for (int outputType : {0, 5}) {
+        // The start-up form says 0 already: that group goes whole.
+        tab->findChild<QCheckBox *>("checkBox_site_whole_groups")->setChecked(outputType == 0);
+        w.findChild<QComboBox *>("comboBox_output_type")->setCurrentIndex(outputType);
+        done.clear();
+        tab->applyToChecked(GroupChoice{false, true, false});
+        done.wait(20000);
+        done.clear();
+        if (tab->sendPreview())
+            done.wait(20000);
+    }
     tab->view()->resizeColumnsToContents();
     QTest::qWait(300);
     if (!w.grab().save(file)) {

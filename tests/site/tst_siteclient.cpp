@@ -1,6 +1,8 @@
 // The client, discovery, write jobs and batches against simulated readers in
 // this process, on loopback (each test binary runs in a namespace of its own).
 #include "protocol/commands.h"
+#include "protocol/discovery.h"
+#include "protocol/packet.h"
 #include "readersim/readermodel.h"
 #include "readersim/readerspec.h"
 #include "readersim/simulator.h"
@@ -10,10 +12,15 @@
 #include "site/readerjob.h"
 #include "tests/site/assignments.h"
 
+#include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QUdpSocket>
+#include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 
 using namespace site;
 
@@ -44,10 +51,21 @@ private slots:
     void newAddressIsVerifiedThere();
     void ackWithoutApplyingIsNotVerified();
     void batchRunsEveryItem();
+    void otherReaderAtTheAddressIsRefused_data();
+    void otherReaderAtTheAddressIsRefused();
+    void senselessAddressesAreNotSent_data();
+    void senselessAddressesAreNotSent();
+    void wholeSlicesAreVerified_data();
+    void wholeSlicesAreVerified();
+    void changedSinceReadIsRefused();
+    void forgedBlockIsNotWrittenBack();
 
 private:
     void startClient(int timeoutMs = 300, int retries = 2);
-    WriteOutcome write(quint32 address, const WriteRequest &request);
+    WriteOutcome write(quint32 address, const WriteRequest &request,
+                       std::optional<NameField> name = std::nullopt);
+    // Request ids other than search and block reads that reached the readers.
+    QList<uint> writesReceived() const;
     int readerIndex(quint32 address) const { return sim->readerAt(address); }
 
     std::unique_ptr<readersim::Simulator> sim;
@@ -97,16 +115,34 @@ void tst_SiteClient::startClient(int timeoutMs, int retries)
     QVERIFY(client->localPort() != proto::SEARCH_PORT && client->localPort() != 0);
 }
 
-WriteOutcome tst_SiteClient::write(quint32 address, const WriteRequest &request)
+WriteOutcome tst_SiteClient::write(quint32 address, const WriteRequest &request,
+                                   std::optional<NameField> name)
 {
     ReaderTarget target;
     target.address = address;
+    target.nameField = name;
     WriteJob job(client.get(), target, request);
     QSignalSpy done(&job, &WriteJob::finished);
     job.start();
     if (!done.wait(10000))
         qWarning("the write did not finish");
     return job.outcome();
+}
+
+QList<uint> tst_SiteClient::writesReceived() const
+{
+    QList<uint> out;
+    for (uint id : received)
+        if (id != proto::CMD_SEARCH && id != proto::CMD_GET_PARAMETERS)
+            out << id;
+    return out;
+}
+
+NameField nameField(const char *name)
+{
+    NameField n{};
+    std::copy(name, name + std::strlen(name), n.begin());
+    return n;
 }
 
 void tst_SiteClient::readsBlockAndVersion()
@@ -222,8 +258,9 @@ void tst_SiteClient::writeSendsOnlyChangedCommands()
     const WriteOutcome o = write(R1, request);
     QCOMPARE(o.result, WriteOutcome::Result::Verified);
     QVERIFY(o.verification.warnings.empty());
-    // Read, the changed commands in order (set network last), read back.
-    QCOMPARE(received, (QList<uint>{30, 2, 6, 38, 32, 30}));
+    // Who answers, read, the changed commands in order (set network last), who
+    // answers now, read back.
+    QCOMPARE(received, (QList<uint>{2, 30, 6, 38, 32, 2, 30}));
     const proto::ParameterBlock after = sim->reader(readerIndex(R1)).block();
     QStringList changed;
     for (const FieldDifference &d : diffBlocks(before, after))
@@ -287,6 +324,246 @@ void tst_SiteClient::batchRunsEveryItem()
                           WriteOutcome::Result::Verified, WriteOutcome::Result::NoReply,
                           WriteOutcome::Result::Verified, WriteOutcome::Result::NoReply}));
     QCOMPARE(sim->reader(readerIndex(R3)).block().u32(proto::field::restart_interval), 2u);
+}
+
+void tst_SiteClient::otherReaderAtTheAddressIsRefused_data()
+{
+    QTest::addColumn<bool>("secondReader"); // C01 answers searches at R1's address too
+    QTest::addColumn<QString>("expected");  // the name the write is meant for
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("another reader holds the address") << false << "B15"
+                                                      << "127.0.0.11 is answered by R1, not B15";
+    QTest::newRow("two readers on one address") << true << "R1"
+                                                << "127.0.0.11 is answered by 2 readers: R1, C01";
+    QTest::newRow("two readers, no name given")
+        << true << QString() << "127.0.0.11 is answered by 2 readers: R1, C01";
+}
+
+void tst_SiteClient::otherReaderAtTheAddressIsRefused()
+{
+    QFETCH(bool, secondReader);
+    QFETCH(QString, expected);
+    QFETCH(QString, reason);
+    if (secondReader) {
+        // A reader whose block says R1's address: it answers every search there,
+        // while R1 takes the other requests, as on a network with one address
+        // twice.
+        QVERIFY(sim->addReader(readersim::ReaderModel(
+            "C01", readersim::ReaderModel::factoryBlock(0x7F000014, readersim::netmaskOf(8)))));
+        readersim::ReaderModel &c01 = sim->reader(sim->readerAt(0x7F000014));
+        proto::ParameterBlock b = c01.block();
+        b.setU32(proto::field::ip, R1);
+        c01.setBlock(b);
+    }
+    const std::optional<NameField> name =
+        expected.isEmpty() ? std::nullopt
+                           : std::optional<NameField>(nameField(qPrintable(expected)));
+    const proto::ParameterBlock before = sim->reader(readerIndex(R1)).block();
+    WriteRequest request;
+    request.assignments = assign({"server_port=81"});
+    const WriteOutcome o = write(R1, request, name);
+    QCOMPARE(o.result, WriteOutcome::Result::Refused);
+    QCOMPARE(o.reason, reason + "; nothing was sent");
+    QCOMPARE(writesReceived(), QList<uint>());
+    QVERIFY(sim->reader(readerIndex(R1)).block() == before);
+
+    // A backup under that name is refused the same way.
+    BackupResult backup;
+    bool done = false;
+    readBackup(client.get(), R1, name, [&](const BackupResult &r) { backup = r, done = true; });
+    QTRY_VERIFY(done);
+    QVERIFY(!backup.ok && backup.refused);
+    QCOMPARE(backup.error, reason);
+}
+
+void tst_SiteClient::senselessAddressesAreNotSent_data()
+{
+    // R2 is 127.0.0.12/8, gateway 127.0.0.1 (this computer's loopback address).
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("result");
+    const int bad = int(WriteOutcome::Result::BadValue);
+    const int refused = int(WriteOutcome::Result::Refused);
+    QTest::newRow("ip 0.0.0.0") << QStringList{"ip=0.0.0.0"} << "0.0.0.0 is no reader" << bad;
+    QTest::newRow("ip broadcast") << QStringList{"ip=255.255.255.255"} << "broadcast" << bad;
+    QTest::newRow("ip multicast") << QStringList{"ip=224.0.0.1"} << "multicast" << bad;
+    QTest::newRow("ip network address")
+        << QStringList{"ip=127.0.0.0"} << "network address of 127.0.0.0/8" << bad;
+    QTest::newRow("ip broadcast of its netmask")
+        << QStringList{"ip=127.255.255.255"} << "broadcast address of 127.0.0.0/8" << bad;
+    QTest::newRow("ip the gateway") << QStringList{"ip=127.0.0.1"} << "the gateway's" << bad;
+    QTest::newRow("ip off the reader's network")
+        << QStringList{"ip=192.0.2.50"} << "gateway: 127.0.0.1 is not a host" << bad;
+    QTest::newRow("ip held by another reader")
+        << QStringList{"ip=127.0.0.11"} << "127.0.0.11 is held by R1 already" << refused;
+    QTest::newRow("ip on no network of this computer")
+        << QStringList{"ip=10.1.2.3", "netmask=255.0.0.0", "gateway=10.0.0.1"}
+        << "10.1.2.3 is on no network of this computer" << refused;
+    QTest::newRow("netmask not contiguous")
+        << QStringList{"netmask=255.0.255.0"} << "not contiguous" << bad;
+    QTest::newRow("netmask /0") << QStringList{"netmask=0.0.0.0"} << "(/0)" << bad;
+    QTest::newRow("netmask /31") << QStringList{"netmask=255.255.255.254"} << "(/31)" << bad;
+    QTest::newRow("netmask /32") << QStringList{"netmask=255.255.255.255"} << "(/32)" << bad;
+    QTest::newRow("gateway 0.0.0.0") << QStringList{"gateway=0.0.0.0"} << "no gateway" << bad;
+    QTest::newRow("gateway outside the network")
+        << QStringList{"gateway=10.0.0.1"} << "not a host of the reader's network" << bad;
+    QTest::newRow("gateway the reader itself")
+        << QStringList{"gateway=127.0.0.12"} << "the gateway's address" << bad;
+    QTest::newRow("server address out of range")
+        << QStringList{"server_addr=192.0.2.300"} << "neither an IPv4 address nor a host" << bad;
+    QTest::newRow("server host name with a blank")
+        << QStringList{"server_addr=my server"} << "neither an IPv4 address nor a host" << bad;
+}
+
+void tst_SiteClient::senselessAddressesAreNotSent()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, reason);
+    QFETCH(int, result);
+    // Taken as typed, unchecked, so that the write job itself refuses them.
+    WriteRequest request;
+    for (const QString &v : values)
+        request.assignments.push_back({proto::findField(v.section('=', 0, 0).toStdString()),
+                                       v.section('=', 1).toStdString()});
+    const proto::ParameterBlock before = sim->reader(readerIndex(R2)).block();
+    const WriteOutcome o = write(R2, request);
+    QCOMPARE(int(o.result), result);
+    QVERIFY2(o.reason.contains(reason), qPrintable(o.reason));
+    QCOMPARE(writesReceived(), QList<uint>());
+    QVERIFY(sim->reader(readerIndex(R2)).block() == before);
+    // Where it was only the network: --force sends it.
+    QCOMPARE(o.needsForce, reason.contains("no network of this computer"));
+}
+
+void tst_SiteClient::wholeSlicesAreVerified_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<uint>("faultOn");
+    QTest::addColumn<QString>("alsoWrite"); // offset=byte
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("said"); // the reason, or the warning
+    const int verified = int(WriteOutcome::Result::Verified);
+    const int notVerified = int(WriteOutcome::Result::NotVerified);
+    QTest::newRow("gateway and DNS changed with set network")
+        << QStringList{"server_port=81"} << uint(proto::CMD_SET_NETWORK) << "12=09,16=08"
+        << notVerified
+        << "gateway: wrote 127.0.0.1, reads 127.0.0.9 (sent unchanged in the same command); dns1";
+    QTest::newRow("a slot's upper byte in the slice sent")
+        << QStringList{"output_type=WG26"} << uint(proto::CMD_SET_OUTPUT_TYPE) << "409=01"
+        << notVerified << "output_type: its bytes read back other than sent";
+    QTest::newRow("a field outside the slices sent")
+        << QStringList{"output_type=WG26"} << uint(proto::CMD_SET_OUTPUT_TYPE) << "504=00"
+        << verified << "buzzer changed although not written: 1 (on) -> 0 (off)";
+    QTest::newRow("reserved bytes outside the slices sent")
+        << QStringList{"output_type=WG26"} << uint(proto::CMD_SET_OUTPUT_TYPE) << "100=07"
+        << verified << "bytes 100 to 100 changed although not written";
+}
+
+void tst_SiteClient::wholeSlicesAreVerified()
+{
+    QFETCH(QStringList, values);
+    QFETCH(uint, faultOn);
+    QFETCH(QString, alsoWrite);
+    QFETCH(int, result);
+    QFETCH(QString, said);
+    readersim::Faults f;
+    f.commands = {faultOn};
+    for (const QString &w : alsoWrite.split(','))
+        f.alsoWrite.emplace_back(w.section('=', 0, 0).toUInt(),
+                                 uint8_t(w.section('=', 1).toUInt(nullptr, 16)));
+    sim->setFaults(f);
+    WriteRequest request;
+    request.assignments = assign(values);
+    const WriteOutcome o = write(R3, request);
+    QCOMPARE(int(o.result), result);
+    QStringList warnings;
+    for (const std::string &w : o.verification.warnings)
+        warnings << QString::fromStdString(w);
+    const QString text =
+        o.result == WriteOutcome::Result::Verified ? warnings.join("; ") : o.reason;
+    QVERIFY2(text.startsWith(said), qPrintable(text));
+}
+
+void tst_SiteClient::changedSinceReadIsRefused()
+{
+    // Someone else sets the server port after this write read the block; the
+    // block is read again before set network goes out, and the write stops.
+    ReaderTarget target;
+    target.address = R1;
+    WriteRequest request;
+    request.assignments = assign({"server_addr=192.0.2.1"});
+    request.freshMs = 0;
+    WriteJob job(client.get(), target, request);
+    connect(&job, &WriteJob::planned, this, [this] {
+        readersim::ReaderModel &r1 = sim->reader(readerIndex(R1));
+        proto::ParameterBlock b = r1.block();
+        b.setU32(proto::field::server_port, 8443);
+        r1.setBlock(b);
+    });
+    QSignalSpy done(&job, &WriteJob::finished);
+    job.start();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(job.outcome().result, WriteOutcome::Result::Refused);
+    QCOMPARE(job.outcome().reason,
+             QString("changed by someone else since it was read; nothing was sent"));
+    QCOMPARE(writesReceived(), QList<uint>());
+    QCOMPARE(sim->reader(readerIndex(R1)).block().u32(proto::field::server_port), 8443u);
+}
+
+void tst_SiteClient::forgedBlockIsNotWrittenBack()
+{
+    // A scripted reader whose block replies carry another network group (a
+    // forger's gateway and server) than its search reply: set server_port
+    // must not write them back.
+    constexpr quint32 FAKE = 0x7F000032; // 127.0.0.50
+    const proto::ParameterBlock real =
+        readersim::ReaderModel::factoryBlock(FAKE, readersim::netmaskOf(8));
+    proto::ParameterBlock forged = real;
+    forged.setU32(proto::field::gateway, 0x0A060606);
+    forged.setText(proto::field::server_addr, "forger.example");
+    QUdpSocket reader;
+    QVERIFY(reader.bind(QHostAddress(FAKE), 0));
+    QList<uint> taken;
+    connect(&reader, &QUdpSocket::readyRead, this, [&] {
+        while (reader.hasPendingDatagrams()) {
+            const QNetworkDatagram d = reader.receiveDatagram();
+            if (d.data().size() != int(proto::PACKAGE_HEADER_LEN))
+                continue; // the data half of a request
+            const uint id = qFromLittleEndian<quint32>(d.data().constData() + 8);
+            taken << id;
+            std::vector<uint8_t> data;
+            if (id == proto::CMD_SEARCH) {
+                const auto rec = proto::DISCOVER_DEV_T::make("FAKE", real);
+                data.assign(rec.bytes.begin(), rec.bytes.end());
+            } else if (id == proto::CMD_GET_PARAMETERS) {
+                data.assign(forged.data(), forged.data() + proto::PARAMETER_BLOCK_LEN);
+            }
+            const proto::HeaderBytes h =
+                proto::encodeHeader(proto::buildHeader(id + 1, data.data(), data.size()));
+            QByteArray reply(reinterpret_cast<const char *>(h.data()), int(h.size()));
+            reply.append(reinterpret_cast<const char *>(data.data()), int(data.size()));
+            reader.writeDatagram(reply, d.senderAddress(), quint16(d.senderPort()));
+        }
+    });
+    Client own;
+    ClientOptions o;
+    o.searchPort = o.commandPort = reader.localPort();
+    o.localAddress = 0x7F000001;
+    QVERIFY(own.open(o));
+    ReaderTarget target;
+    target.address = FAKE;
+    WriteRequest request;
+    request.assignments = assign({"server_port=81"});
+    WriteJob job(&own, target, request);
+    QSignalSpy done(&job, &WriteJob::finished);
+    job.start();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(job.outcome().result, WriteOutcome::Result::Refused);
+    QVERIFY2(job.outcome().reason.contains("another network group than its search reply"),
+             qPrintable(job.outcome().reason));
+    // Asked who it is, read twice, sent nothing.
+    QCOMPARE(taken, (QList<uint>{proto::CMD_SEARCH, proto::CMD_GET_PARAMETERS,
+                                 proto::CMD_GET_PARAMETERS}));
 }
 
 QTEST_MAIN(tst_SiteClient)

@@ -1,5 +1,6 @@
 // Site plans: what a good plan gives, and every way a plan is refused whole,
 // with the line and column named.
+#include "site/addresssense.h"
 #include "site/files.h"
 #include "site/siteplan.h"
 
@@ -17,11 +18,13 @@ private slots:
     void refused();
     void everyErrorAtOnce();
     void largePlan();
+    void moves_data();
+    void moves();
 };
 
 void tst_SitePlan::good()
 {
-    const SitePlan p = parseSitePlan("\xEF\xBB\xBFreader,server_port,server_addr,output_type\r\n"
+    const SitePlan p = parseSitePlan("\xEF\xBB\xBFreader,server_port,ntp_addr,output_type\r\n"
                                      "192.0.2.11,8080,\"a,b\",WG26\r\n"
                                      "\r\n"
                                      "front door,,,\"\"\n"
@@ -55,6 +58,9 @@ void tst_SitePlan::refused_data()
                                << "line 3, column 3: server_port: 99999 is outside 0 to 65535";
     QTest::newRow("reader twice") << QByteArray("reader,buzzer\nR1,on\nR2,on\nR1,off\n")
                                   << "line 4, column 1: reader R1 has a row already";
+    QTest::newRow("senseless address")
+        << QByteArray("reader,buzzer,netmask\nR1,on,255.255.255.0\nR2,,255.0.255.0\n")
+        << "line 3, column 3: netmask: 255.0.255.0 is no netmask";
     QTest::newRow("no reader") << QByteArray("reader,buzzer\n,on\n")
                                << "line 2, column 1: no reader";
     QTest::newRow("too many cells") << QByteArray("reader,buzzer\nR1,on,off\n")
@@ -118,6 +124,38 @@ void tst_SitePlan::largePlan()
     const SitePlan p = parseSitePlan(csv);
     QVERIFY2(p.ok, qPrintable(p.error));
     QCOMPARE(p.rows.size(), 100000);
+}
+
+void tst_SitePlan::moves_data()
+{
+    // Readers 0, 1 and 2 at .11, .12 and .13; .14 is held by a reader outside
+    // the plan; .50 and .51 are free.
+    QTest::addColumn<QList<int>>("to"); // last octet per reader, 0: not moved
+    QTest::addColumn<int>("item");      // the reader refused, -1: none
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("free addresses") << QList<int>{50, 0, 51} << -1 << QString();
+    QTest::newRow("its own address") << QList<int>{11, 0, 0} << -1 << QString();
+    QTest::newRow("one address for two readers")
+        << QList<int>{50, 0, 50} << 2 << "192.0.2.50 is given to two readers";
+    QTest::newRow("swap") << QList<int>{12, 11, 0} << 0 << "192.0.2.12 is held by another reader";
+    QTest::newRow("onto a reader outside the plan")
+        << QList<int>{0, 14, 0} << 1 << "192.0.2.14 is held by another reader";
+}
+
+void tst_SitePlan::moves()
+{
+    QFETCH(QList<int>, to);
+    QFETCH(int, item);
+    QFETCH(QString, problem);
+    const std::vector<uint32_t> current = {0xC000020B, 0xC000020C, 0xC000020D};
+    const std::vector<uint32_t> known = {0xC000020B, 0xC000020C, 0xC000020D, 0xC000020E};
+    std::vector<PlannedMove> moves;
+    for (int i = 0; i < to.size(); ++i)
+        if (to[i])
+            moves.push_back({i, 0xC0000200u | uint32_t(to[i])});
+    const MoveCheck c = checkMoves(current, moves, known);
+    QCOMPARE(c.item, item);
+    QVERIFY2(QString::fromStdString(c.problem).startsWith(problem), c.problem.c_str());
 }
 
 QTEST_APPLESS_MAIN(tst_SitePlan)

@@ -48,7 +48,8 @@ public:
 
     proto::ParameterBlock block;
     bool answerParameterRead = true;
-    QList<QByteArray> received; // every datagram, in arrival order
+    QList<QByteArray> received;       // every datagram from a tool's port, in arrival order
+    QList<QByteArray> fromOtherPorts; // the others
 
 private:
     void read()
@@ -58,7 +59,12 @@ private:
             QHostAddress from;
             quint16 port = 0;
             socket_.readDatagram(d.data(), d.size(), &from, &port);
-            received << d;
+            // The tools send from their own ports; a socket of another port
+            // (the checks a Set makes first) is kept apart.
+            if (port == proto::SEARCH_PORT || port == proto::COMMAND_PORT)
+                received << d;
+            else
+                fromOtherPorts << d;
             if (answerParameterRead && d.size() == 17 &&
                 proto::decodeHeader(reinterpret_cast<const uint8_t *>(d.constData())).cmdId ==
                     proto::CMD_GET_PARAMETERS) {

@@ -76,6 +76,7 @@ private slots:
     void writeCarriesReadBytes();
     void longReaderValuesGoBackWhole();
     void setNetworkSendsTheReadersName();
+    void setWarnsOfValuesChangedSinceRead();
     void invalidFieldsSendNothing_data();
     void invalidFieldsSendNothing();
     void setNetworkFollowsTheNewAddress();
@@ -699,6 +700,48 @@ void TestSettingWindow::setNetworkSendsTheReadersName()
                                 "3139322e3136382e312e3130") +
                             QByteArray(36, '\0') + hex("50000000 02000000");
     QCOMPARE(capture.take(2), requestDatagrams(32, data));
+}
+
+// Another tool changed the reader after the form was read: the Set still sends
+// exactly the form's values (as specified), and the log says what it wrote
+// over. A Set over unchanged values says nothing.
+void TestSettingWindow::setWarnsOfValuesChangedSinceRead()
+{
+    FakeReader reader("127.0.0.2");
+    reader.block.setU32(field::output_type, 1);
+    listAndSelect(reader, "R1");
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    const auto warnings = [this] { return log().filter("Warning").size(); };
+
+    reader.received.clear();
+    click("pushButton_set_format");
+    QTRY_COMPARE(reader.received.size(), 16);
+    QCOMPARE(reader.received.mid(0, 2), requestDatagrams(6, hex("01000000")));
+    QTRY_COMPARE(reader.fromOtherPorts.size(), 1);
+    // The reader stores what the Set sent.
+    for (int i = 0; i + 1 < reader.received.size(); i += 2) {
+        const QByteArray &data = reader.received.at(i + 1);
+        QVERIFY(reader.block.applySlice(
+            decodeHeader(reinterpret_cast<const uint8_t *>(reader.received.at(i).constData()))
+                .cmdId,
+            reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size())));
+    }
+
+    // Output type and buzzer set elsewhere; the form still says USB keyboard.
+    reader.block.setU32(field::output_type, 6);
+    reader.block.setU32(field::buzzer, 0);
+    reader.received.clear();
+    click("pushButton_set_format");
+    QTRY_COMPARE(reader.received.size(), 16);
+    QCOMPARE(reader.received.mid(0, 2), requestDatagrams(6, hex("01000000")));
+    QTRY_COMPARE(warnings(), 1);
+    const QString line = log().filter("Warning").first();
+    // Only the group's fields: the buzzer is not the format group's.
+    QVERIFY2(line.endsWith("Warning: R1 (output_type: 1 (USB virtual keyboard) → 6 (WG26)) had "
+                           "changed since it was read, and the Set wrote the form's values over "
+                           "it"),
+             qPrintable(line));
+    QCOMPARE(reader.fromOtherPorts.size(), 2);
 }
 
 void TestSettingWindow::invalidFieldsSendNothing_data()

@@ -95,8 +95,8 @@ void TestSiteInventory::merge()
     QCOMPARE(m.rowCount(), 2);
     QCOMPARE(again, 0);
     const QStringList row0 = {
-        "R1",          "192.0.2.11", "Static",          "255.255.255.0", "192.0.2.1",
-        "srv.example", "8080",       "ver_client1_1.1", "08:00:05",      ""};
+        "R1",          "192.0.2.11", "Static",          "255.255.255.0",       "192.0.2.1",
+        "srv.example", "8080",       "ver_client1_1.1", "2026-12-15 08:00:05", ""};
     for (int c = 0; c < SiteInventoryModel::ColumnCount; ++c)
         QCOMPARE(cell(m, 0, c), row0[c]);
     QCOMPARE(m.find("R2", ip("192.0.2.12")), 1);
@@ -184,7 +184,7 @@ void TestSiteInventory::greyedNotDropped()
     QCOMPARE(m.rowCount(), 2);
     QVERIFY(!stale(0));
     QVERIFY(stale(1));
-    QCOMPARE(cell(m, 1, SiteInventoryModel::Seen), QString("08:00:00"));
+    QCOMPARE(cell(m, 1, SiteInventoryModel::Seen), QString("2026-12-15 08:00:00"));
     QVERIFY(view.index(1, 0).data(Qt::ForegroundRole).isValid());
 
     m.beginRefresh();
@@ -206,8 +206,10 @@ void TestSiteInventory::sortKeys_data()
         << int(SiteInventoryModel::Port) << QStringList{"80", "443", "8080", "65535"};
     QTest::newRow("name as text") << int(SiteInventoryModel::Name)
                                   << QStringList{"Door 10", "Door 9", "Gate", "lobby"};
-    QTest::newRow("seen as a time") << int(SiteInventoryModel::Seen)
-                                    << QStringList{"08:00:00", "08:01:00", "08:02:00", "08:03:00"};
+    QTest::newRow("seen as date and time")
+        << int(SiteInventoryModel::Seen)
+        << QStringList{"2026-12-15 08:00:00", "2026-12-15 08:01:00", "2026-12-15 08:02:00",
+                       "2026-12-15 08:03:00"};
 }
 
 void TestSiteInventory::sortKeys()
@@ -273,9 +275,9 @@ void TestSiteInventory::csv()
     QCOMPARE(QString::fromUtf8(m.toCsv({1, 0})),
              QString("Name,Address,Mode,Netmask,Gateway,Server,Port,Firmware,Seen,Result\n"
                      "\"Hall \"\"B\"\", 2\",192.0.2.12,Static,255.255.255.0,192.0.2.1,\"a,b\",81,,"
-                     "08:00:00,✗ not verified\n"
+                     "2026-12-15 08:00:00,✗ not verified\n"
                      "R1,192.0.2.11,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,ver_client1_1.1,"
-                     "08:00:00,✓ verified\n"));
+                     "2026-12-15 08:00:00,✓ verified\n"));
 }
 
 QTEST_MAIN(TestSiteInventory)

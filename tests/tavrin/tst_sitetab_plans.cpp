@@ -8,6 +8,7 @@
 #include "site/fieldvalues.h"
 
 #include <QtTest>
+#include <functional>
 
 using namespace proto;
 
@@ -61,8 +62,12 @@ uint32_t ip(const char *dotted)
 
 } // namespace
 
+// A change made to a form in a test row.
+using FormEdit = std::function<void(FormGroups &)>;
+
 Q_DECLARE_METATYPE(GroupChoice)
 Q_DECLARE_METATYPE(FormField)
+Q_DECLARE_METATYPE(FormEdit)
 
 class TestSiteTabPlans : public QObject
 {
@@ -74,6 +79,8 @@ private slots:
     void invalidFormSendsNothing_data();
     void invalidFormSendsNothing();
     void readerKeepsItsOwnAddressAndBytes();
+    void onlyEditedFieldsAreSent_data();
+    void onlyEditedFieldsAreSent();
     void addresses_data();
     void addresses();
     void backupNames_data();
@@ -195,6 +202,99 @@ void TestSiteTabPlans::readerKeepsItsOwnAddressAndBytes()
     QCOMPARE(after->u32(field::netmask), ip("255.255.0.0"));
     QCOMPARE(after->text(field::server_addr), std::string("srv.example"));
     QCOMPARE(after->bytes(field::output_type), (std::vector<uint8_t>{6, 0xAA, 0xBB, 0xCC}));
+}
+
+void TestSiteTabPlans::onlyEditedFieldsAreSent_data()
+{
+    QTest::addColumn<GroupChoice>("choice");
+    QTest::addColumn<bool>("whole");         // whole groups, not the edited fields
+    QTest::addColumn<FormEdit>("filled");    // the form as filled: sampleForm() changed so
+    QTest::addColumn<FormEdit>("edit");      // and then edited so
+    QTest::addColumn<QStringList>("fields"); // every field sent, sorted
+
+    const FormEdit none = [](FormGroups &) {};
+    const FormEdit keyboard = [](FormGroups &f) { f.format.output_type = 0; };
+    const GroupChoice network{true, false, false}, format{false, true, false};
+
+    QTest::newRow("nothing edited")
+        << GroupChoice{true, true, true} << false << none << none << QStringList{};
+    // Neither the form's gateway nor its DNS servers go out with the server.
+    QTest::newRow("only the server") << network << false << none << FormEdit([](FormGroups &f) {
+        f.network.server_addr = "other.example";
+        f.network.ip = "10.9.9.9";
+    }) << QStringList{"server_addr"};
+    QTest::newRow("edited and edited back")
+        << network << false << none
+        << FormEdit([](FormGroups &f) { f.network.gateway = "192.168.1.1"; }) << QStringList{};
+    // Wiegand greys out the keyboard, serial, format and affix controls: edited
+    // before the switch, they are not sent.
+    QTest::newRow("greyed out after the edit")
+        << format << false << keyboard << FormEdit([](FormGroups &f) {
+               f.format.last_add_newline = true;
+               f.format.uart_baudrate = "115200";
+               f.format.card_prefix = "X";
+               f.format.output_type = 5;
+           })
+        << QStringList{"output_type"};
+    QTest::newRow("whole group without the greyed")
+        << format << true << none << none
+        << QStringList{"card_input_format", "output_type", "wg_high_pulse", "wg_low_pulse"};
+    QTest::newRow("whole group for a keyboard") << format << true << keyboard << keyboard
+                                                << QStringList{"card_input_format",
+                                                               "card_prefix",
+                                                               "card_prefix_suffix_type",
+                                                               "card_suffix",
+                                                               "output_type",
+                                                               "tavrin_prefix",
+                                                               "tavrin_prefix_type",
+                                                               "tavrin_suffix",
+                                                               "tavrin_suffix_type",
+                                                               "uart_card_format",
+                                                               "uart_tavrin_format",
+                                                               "usbhid_last_add_enter",
+                                                               "usbhid_last_add_newline"};
+    // An affix goes with its type, so that it is read as the form shows it.
+    QTest::newRow("affix takes its type")
+        << format << false << keyboard << FormEdit([](FormGroups &f) {
+               f.format.output_type = 0;
+               f.format.card_suffix = "END";
+           })
+        << QStringList{"card_prefix_suffix_type", "card_suffix"};
+    QTest::newRow("type takes its affixes")
+        << format << false << keyboard << FormEdit([](FormGroups &f) {
+               f.format.output_type = 0;
+               f.format.tavrin_prefix_suffix_type = 1;
+           })
+        << QStringList{"tavrin_prefix", "tavrin_prefix_type", "tavrin_suffix",
+                       "tavrin_suffix_type"};
+    // A reader's value the form cannot send counts as edited once it is valid.
+    QTest::newRow("invalid when filled")
+        << network << false << FormEdit([](FormGroups &f) { f.network.server_port = "70000"; })
+        << FormEdit([](FormGroups &f) { f.network.server_port = "8080"; })
+        << QStringList{"server_port"};
+    QTest::newRow("external only")
+        << GroupChoice{true, true, true} << false << none
+        << FormEdit([](FormGroups &f) { f.external.buzzer = 1; }) << QStringList{"buzzer"};
+}
+
+// Only the fields edited since the form was filled, never a greyed-out one,
+// unless whole groups are asked for (then still none greyed out).
+void TestSiteTabPlans::onlyEditedFieldsAreSent()
+{
+    QFETCH(GroupChoice, choice);
+    QFETCH(bool, whole);
+    QFETCH(FormEdit, filled);
+    QFETCH(FormEdit, edit);
+    QFETCH(QStringList, fields);
+    FormGroups before = sampleForm();
+    filled(before);
+    FormGroups form = before;
+    edit(form);
+    const FormAssignments a = sentAssignments(form, choice, whole ? nullptr : &before);
+    QCOMPARE(a.invalid, FormField::None);
+    QCOMPARE(byName(a.assignments).keys(), fields);
+    std::string error;
+    QVERIFY2(site::checkAssignments(a.assignments, error), error.c_str());
 }
 
 void TestSiteTabPlans::addresses_data()

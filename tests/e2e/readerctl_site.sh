@@ -186,8 +186,8 @@ out="$(rc_failing 1 set R7 server_port=81)"
 e2e_expect "$out" "not verified: gateway: wrote 192.0.2.1, reads 192.0.2.9" "set R7"
 printf 'reader,output_type\nR8,WG26\n' >"$E2E_TMP/r8.csv"
 rc apply "$E2E_TMP/r8.csv" --report "$E2E_TMP/r8-report.csv" >/dev/null 2>&1
-e2e_expect "$(cat "$E2E_TMP/r8-report.csv")" "reader,address,result,reason,warnings
-R8,192.0.2.18,verified,,bytes 100 to 100 changed although not written" "apply report warnings"
+e2e_expect "$(cat "$E2E_TMP/r8-report.csv")" "reader,name,address,result,reason,warnings
+R8,R8,192.0.2.18,verified,,bytes 100 to 100 changed although not written" "apply report warnings"
 
 # -- set ip: verified at the new address
 out="$(rc set 192.0.2.12 ip=192.0.2.52)"

@@ -3,6 +3,8 @@
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
 
+#include <climits>
+
 namespace proto
 {
 
@@ -199,6 +201,14 @@ const FieldInfo *findField(const std::string &name)
     return nullptr;
 }
 
+const FieldInfo *findField(const Field &range)
+{
+    for (const FieldInfo &f : parameterFields())
+        if (f.range.offset == range.offset && f.range.width == range.width)
+            return &f;
+    return nullptr;
+}
+
 uint32_t writingCommand(const FieldInfo &f)
 {
     for (const CommandInfo &c : COMMANDS)
@@ -214,6 +224,24 @@ std::string valueName(const FieldInfo &f, uint32_t value)
         if (v.value == value)
             return v.name;
     return {};
+}
+
+int valuePosition(const FieldInfo &f, int64_t value)
+{
+    for (size_t i = 0; i < f.values.size(); ++i)
+        if (f.values[i].value == value)
+            return int(i);
+    const int64_t first = f.values.empty() ? 0 : f.values.front().value;
+    const int64_t position = value - first;
+    return position >= INT_MIN && position <= INT_MAX ? int(position) : -1;
+}
+
+uint32_t valueAtPosition(const FieldInfo &f, int position)
+{
+    if (position >= 0 && size_t(position) < f.values.size())
+        return f.values[size_t(position)].value;
+    const uint32_t first = f.values.empty() ? 0 : f.values.front().value;
+    return first + uint32_t(position);
 }
 
 const char *toString(FieldKind k)

@@ -54,6 +54,8 @@ struct FieldInfo {
 const std::vector<FieldInfo> &parameterFields();
 // nullptr when no field has this name.
 const FieldInfo *findField(const std::string &name);
+// The field at exactly these bytes; nullptr when none is.
+const FieldInfo *findField(const Field &range);
 
 // The set command whose data holds the field (from the command table): the
 // network group is written by set network, every other field by the command of
@@ -62,6 +64,18 @@ uint32_t writingCommand(const FieldInfo &f);
 
 // The name of a value of a Choice or Flag field; empty when it has none.
 std::string valueName(const FieldInfo &f, uint32_t value);
+
+// A Choice or Flag field's values as the tools' lists offer them, in table
+// order: list position i holds the value at i. Outside the list a position
+// follows on from the first value, as the wire values of the windows' boxes
+// always have; -1 is then no item.
+//
+// The list position of `value`; outside the list `value` minus the first
+// value, or -1 when that is no int.
+int valuePosition(const FieldInfo &f, int64_t value);
+// The value at list position `position`; outside the list the first value
+// plus `position`, modulo 2^32.
+uint32_t valueAtPosition(const FieldInfo &f, int position);
 
 const char *toString(FieldKind k);
 

@@ -15,5 +15,6 @@ int runBackup(const QStringList &arguments);
 int runSet(const QStringList &arguments);
 int runRestore(const QStringList &arguments);
 int runApply(const QStringList &arguments);
+int runListen(const QStringList &arguments);
 
 } // namespace readerctl

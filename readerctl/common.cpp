@@ -58,8 +58,14 @@ void err(const QString &line)
     std::fputc('\n', stderr);
 }
 
+namespace
+{
+QString lastFailureMessage;
+}
+
 int fail(int code, const QString &message)
 {
+    lastFailureMessage = message;
     err(QStringLiteral("readerctl: ") + message);
     return code;
 }
@@ -67,6 +73,7 @@ int fail(int code, const QString &message)
 const char *const EXIT_STATUS_HELP = R"(Exit status:
   0  success (every reader verified)
   1  a reader failed: no reply, a bad reply, not verified, not found
+     (listen: an expected reader did not report)
   2  bad usage or input: unknown command or field, bad value, unreadable
      input file, an output file that cannot be written or exists (without
      --force); nothing was sent
@@ -120,6 +127,11 @@ std::optional<int> writeOutput(const QString &path, const QByteArray &bytes, boo
     if (r.ok())
         return std::nullopt;
     return fail(EXIT_OUTPUT, site::errorText(r));
+}
+
+QString lastFailure()
+{
+    return lastFailureMessage;
 }
 
 QString ipText(quint32 address)
@@ -281,6 +293,7 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     }
     r.address = hit->address;
     r.nameField = hit->nameField;
+    r.name = hit->name;
     return r;
 }
 

@@ -28,6 +28,8 @@ void out(const QString &line);
 void err(const QString &line);
 // "readerctl: MESSAGE" on standard error; returns `code`.
 int fail(int code, const QString &message);
+// The message of the last fail(), for a --json document.
+QString lastFailure();
 
 QString ipText(quint32 address);
 
@@ -75,6 +77,7 @@ public:
     QStringList positional() const { return parser_.positionalArguments(); }
     bool isSet(const QString &name) const { return parser_.isSet(name); }
     QString value(const QString &name) const { return parser_.value(name); }
+    const QString &command() const { return command_; }
 
     // Reader options, checked by parse().
     site::ClientOptions clientOptions;
@@ -114,6 +117,7 @@ std::optional<int> openClient(site::Client &client, const site::ClientOptions &o
 struct ResolvedReader {
     quint32 address = 0;
     std::optional<site::NameField> nameField;
+    QString name;  // as the search found it; null when given by address
     QString label; // as given
 };
 // nullopt with the message printed and `exitCode` set when it cannot be found.
@@ -124,7 +128,7 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
 QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
                                  QString *error);
 
-// Texts for machines.
+// A JSON string literal (readerctl listen's report lines).
 QString jsonString(const QString &s);
 
 } // namespace readerctl

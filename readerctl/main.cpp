@@ -3,6 +3,7 @@
 // work itself is the site library's.
 #include "readerctl/commands.h"
 #include "readerctl/common.h"
+#include "readerctl/jsonreport.h"
 
 #include <QCoreApplication>
 
@@ -20,21 +21,25 @@ and applies a site plan to many readers at once. It talks from a free UDP
 port of its own, so it runs beside tavrin or varnel on the same computer.
 
 Commands:
-  discover [--timeout MS] [--scan CIDR]... [--firmware] [--json|--csv]
+  discover [--timeout MS] [--scan CIDR]... [--firmware] [--json [--fields]|--csv]
                          list the readers that answer a search
   fields [--json]        list every named field of the parameter block
   get READER [--json] [--raw FILE [--force]]
                          print every field of a reader
-  set READER FIELD=VALUE... [--dry-run] [--no-verify]
+  set READER FIELD=VALUE... [--dry-run] [--no-verify] [--json]
                          set fields on a reader and verify them
-  backup READER FILE [--force]
+  backup READER FILE [--force] [--json]
                          save a reader's 720-byte block to FILE
-  restore READER FILE [--with-network] [--dry-run]
+  restore READER FILE [--with-network] [--dry-run] [--json]
                          write a saved block back, network group only if asked
   diff A B               fields that differ between readers or block files
                          (exit status 1 when they differ, as diff's)
-  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]]
+  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]] [--json]
                          set the fields of a site plan on many readers
+  listen (--http|--tcp|--udp) PORT [--expect PLAN.csv|--expect-discovered]
+         [--until-all] [--duration S] [--json]
+                         answer the readers' card reports and say which
+                         expected readers reported
 
 READER is an IPv4 address or a reader's name; a name is looked up by a search
 and must match exactly one reader. "readerctl COMMAND --help" explains a
@@ -46,6 +51,9 @@ Options of the commands that talk to readers:
   --retries N            requests sent again after a time-out (default 2)
   --scan CIDR            also search this range for names (readers behind routers)
   --search-time MS       how long a search for a name collects replies (default 1000)
+  --json                 print one JSON document on standard output (per reader:
+                         name, address, changes before and after, verified, error);
+                         messages stay on standard error, the exit status is the same
 
 %1
 
@@ -59,6 +67,7 @@ Examples:
   readerctl backup 192.0.2.11 r1.block
   readerctl set 192.0.2.11 server_addr=192.0.2.1 server_port=8080 output_type=WG26
   readerctl apply site.csv --jobs 32 --report result.csv
+  readerctl listen --http 8080 --expect site.csv --until-all --duration 600
 
 Other options:
   --help                 show this help
@@ -92,12 +101,20 @@ int main(int argc, char **argv)
         int (*run)(const QStringList &);
     };
     static const Command commands[] = {
-        {"discover", runDiscover}, {"fields", runFields},   {"get", runGet},   {"set", runSet},
-        {"backup", runBackup},     {"restore", runRestore}, {"diff", runDiff}, {"apply", runApply},
+        {"discover", runDiscover}, {"fields", runFields}, {"get", runGet},
+        {"set", runSet},           {"backup", runBackup}, {"restore", runRestore},
+        {"diff", runDiff},         {"apply", runApply},   {"listen", runListen},
     };
-    for (const Command &c : commands)
-        if (command == QLatin1String(c.name))
-            return c.run(args);
+    for (const Command &c : commands) {
+        if (command != QLatin1String(c.name))
+            continue;
+        const int code = c.run(args);
+        // A program that asked for JSON gets a document also when the command
+        // stopped before it had one (bad usage, a file it cannot read).
+        if (code != EXIT_OK && args.contains(QStringLiteral("--json")) && !json::printed())
+            json::print(json::failureDocument(command, lastFailure()));
+        return code;
+    }
     return fail(
         EXIT_USAGE,
         QStringLiteral("unknown command \"%1\" (readerctl --help lists them)").arg(command));

@@ -1,6 +1,7 @@
 // The commands that only read: discover, fields, get, diff, backup.
 #include "readerctl/commands.h"
 #include "readerctl/common.h"
+#include "readerctl/jsonreport.h"
 
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
@@ -116,12 +117,39 @@ bool looksLikeFile(const QString &what)
     return what.contains(QLatin1Char('/')) || what.contains(QLatin1Char('.'));
 }
 
+// Reads the blocks of many readers, a few at a time, in the readers' order.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers)
+{
+    constexpr int AT_ONCE = 16;
+    QVector<site::BlockResult> results(readers.size());
+    int next = 0, running = 0, finished = 0;
+    Wait wait;
+    std::function<void()> launch = [&] {
+        while (running < AT_ONCE && next < readers.size()) {
+            const int i = next++;
+            ++running;
+            site::readBlock(&client, readers[i].address, [&, i](const site::BlockResult &r) {
+                results[i] = r;
+                --running;
+                if (++finished == readers.size())
+                    wait.done();
+                else
+                    launch();
+            });
+        }
+    };
+    launch();
+    if (finished < readers.size())
+        wait.run();
+    return results;
+}
+
 } // namespace
 
 int runDiscover(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("discover"), QStringLiteral(R"(
-Usage: readerctl discover [--timeout MS] [--scan CIDR]... [--firmware] [--json|--csv]
+Usage: readerctl discover [--timeout MS] [--scan CIDR]... [--firmware] [--json [--fields]|--csv]
 
 Searches for readers: a search by directed broadcast on every local IPv4
 network, one to 255.255.255.255, and one to every address of each --scan range
@@ -133,7 +161,9 @@ that answers on two networks or twice is listed once. Readers that share an
 address or a name are marked "!" and named in a warning: readerctl refuses to
 write to them or back them up until each has its own. Control characters in
 names and texts are shown escaped (\xNN, \u{NNNN}); CSV cells that a
-spreadsheet would take for a formula begin with an apostrophe.
+spreadsheet would take for a formula begin with an apostrophe. With --json
+--fields each reader's block is read too and every field of it listed (a
+reader that does not answer that read has an "error").
 
 Examples:
   readerctl discover
@@ -153,12 +183,18 @@ Examples:
                                 QStringLiteral("CIDR")));
     args.add(QCommandLineOption(QStringLiteral("firmware"),
                                 QStringLiteral("Also ask each reader for its version.")));
-    args.add(QCommandLineOption(QStringLiteral("json"), QStringLiteral("Print a JSON array.")));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("Print one JSON document {\"readers\": [...]}.")));
+    args.add(QCommandLineOption(QStringLiteral("fields"),
+                                QStringLiteral("With --json: also read and list every field of "
+                                               "each reader.")));
     args.add(QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Print CSV with a header.")));
     if (auto stop = args.parse(arguments, 0, 0))
         return *stop;
     if (args.isSet(QStringLiteral("json")) && args.isSet(QStringLiteral("csv")))
         return fail(EXIT_USAGE, QStringLiteral("give --json or --csv, not both"));
+    if (args.isSet(QStringLiteral("fields")) && !args.isSet(QStringLiteral("json")))
+        return fail(EXIT_USAGE, QStringLiteral("--fields goes with --json"));
     site::DiscoveryOptions options;
     QString error;
     if (!numberOption(args.value(QStringLiteral("timeout")), 1, 600000, options.timeoutMs,
@@ -205,18 +241,26 @@ Examples:
     if (firmware)
         readFirmware(client, readers, rows);
     if (args.isSet(QStringLiteral("json"))) {
-        out(QStringLiteral("["));
-        for (int i = 0; i < rows.size(); ++i) {
-            const Row &r = rows[i];
-            out(QStringLiteral("  {\"name\": %1, \"address\": %2, \"mode\": %3, \"netmask\": %4, "
-                               "\"gateway\": %5, \"server_addr\": %6, \"server_port\": %7%8}%9")
-                    .arg(jsonString(r.name), jsonString(r.address), jsonString(r.mode),
-                         jsonString(r.netmask), jsonString(r.gateway), jsonString(r.server), r.port,
-                         firmware ? QStringLiteral(", \"firmware\": %1").arg(jsonString(r.firmware))
-                                  : QString(),
-                         i + 1 < rows.size() ? QStringLiteral(",") : QString()));
+        QVector<site::BlockResult> blocks;
+        if (args.isSet(QStringLiteral("fields")))
+            blocks = readBlocks(client, readers);
+        QJsonArray list;
+        for (int i = 0; i < readers.size(); ++i) {
+            QJsonObject o = json::discovered(readers[i]);
+            const QString conflict = site::identityConflict(readers, readers[i]);
+            o.insert(QStringLiteral("conflict"),
+                     conflict.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(conflict));
+            if (!blocks.isEmpty()) {
+                o.insert(QStringLiteral("fields"), blocks[i].ok ? json::fields(blocks[i].block)
+                                                                : QJsonValue(QJsonValue::Null));
+                o.insert(QStringLiteral("error"),
+                         blocks[i].ok ? QJsonValue(QJsonValue::Null) : QJsonValue(blocks[i].error));
+            }
+            if (firmware)
+                o.insert(QStringLiteral("firmware"), rows[i].firmware);
+            list.append(o);
         }
-        out(QStringLiteral("]"));
+        json::print(QJsonObject{{QStringLiteral("readers"), list}});
     } else if (args.isSet(QStringLiteral("csv"))) {
         out(QStringLiteral("name,address,mode,netmask,gateway,server_addr,server_port") +
             (firmware ? QStringLiteral(",firmware") : QString()));
@@ -283,13 +327,10 @@ Examples:
     if (auto stop = args.parse(arguments, 0, 0))
         return *stop;
     const bool json = args.isSet(QStringLiteral("json"));
-    if (json)
-        out(QStringLiteral("["));
-    const auto &fields = proto::parameterFields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const proto::FieldInfo &f = fields[i];
+    QJsonArray list;
+    for (const proto::FieldInfo &f : proto::parameterFields()) {
         QString values;
-        QStringList jsonValues;
+        QJsonArray jsonValues;
         switch (f.kind) {
         case proto::FieldKind::Integer:
             values = QStringLiteral("%1 to %2").arg(f.min).arg(f.max);
@@ -300,9 +341,8 @@ Examples:
             for (const proto::FieldValueName &n : f.values) {
                 v << (*n.name ? QStringLiteral("%1 %2").arg(n.value).arg(text(n.name))
                               : QString::number(n.value));
-                jsonValues << QStringLiteral("{\"value\": %1, \"name\": %2}")
-                                  .arg(n.value)
-                                  .arg(jsonString(text(n.name)));
+                jsonValues.append(QJsonObject{{QStringLiteral("value"), qint64(n.value)},
+                                              {QStringLiteral("name"), text(n.name)}});
             }
             values = v.join(QStringLiteral(", "));
             break;
@@ -321,20 +361,18 @@ Examples:
         }
         const uint32_t command = proto::writingCommand(f);
         if (json) {
-            out(QStringLiteral("  {\"name\": %1, \"offset\": %2, \"width\": %3, \"kind\": %4, "
-                               "\"min\": %5, \"max\": %6, \"values\": [%7], \"affix_type\": %8, "
-                               "\"command\": %9, \"description\": %10}%11")
-                    .arg(jsonString(text(f.name)))
-                    .arg(f.range.offset)
-                    .arg(f.range.width)
-                    .arg(jsonString(text(proto::toString(f.kind))))
-                    .arg(f.min)
-                    .arg(f.max)
-                    .arg(jsonValues.join(QStringLiteral(", ")))
-                    .arg(jsonString(text(f.affixType)))
-                    .arg(command)
-                    .arg(jsonString(text(f.description)))
-                    .arg(i + 1 < fields.size() ? QStringLiteral(",") : QString()));
+            list.append(QJsonObject{
+                {QStringLiteral("name"), text(f.name)},
+                {QStringLiteral("offset"), qint64(f.range.offset)},
+                {QStringLiteral("width"), qint64(f.range.width)},
+                {QStringLiteral("kind"), text(proto::toString(f.kind))},
+                {QStringLiteral("min"), qint64(f.min)},
+                {QStringLiteral("max"), qint64(f.max)},
+                {QStringLiteral("values"), jsonValues},
+                {QStringLiteral("affix_type"), text(f.affixType)},
+                {QStringLiteral("command"), qint64(command)},
+                {QStringLiteral("description"), text(f.description)},
+            });
         } else {
             out(QStringLiteral("%1 offset %2 width %3 %4 command %5: %6 (%7)")
                     .arg(text(f.name).leftJustified(24))
@@ -346,7 +384,7 @@ Examples:
         }
     }
     if (json)
-        out(QStringLiteral("]"));
+        json::print(QJsonObject{{QStringLiteral("fields"), list}});
     return EXIT_OK;
 }
 
@@ -365,9 +403,9 @@ Examples:
   readerctl get R1 --json
   readerctl get 192.0.2.11 --raw r1.block)"));
     args.add(QCommandLineOption(QStringLiteral("json"),
-                                QStringLiteral("Print one JSON object {field: value}: numbers as "
-                                               "numbers, addresses, texts and affixes as "
-                                               "strings.")));
+                                QStringLiteral("Print one JSON document: reader, name, address "
+                                               "and fields {field: value}, numbers as numbers, "
+                                               "addresses, texts and affixes as strings.")));
     args.add(QCommandLineOption(QStringLiteral("raw"),
                                 QStringLiteral("Also save the 720 bytes to FILE (a new file "
                                                "readable by its owner only)."),
@@ -390,30 +428,22 @@ Examples:
     if (args.isSet(QStringLiteral("raw")))
         if (auto stop = saveBlock(args.value(QStringLiteral("raw")), *block, force))
             return *stop;
-    const bool json = args.isSet(QStringLiteral("json"));
-    if (json)
-        out(QStringLiteral("{"));
-    const auto &fields = proto::parameterFields();
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const proto::FieldInfo &f = fields[i];
-        if (!json) {
-            out(QStringLiteral("%1 = %2").arg(text(f.name), text(site::shownValue(f, *block))));
-            continue;
-        }
-        const QString value = text(site::valueText(f, *block));
-        out(QStringLiteral("  %1: %2%3")
-                .arg(jsonString(text(f.name)), site::isNumeric(f) ? value : jsonString(value),
-                     i + 1 < fields.size() ? QStringLiteral(",") : QString()));
+    if (args.isSet(QStringLiteral("json"))) {
+        json::print(QJsonObject{{QStringLiteral("reader"), reader.label},
+                                {QStringLiteral("name"), json::nameOf(reader.name)},
+                                {QStringLiteral("address"), ipText(reader.address)},
+                                {QStringLiteral("fields"), json::fields(*block)}});
+        return EXIT_OK;
     }
-    if (json)
-        out(QStringLiteral("}"));
+    for (const proto::FieldInfo &f : proto::parameterFields())
+        out(QStringLiteral("%1 = %2").arg(text(f.name), text(site::shownValue(f, *block))));
     return EXIT_OK;
 }
 
 int runBackup(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("backup"), QStringLiteral(R"(
-Usage: readerctl backup READER FILE [--force]
+Usage: readerctl backup READER FILE [--force] [--json]
 
 Saves the reader's whole 720-byte parameter block to FILE, byte for byte (the
 form readersim --block reads). restore puts it back; diff compares it. The
@@ -430,6 +460,9 @@ Examples:
       readerctl backup "$r" "site-$r.block"; done)"));
     args.add(
         QCommandLineOption(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists.")));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("Print one JSON document: reader, name, address, "
+                                               "file, bytes.")));
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
@@ -463,8 +496,15 @@ Examples:
     const std::optional<proto::ParameterBlock> block = backup.block;
     if (auto stop = saveBlock(file, *block, force))
         return *stop;
-    out(QStringLiteral("%1 (%2): 720 bytes saved to %3")
-            .arg(tableCell(reader.label), ipText(reader.address), file));
+    if (args.isSet(QStringLiteral("json")))
+        json::print(QJsonObject{{QStringLiteral("reader"), reader.label},
+                                {QStringLiteral("name"), json::nameOf(reader.name)},
+                                {QStringLiteral("address"), ipText(reader.address)},
+                                {QStringLiteral("file"), file},
+                                {QStringLiteral("bytes"), qint64(proto::PARAMETER_BLOCK_LEN)}});
+    else
+        out(QStringLiteral("%1 (%2): 720 bytes saved to %3")
+                .arg(tableCell(reader.label), ipText(reader.address), file));
     return EXIT_OK;
 }
 

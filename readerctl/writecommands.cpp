@@ -1,6 +1,7 @@
 // The commands that write: set, restore, apply.
 #include "readerctl/commands.h"
 #include "readerctl/common.h"
+#include "readerctl/jsonreport.h"
 
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
@@ -115,6 +116,18 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     job.start();
     wait.run();
     const site::WriteOutcome &o = job.outcome();
+    if (args.isSet(QStringLiteral("json"))) {
+        json::print(json::writeDocument(args.command(), request.dryRun,
+                                        {json::writeResult(reader.label, reader.name, o)}));
+        for (const std::string &w : o.verification.warnings)
+            err(QStringLiteral("warning: %1").arg(text(w)));
+        if (!o.success())
+            fail(o.result == site::WriteOutcome::Result::BadValue ? EXIT_USAGE : EXIT_READER,
+                 QStringLiteral("%1: %2").arg(reader.label, o.reason));
+        return o.success()                                        ? EXIT_OK
+               : o.result == site::WriteOutcome::Result::BadValue ? EXIT_USAGE
+                                                                  : EXIT_READER;
+    }
     if (o.result == site::WriteOutcome::Result::BadValue)
         return fail(EXIT_USAGE, o.reason + QStringLiteral(" (nothing was sent)"));
     if (o.result == site::WriteOutcome::Result::Refused)
@@ -156,7 +169,7 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
 int runSet(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("set"), QStringLiteral(R"(
-Usage: readerctl set READER FIELD=VALUE... [--dry-run] [--no-verify]
+Usage: readerctl set READER FIELD=VALUE... [--dry-run] [--no-verify] [--json]
 
 Sets fields of one reader. Every value is checked first (kind, range, allowed
 values, text length); a bad value or an unknown field stops with exit status 2
@@ -185,6 +198,9 @@ Examples:
                                                "bytes in hex, send nothing.")));
     args.add(QCommandLineOption(QStringLiteral("no-verify"),
                                 QStringLiteral("Do not read the block back after writing.")));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("Print one JSON document with the reader's result "
+                                               "and changes.")));
     args.add(forceOption());
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 1000))
@@ -209,7 +225,7 @@ Examples:
 int runRestore(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("restore"), QStringLiteral(R"(
-Usage: readerctl restore READER FILE [--with-network] [--dry-run]
+Usage: readerctl restore READER FILE [--with-network] [--dry-run] [--json]
 
 Writes a saved block (as backup writes it) back to a reader: every group whose
 part of the block differs between FILE and the reader is sent, then the block
@@ -229,6 +245,9 @@ Examples:
                                                "send nothing.")));
     args.add(QCommandLineOption(QStringLiteral("no-verify"),
                                 QStringLiteral("Do not read the block back after writing.")));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("Print one JSON document with the reader's result "
+                                               "and changes.")));
     args.add(forceOption());
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
@@ -296,7 +315,7 @@ QString resultText(const site::WriteOutcome &o)
 int runApply(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("apply"), QStringLiteral(R"(
-Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]]
+Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]] [--json]
 
 Applies a site plan: a CSV file whose header row is reader,FIELD,FIELD,...
 and then one row per reader (an IPv4 address or a name). Each row's
@@ -334,6 +353,9 @@ Examples:
     args.add(QCommandLineOption(QStringLiteral("report"),
                                 QStringLiteral("Write the result table to FILE as CSV."),
                                 QStringLiteral("FILE")));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("Print one JSON document with every reader's "
+                                               "result and changes instead of the table.")));
     args.add(forceOption());
     args.add(QCommandLineOption(QStringLiteral("replace-report"),
                                 QStringLiteral("Replace the --report FILE if it exists.")));
@@ -399,8 +421,11 @@ Examples:
     const QList<site::ReaderInfo> found = discover(client, search, &error);
     if (!error.isEmpty())
         return fail(EXIT_USAGE, error);
+    const bool json = args.isSet(QStringLiteral("json"));
     QVector<site::BatchItem> items;
-    QStringList readerNames; // each row's reader as its search reply named it
+    QStringList foundNames; // of the items, as the search found them
+    QJsonArray unfound;
+    QVector<bool> missing;
     for (const site::PlanRow &row : plan.rows) {
         site::BatchItem item;
         item.label = row.reader;
@@ -420,6 +445,18 @@ Examples:
             if (hit)
                 item.target.address = hit->address;
         }
+        if (!hit && json) {
+            // A program learns every reader that is missing, not only the first.
+            unfound.append(json::unwritten(row.reader, QStringLiteral("not found"), error));
+            fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3")
+                                  .arg(args.positional().at(0))
+                                  .arg(row.line)
+                                  .arg(error));
+            items.append(item);
+            foundNames.append(QString());
+            missing.append(true);
+            continue;
+        }
         if (!hit)
             return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; the plan was "
                                                     "refused, nothing was sent")
@@ -436,7 +473,19 @@ Examples:
                                          .arg(conflict));
         item.target.nameField = hit->nameField;
         items.append(item);
-        readerNames << hit->name;
+        foundNames.append(hit->name);
+        missing.append(false);
+    }
+    if (!unfound.isEmpty()) {
+        QJsonArray readers;
+        int u = 0;
+        for (int i = 0; i < items.size(); ++i)
+            readers.append(missing[i] ? unfound.at(u++).toObject()
+                                      : json::unwritten(items[i].label, QStringLiteral("not sent"),
+                                                        QStringLiteral("the plan was refused")));
+        json::print(json::writeDocument(QStringLiteral("apply"),
+                                        args.isSet(QStringLiteral("dry-run")), readers));
+        return fail(EXIT_READER, QStringLiteral("the plan was refused, nothing was sent"));
     }
     std::vector<uint32_t> addresses;
     for (const site::BatchItem &item : items)
@@ -471,7 +520,7 @@ Examples:
     const bool dryRun = args.isSet(QStringLiteral("dry-run"));
     QObject::connect(&batch, &site::Batch::itemFinished,
                      [&](int index, const site::WriteOutcome &o) {
-                         if (dryRun)
+                         if (dryRun && !json)
                              printPlan(o, true);
                          if (!terminal)
                              err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
@@ -487,6 +536,12 @@ Examples:
     if (terminal)
         std::fputc('\n', stderr);
 
+    if (json) {
+        QJsonArray readers;
+        for (int i = 0; i < items.size(); ++i)
+            readers.append(json::writeResult(items[i].label, foundNames[i], batch.outcomes()[i]));
+        json::print(json::writeDocument(QStringLiteral("apply"), dryRun, readers));
+    }
     QStringList report{QStringLiteral("reader,name,address,result,reason,warnings")};
     QVector<QStringList> table{{QStringLiteral("READER"), QStringLiteral("NAME"),
                                 QStringLiteral("ADDRESS"), QStringLiteral("RESULT")}};
@@ -495,13 +550,14 @@ Examples:
         const site::WriteOutcome &o = batch.outcomes()[i];
         if (o.success())
             ++verified;
-        table << QStringList{tableCell(items[i].label), tableCell(readerNames[i]),
+        table << QStringList{tableCell(items[i].label), tableCell(foundNames[i]),
                              ipText(o.addressBefore), tableCell(resultText(o))};
-        report << site::csvTextLine({items[i].label, readerNames[i], ipText(o.addressBefore),
+        report << site::csvTextLine({items[i].label, foundNames[i], ipText(o.addressBefore),
                                      QString::fromLatin1(site::outcomeName(o.result)), o.reason,
                                      warningsText(o)});
     }
-    printTable(table);
+    if (!json)
+        printTable(table);
     const site::ClientStats &stats = client.stats();
     err(QStringLiteral("%1 reader(s): %2 %3, %4 failed in %5 s; %6 requests, %7 retried, %8 "
                        "timed out")

@@ -48,7 +48,8 @@ Examples:
   readersim --search 127.255.255.255
   readersim --get 127.0.0.11
   readersim --report 127.0.0.1:8080 --count 10 --rate 5
-  readersim --report 127.0.0.1:8080 --udp --card 00001234 --status 10)";
+  readersim --report 127.0.0.1:8080 --udp --card 00001234 --status 10
+  readersim --report 127.0.0.1:8080 --from 127.0.1.1 --senders 200 --count 10 --rate 50)";
 
 QString searchPortText()
 {
@@ -123,7 +124,17 @@ const OptionRow OPTION_ROWS[] = {
      "1000"},
     {"report", "Send card reports to a test server at HOST:PORT (TCP unless --udp).", "HOST:PORT"},
     {"udp", "Send the reports as UDP datagrams."},
+    {"from", "Send the reports from this local address (one of this machine's).", "ADDRESS"},
+    {"senders",
+     "Act as N readers at consecutive addresses from --from, reporting at once; each sends its "
+     "--count reports one after the other, the next once the last is answered, at most --rate a "
+     "second.",
+     "N", "1"},
     {"rate", "Reports per second (default 1).", "N", "1"},
+    {"reply-timeout",
+     "Count a report lost when its reply takes longer than MS milliseconds "
+     "(default 2000).",
+     "MS", "2000"},
     {"count", "Number of reports (default 1).", "N", "1"},
     {"card", "Card value of the first report; digits count up (default 12345678).", "VALUE",
      "12345678"},
@@ -273,6 +284,19 @@ std::optional<QString> parseReport(const Args &a, ReportSender::Plan &plan)
     if (!parseUInt(a.value("count"), 10000000, n) || n == 0)
         return QStringLiteral("--count takes a positive number");
     plan.count = int(n);
+    if (a.isSet("from") && (!plan.from.setAddress(a.value("from")) ||
+                            plan.from.protocol() != QAbstractSocket::IPv4Protocol))
+        return QStringLiteral("--from takes a local IPv4 address, such as 127.0.0.11");
+    qulonglong replyTimeout = 0;
+    if (!parseUInt(a.value("reply-timeout"), 600000, replyTimeout) || replyTimeout == 0)
+        return QStringLiteral("--reply-timeout takes milliseconds, from 1 to 600000");
+    plan.replyTimeoutMs = int(replyTimeout);
+    qulonglong senders = 1;
+    if (!parseUInt(a.value("senders"), 10000, senders) || senders == 0)
+        return QStringLiteral("--senders takes a number from 1 to 10000");
+    if (senders > 1 && plan.from.isNull())
+        return QStringLiteral("--senders needs --from, the first of their addresses");
+    plan.senders = int(senders);
     plan.values.card = a.value("card").toStdString();
     plan.values.machine = a.value("machine").toStdString();
     plan.values.sn = a.value("sn").toStdString();

@@ -1,7 +1,8 @@
 // A small blocking client for the reader protocol: sends requests the way the
-// tools do (header datagram, then data datagram) and waits for replies. Used by
-// `readersim --search`/`--get`, the benchmark and the end-to-end tests; it must
-// not share an event loop with an in-process simulator, since it blocks.
+// tools do (header datagram, then data datagram) and waits for replies. The
+// simulator benchmark counts round trips with it; it must not share an event
+// loop with an in-process simulator, since it blocks. `readersim --search` and
+// `--get` use site's client, as readerctl does.
 #pragma once
 
 #include "readersim/udpendpoint.h"

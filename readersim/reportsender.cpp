@@ -12,6 +12,22 @@
 namespace readersim
 {
 
+namespace
+{
+
+// An HTTP reply with no Content-Length is whole once, after its header block,
+// a body line has ended.
+bool replyIsWhole(const QByteArray &reply)
+{
+    const int header = reply.indexOf("\r\n\r\n");
+    if (header < 0)
+        return false;
+    const QByteArray body = reply.mid(header + 4).trimmed();
+    return !body.isEmpty() && reply.endsWith('\n');
+}
+
+} // namespace
+
 ReportSender::ReportSender(QObject *parent) : QObject(parent)
 {
     timer_ = new QTimer(this);
@@ -40,9 +56,18 @@ void ReportSender::start(const Plan &plan)
     plan_ = plan;
     sent_ = replies_ = open_ = 0;
     finished_ = false;
+    clock_.start();
+    if (plan_.senders > 1) {
+        for (Sender &s : senders_)
+            delete s.udp;
+        senders_ = QVector<Sender>(plan_.senders);
+        for (int k = 0; k < plan_.senders; ++k)
+            sendNextOf(k);
+        return;
+    }
     if (plan_.transport == Transport::Udp && !udp_) {
         udp_ = new QUdpSocket(this);
-        udp_->bind(QHostAddress(QHostAddress::AnyIPv4), 0);
+        udp_->bind(plan_.from.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : plan_.from, 0);
         connect(udp_, &QUdpSocket::readyRead, this, [this] {
             while (udp_->hasPendingDatagrams()) {
                 const QByteArray reply = udp_->receiveDatagram().data();
@@ -80,16 +105,89 @@ void ReportSender::tick()
     }
 }
 
-void ReportSender::sendOne(int index)
+QByteArray ReportSender::requestFor(int index) const
 {
     const ReportValues v = valuesFor(plan_, index);
-    const QByteArray request = QByteArray::fromStdString(buildReportRequest(
-        v, plan_.server.toString().toStdString() + ':' + std::to_string(plan_.port)));
+    return QByteArray::fromStdString(buildReportRequest(v, plan_.server.toString().toStdString() +
+                                                               ':' + std::to_string(plan_.port)));
+}
+
+QHostAddress ReportSender::sourceOf(int sender) const
+{
+    if (plan_.from.isNull())
+        return QHostAddress();
+    return QHostAddress(plan_.from.toIPv4Address() + quint32(sender));
+}
+
+void ReportSender::sendNextOf(int k)
+{
+    Sender &s = senders_[k];
+    if (s.next >= plan_.count) {
+        maybeFinish();
+        return;
+    }
+    // Paced: the next report no sooner than 1/perSecond after the last.
+    const qint64 gap = qint64(1000.0 / (plan_.perSecond > 0 ? plan_.perSecond : 1.0));
+    const qint64 wait = s.lastSendMs + gap - clock_.elapsed();
+    if (wait > 0) {
+        QTimer::singleShot(int(wait), this, [this, k] { sendNextOf(k); });
+        return;
+    }
+    s.lastSendMs = clock_.elapsed();
+    const int index = k * plan_.count + s.next++;
+    const QByteArray request = requestFor(index);
+    ++sent_;
+    ++open_;
+    emit reportSent(index, request);
+    if (plan_.transport == Transport::Tcp)
+        sendTcp(index, request, sourceOf(k), [this, k] { sendNextOf(k); });
+    else
+        sendUdpFrom(k, index, request);
+}
+
+void ReportSender::sendUdpFrom(int k, int index, const QByteArray &request)
+{
+    Sender &s = senders_[k];
+    if (!s.udp) {
+        s.udp = new QUdpSocket(this);
+        s.udp->bind(plan_.from.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : sourceOf(k), 0);
+        s.timeout = new QTimer(s.udp);
+        s.timeout->setSingleShot(true);
+        QUdpSocket *socket = s.udp;
+        connect(s.timeout, &QTimer::timeout, this, [this, k] {
+            emit failed(senders_[k].next - 1 + k * plan_.count, QStringLiteral("no reply"));
+            done(0, false);
+            sendNextOf(k);
+        });
+        connect(socket, &QUdpSocket::readyRead, this, [this, k, socket] {
+            while (socket->hasPendingDatagrams()) {
+                const QByteArray reply = socket->receiveDatagram().data();
+                if (!senders_[k].timeout->isActive())
+                    continue; // late, already counted lost
+                senders_[k].timeout->stop();
+                emit replyReceived(senders_[k].next - 1 + k * plan_.count, reply);
+                done(0, true);
+                sendNextOf(k);
+            }
+        });
+    }
+    s.timeout->start(plan_.replyTimeoutMs);
+    if (s.udp->writeDatagram(request, plan_.server, plan_.port) != request.size()) {
+        s.timeout->stop();
+        emit failed(index, s.udp->errorString());
+        done(index, false);
+        sendNextOf(k);
+    }
+}
+
+void ReportSender::sendOne(int index)
+{
+    const QByteArray request = requestFor(index);
     ++sent_;
     ++open_;
     emit reportSent(index, request);
     if (plan_.transport == Transport::Tcp) {
-        sendTcp(index, request);
+        sendTcp(index, request, plan_.from, nullptr);
         return;
     }
     if (udp_->writeDatagram(request, plan_.server, plan_.port) != request.size()) {
@@ -98,13 +196,14 @@ void ReportSender::sendOne(int index)
     }
 }
 
-void ReportSender::sendTcp(int index, const QByteArray &request)
+void ReportSender::sendTcp(int index, const QByteArray &request, const QHostAddress &from,
+                           std::function<void()> then)
 {
     auto *socket = new QTcpSocket(this);
     auto *timeout = new QTimer(socket);
     auto reply = std::make_shared<QByteArray>();
     auto closed = std::make_shared<bool>(false);
-    auto finish = [this, socket, index, reply, closed](const QString &error) {
+    auto finish = [this, socket, index, reply, closed, then](const QString &error) {
         if (*closed)
             return;
         *closed = true;
@@ -115,21 +214,31 @@ void ReportSender::sendTcp(int index, const QByteArray &request)
         socket->abort();
         socket->deleteLater();
         done(index, !reply->isEmpty());
+        if (then)
+            then();
     };
     timeout->setSingleShot(true);
     connect(timeout, &QTimer::timeout, socket, [finish] { finish(QStringLiteral("no reply")); });
     connect(socket, &QTcpSocket::connected, socket, [socket, request] { socket->write(request); });
     // The server answers with one reply and may keep the connection open: the
-    // first bytes are the reply; a short grace collects the rest of it.
-    connect(socket, &QTcpSocket::readyRead, socket, [socket, reply, timeout] {
+    // first bytes are the reply; a short grace collects the rest of it, unless
+    // it is plainly whole already (its header block and a body line).
+    connect(socket, &QTcpSocket::readyRead, socket, [socket, reply, timeout, finish] {
         reply->append(socket->readAll());
-        timeout->start(50);
+        if (replyIsWhole(*reply))
+            finish(QString());
+        else
+            timeout->start(50);
     });
     connect(socket, &QTcpSocket::disconnected, socket,
             [finish] { finish(QStringLiteral("connection closed without a reply")); });
     connect(socket, &QAbstractSocket::errorOccurred, socket,
             [finish, socket](QAbstractSocket::SocketError) { finish(socket->errorString()); });
     timeout->start(plan_.replyTimeoutMs);
+    if (!from.isNull() && !socket->bind(from, 0)) {
+        QTimer::singleShot(0, socket, [finish, socket] { finish(socket->errorString()); });
+        return;
+    }
     socket->connectToHost(plan_.server, plan_.port);
 }
 
@@ -144,7 +253,7 @@ void ReportSender::done(int, bool gotReply)
 
 void ReportSender::maybeFinish()
 {
-    if (finished_ || sent_ < plan_.count || open_ > 0)
+    if (finished_ || sent_ < plan_.count * qMax(1, plan_.senders) || open_ > 0)
         return;
     finished_ = true;
     emit finished(sent_, replies_);

@@ -10,6 +10,9 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
+#include <QVector>
+
+#include <functional>
 
 class QTimer;
 class QUdpSocket;
@@ -34,6 +37,12 @@ public:
         bool stepCard = true;
         // time 0 in `values` means: the current time at each send.
         int replyTimeoutMs = 2000;
+        // The local address reports leave from (null: the system picks).
+        QHostAddress from;
+        // Several readers at once, at consecutive addresses from `from`: each
+        // sends its `count` reports one after the other, the next once the
+        // last is answered or failed, at most `perSecond` a second.
+        int senders = 1;
     };
 
     explicit ReportSender(QObject *parent = nullptr);
@@ -57,8 +66,14 @@ signals:
 private:
     void tick();
     void sendOne(int index);
-    void sendTcp(int index, const QByteArray &request);
+    void sendTcp(int index, const QByteArray &request, const QHostAddress &from,
+                 std::function<void()> then);
     void done(int index, bool gotReply);
+    // Several senders: each one's next report, when it has one left.
+    void sendNextOf(int sender);
+    void sendUdpFrom(int sender, int index, const QByteArray &request);
+    QHostAddress sourceOf(int sender) const;
+    QByteArray requestFor(int index) const;
     void maybeFinish();
 
     Plan plan_;
@@ -69,6 +84,14 @@ private:
     int replies_ = 0;
     int open_ = 0; // reports whose reply is still awaited
     bool finished_ = true;
+    // Several senders: the next report of each, its last send, its socket.
+    struct Sender {
+        int next = 0;
+        qint64 lastSendMs = -1000000;
+        QUdpSocket *udp = nullptr;
+        QTimer *timeout = nullptr;
+    };
+    QVector<Sender> senders_;
 };
 
 } // namespace readersim

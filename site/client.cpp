@@ -251,7 +251,7 @@ void Client::readPending()
         const quint32 from = d.senderAddress().toIPv4Address(&isV4);
         if (!isV4)
             continue;
-        handleDatagram(d.data(), from);
+        handleDatagram(d.data(), from, quint16(d.senderPort()));
     }
 }
 
@@ -271,7 +271,7 @@ void Client::noteBadReply(const proto::Received &r, size_t size, quint32 from)
                                       .arg(r.header.cmdData_len);
 }
 
-void Client::handleDatagram(const QByteArray &bytes, quint32 from)
+void Client::handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort)
 {
     const proto::Received r = proto::validateTavrin(
         reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
@@ -282,7 +282,7 @@ void Client::handleDatagram(const QByteArray &bytes, quint32 from)
     }
     const QByteArray data(reinterpret_cast<const char *>(r.data), int(r.dataLen));
     if (r.header.cmdId == proto::CMD_SEARCH_REPLY && r.dataLen == proto::DISCOVER_DEV_LEN)
-        emit searchReply(SearchReply{from, r.header.cmdAux, data});
+        emit searchReply(SearchReply{from, r.header.cmdAux, data, fromPort});
 
     const Key key = keyOf(from, r.header.cmdId);
     auto it = queues_.find(key);

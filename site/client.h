@@ -55,6 +55,7 @@ struct SearchReply {
     quint32 from = 0;
     quint32 cmdAux = 0;
     QByteArray record;
+    quint16 fromPort = 0;
 };
 
 struct ClientStats {
@@ -112,7 +113,7 @@ private:
         return (quint64(address) << 32) | replyId;
     }
     void readPending();
-    void handleDatagram(const QByteArray &bytes, quint32 from);
+    void handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort);
     void noteBadReply(const proto::Received &r, size_t size, quint32 from);
     void startNext(Key key);
     void scheduleStart(Key key);

@@ -2,8 +2,7 @@
 
 #include "protocol/conversions.h"
 #include "site/client.h"
-
-#include <QNetworkInterface>
+#include "site/localnetworks.h"
 
 #include <algorithm>
 
@@ -57,22 +56,12 @@ std::optional<AddressRange> parseCidr(const std::string &text, std::string &erro
 QList<quint32> localBroadcastAddresses()
 {
     QList<quint32> out;
-    for (const QNetworkInterface &nif : QNetworkInterface::allInterfaces()) {
-        const auto flags = nif.flags();
-        if (!nif.isValid() || flags.testFlag(QNetworkInterface::IsLoopBack) ||
-            !flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning))
+    for (const LocalAddress &a : localIpv4Addresses()) {
+        if (a.netmask >= 0xFFFFFFFEu)
             continue;
-        for (const QNetworkAddressEntry &e : nif.addressEntries()) {
-            bool v4 = false;
-            const quint32 ip = e.ip().toIPv4Address(&v4);
-            const quint32 mask = e.netmask().toIPv4Address();
-            if (!v4 || ip == 0 || mask >= 0xFFFFFFFEu)
-                continue;
-            const quint32 broadcast = ip | ~mask;
-            if (!out.contains(broadcast))
-                out.append(broadcast);
-        }
+        const quint32 broadcast = a.ip | ~a.netmask;
+        if (!out.contains(broadcast))
+            out.append(broadcast);
     }
     return out;
 }

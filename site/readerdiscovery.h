@@ -5,7 +5,8 @@
 // answers on two networks or twice is one entry.
 #pragma once
 
-#include "site/writeplan.h"
+#include "protocol/discovery.h"
+#include "site/namefield.h"
 
 #include <QHash>
 #include <QList>

@@ -39,29 +39,13 @@ uint32_t WritePlan::addressAfter(uint32_t addressBefore) const
     return sends(proto::CMD_SET_NETWORK) ? after.u32(proto::field::ip) : addressBefore;
 }
 
-const std::vector<uint32_t> &writeOrder()
-{
-    using namespace proto;
-    static const std::vector<uint32_t> order = {
-        CMD_SET_OUTPUT_TYPE,   CMD_SET_CARD_INPUT_FORMAT,
-        CMD_SET_KEYBOARD,      CMD_SET_UART,
-        CMD_SET_CODE_PREFIX,   CMD_SET_CODE_SUFFIX,
-        CMD_SET_CARD_OUTPUT,   CMD_SET_WG_PULSE,
-        CMD_SET_RESTART,       CMD_SET_WORK_MODE,
-        CMD_SET_FILL_LIGHT,    CMD_SET_BUZZER,
-        CMD_SET_HIDDEN_OPTION, CMD_SET_CLOUD,
-        CMD_SET_CODE_OPTIONS,  CMD_SET_NETWORK,
-    };
-    return order;
-}
-
 WritePlan planWrite(const ParameterBlock &current, const ParameterBlock &target,
                     const NameField &name, std::vector<const FieldInfo *> checked)
 {
     WritePlan plan;
     plan.before = current;
     plan.after = current;
-    for (uint32_t id : writeOrder()) {
+    for (uint32_t id : proto::writeOrder()) {
         const Field slice = proto::sliceOf(id);
         if (!sliceDiffers(current, target, slice))
             continue;
@@ -86,7 +70,7 @@ ParameterBlock restoreTarget(const ParameterBlock &current, const ParameterBlock
                              bool withNetwork)
 {
     ParameterBlock target = current;
-    for (uint32_t id : writeOrder()) {
+    for (uint32_t id : proto::writeOrder()) {
         if (id == proto::CMD_SET_NETWORK && !withNetwork)
             continue;
         const Field slice = proto::sliceOf(id);

@@ -6,6 +6,7 @@
 #include "protocol/discovery.h"
 #include "protocol/fields.h"
 #include "protocol/parameters.h"
+#include "site/namefield.h"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +15,6 @@
 
 namespace site
 {
-
-// The 16 name bytes of a reader exactly as its search reply carried them; set
-// network sends them back unchanged.
-using NameField = std::array<uint8_t, proto::DEVICE_NAME_LEN>;
 
 struct PlannedCommand {
     uint32_t cmdId = 0;
@@ -34,8 +31,9 @@ struct FieldChange {
 struct WritePlan {
     proto::ParameterBlock before;
     proto::ParameterBlock after;
-    // In sending order; set network, when present, is last, so that every
-    // other command still reaches the reader at the address it was found at.
+    // In the command table's write order; set network, when present, is last,
+    // so that every other command still reaches the reader at the address it
+    // was found at.
     std::vector<PlannedCommand> commands;
     std::vector<FieldChange> changes;
     // Fields the read-back must show at their value in `after`.
@@ -45,11 +43,6 @@ struct WritePlan {
     // The reader's address once the plan has run (the new `ip` after set network).
     uint32_t addressAfter(uint32_t addressBefore) const;
 };
-
-// The order in which set commands go out: the format group as tavrin sends it
-// (6, 8, 10, 38, 12, 14, 44, 28), the external group (40, 18, 16, 22), the
-// commands only varnel sends (20, 24, 42), and set network last.
-const std::vector<uint32_t> &writeOrder();
 
 // Commands for every slice that differs between `current` and `target`, the
 // data taken from `target` (set network: `name`, then the network group).

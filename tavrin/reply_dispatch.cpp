@@ -3,19 +3,8 @@
 #include "protocol/commands.h"
 #include "protocol/discovery.h"
 #include "protocol/parameters.h"
-#include "tavrin/setting_form.h"
 
 using namespace proto;
-
-namespace
-{
-
-template <size_t N> constexpr uint32_t lastOf(const uint32_t (&ids)[N])
-{
-    return ids[N - 1];
-}
-
-} // namespace
 
 ReplyAction dispatchReply(uint32_t cmdId, size_t dataLen, bool rowSelected)
 {
@@ -24,14 +13,14 @@ ReplyAction dispatchReply(uint32_t cmdId, size_t dataLen, bool rowSelected)
         return ReplyAction::Ignore;
     case CMD_SEARCH_REPLY:
         return dataLen == DISCOVER_DEV_LEN ? ReplyAction::SearchReply : ReplyAction::Ignore;
-    case replyId(lastOf(EXTERNAL_GROUP_COMMANDS)):
+    case replyId(lastOfGroup(WriteGroup::External)):
         return ReplyAction::ExternalSetOk;
-    case replyId(lastOf(FORMAT_GROUP_COMMANDS)):
+    case replyId(lastOfGroup(WriteGroup::Format)):
         return ReplyAction::FormatSetOk;
     case CMD_PARAMETERS_REPLY:
         return rowSelected && dataLen >= PARAMETER_BLOCK_LEN ? ReplyAction::ParameterReply
                                                              : ReplyAction::Ignore;
-    case replyId(CMD_SET_NETWORK):
+    case replyId(lastOfGroup(WriteGroup::Network)):
         return ReplyAction::NetworkSetOk;
     default:
         return ReplyAction::Ignore;

@@ -3,6 +3,7 @@
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
 #include "protocol/discovery.h"
+#include "protocol/fields.h"
 #include "tavrin/default_server.h"
 
 #include <climits>
@@ -12,11 +13,36 @@ using namespace proto;
 namespace
 {
 
-// A combo box index from a value the reader sent; anything that is no index
-// gives -1, which leaves the box without a current item.
-int comboIndex(int64_t v)
+// The field whose values a combo box lists, item i showing the value at i.
+const FieldInfo &listed(const Field &range)
 {
-    return v >= 0 && v <= INT_MAX ? int(v) : -1;
+    static const FieldInfo none;
+    const FieldInfo *f = findField(range);
+    return f ? *f : none;
+}
+
+// A combo box index from a value the reader sent; a value that is no item
+// gives an index outside the box's items, which leaves it without a current
+// item.
+int comboIndex(const Field &range, int64_t value)
+{
+    return valuePosition(listed(range), value);
+}
+
+// The index of `value`; the index of `otherwise` when no item shows `value`.
+int comboIndexOr(const Field &range, uint32_t value, uint32_t otherwise)
+{
+    const FieldInfo &f = listed(range);
+    for (const FieldValueName &v : f.values)
+        if (v.value == value)
+            return valuePosition(f, value);
+    return valuePosition(f, otherwise);
+}
+
+// The wire value of the item at `index` of a box.
+uint32_t comboValue(const Field &range, int index)
+{
+    return valueAtPosition(listed(range), index);
 }
 
 QString dotted(const ParameterBlock &b, const Field &f)
@@ -69,30 +95,22 @@ void storeAffix(ParameterImage &image, const Field &f, const QString &text, uint
     image.setBytes(f, a.data(), a.size());
 }
 
-template <size_t N>
-std::vector<Command> slices(const ParameterImage &image, const uint32_t (&ids)[N])
+// The group's commands in the table's write order, each with the image's slice.
+std::vector<Command> slices(const ParameterImage &image, WriteGroup group)
 {
     std::vector<Command> out;
-    for (uint32_t id : ids)
+    for (uint32_t id : writeOrder(group))
         out.push_back({id, image.sliceBytes(id)});
     return out;
 }
 
 } // namespace
 
-const std::vector<uint32_t> &baudRates()
-{
-    static const std::vector<uint32_t> rates = {110,   134,   150,   300,    600,    1200,
-                                                1800,  2400,  4800,  7200,   9600,   14400,
-                                                19200, 38400, 57600, 115200, 128000, 256000};
-    return rates;
-}
-
 SettingForm formFromBlock(const ParameterBlock &b)
 {
     SettingForm s;
     NetworkForm &n = s.network;
-    n.dhcp = comboIndex(b.u32(field::dhcp));
+    n.dhcp = comboIndex(field::dhcp, b.u32(field::dhcp));
     n.ip = dotted(b, field::ip);
     n.netmask = dotted(b, field::netmask);
     n.gateway = dotted(b, field::gateway);
@@ -103,45 +121,40 @@ SettingForm formFromBlock(const ParameterBlock &b)
                         ? QString::fromLatin1(DEFAULT_SERVER_ADDRESS)
                         : QString::fromUtf8(server.data(), int(server.size()));
     n.server_port = QString::number(b.u32(field::server_port));
-    n.http_language = comboIndex(b.u32(field::http_language));
+    n.http_language = comboIndex(field::http_language, b.u32(field::http_language));
 
     FormatForm &f = s.format;
     FormatIndexes &x = s.indexes;
-    x.output_type = b.slot(field::output_type) - 1;
-    x.card_input_format = b.slot(field::card_input_format) - 1;
+    x.output_type = comboIndex(field::output_type, b.slot(field::output_type));
+    x.card_input_format = comboIndex(field::card_input_format, b.slot(field::card_input_format));
     f.last_add_enter = b.u8(field::usbhid_last_add_enter) != 0;
     f.last_add_newline = b.u8(field::usbhid_last_add_newline) != 0;
     const uint32_t prefixType = b.u32(field::tavrin_prefix_type);
-    f.tavrin_prefix_suffix_type = comboIndex(prefixType);
+    f.tavrin_prefix_suffix_type = comboIndex(field::tavrin_prefix_type, prefixType);
     f.tavrin_prefix = affixText(b, field::tavrin_prefix, prefixType);
     f.tavrin_suffix = affixText(b, field::tavrin_suffix, b.u32(field::tavrin_suffix_type));
     f.wg_low_pulse = QString::number(uint64_t(b.u32(field::wg_low_pulse)) * 100);
     f.wg_high_pulse = QString::number(uint64_t(b.u32(field::wg_high_pulse)) * 100);
 
-    const auto &rates = baudRates();
-    x.uart_baudrate = 15; // 115200 when the reader's rate is not offered
-    for (size_t i = 0; i < rates.size(); ++i)
-        if (rates[i] == b.u32(field::uart_baudrate))
-            x.uart_baudrate = int(i);
-    x.uart_databits = 3; // 8 bits likewise
-    const uint32_t databits = b.u32(field::uart_databits);
-    if (databits >= 5 && databits <= 8)
-        x.uart_databits = int(databits - 5);
-    x.uart_stopbits = comboIndex(int64_t(b.u32(field::uart_stopbits)) - 1);
-    x.uart_parity = comboIndex(b.u32(field::uart_parity));
-    x.uart_tavrin_format = comboIndex(b.u32(field::uart_tavrin_format));
+    // 115200 bit/s and 8 data bits when the reader's value is not offered.
+    x.uart_baudrate = comboIndexOr(field::uart_baudrate, b.u32(field::uart_baudrate), 115200);
+    x.uart_databits = comboIndexOr(field::uart_databits, b.u32(field::uart_databits), 8);
+    x.uart_stopbits = comboIndex(field::uart_stopbits, b.u32(field::uart_stopbits));
+    x.uart_parity = comboIndex(field::uart_parity, b.u32(field::uart_parity));
+    x.uart_tavrin_format = comboIndex(field::uart_tavrin_format, b.u32(field::uart_tavrin_format));
 
-    f.uart_card_format = comboIndex(b.u32(field::uart_card_format));
+    f.uart_card_format = comboIndex(field::uart_card_format, b.u32(field::uart_card_format));
     const uint32_t cardType = b.u32(field::card_prefix_suffix_type);
-    f.card_prefix_suffix_type = comboIndex(cardType);
+    f.card_prefix_suffix_type = comboIndex(field::card_prefix_suffix_type, cardType);
     f.card_prefix = affixText(b, field::card_prefix, cardType);
     f.card_suffix = affixText(b, field::card_suffix, cardType);
 
     ExternalForm &e = s.external;
-    e.restart_interval = comboIndex(b.u32(field::restart_interval));
-    e.work_mode = b.slot(field::work_mode);
-    e.scan_code_fill_light = b.slot(field::scan_code_fill_light);
-    e.buzzer = b.slot(field::buzzer);
+    e.restart_interval = comboIndex(field::restart_interval, b.u32(field::restart_interval));
+    e.work_mode = comboIndex(field::work_mode, b.slot(field::work_mode));
+    e.scan_code_fill_light =
+        comboIndex(field::scan_code_fill_light, b.slot(field::scan_code_fill_light));
+    e.buzzer = comboIndex(field::buzzer, b.slot(field::buzzer));
     return s;
 }
 
@@ -215,7 +228,7 @@ GroupRequests setNetworkRequests(const QByteArray &name, const NetworkForm &form
         {FormField::Dns2, form.dns2, true, field::dns2},
     };
     ParameterBlock group;
-    group.setU32(field::dhcp, uint32_t(form.dhcp));
+    group.setU32(field::dhcp, comboValue(field::dhcp, form.dhcp));
     for (const AddressField &a : addresses) {
         const std::optional<uint32_t> v = address(a.text, a.emptyIsZero);
         if (!v)
@@ -227,7 +240,7 @@ GroupRequests setNetworkRequests(const QByteArray &name, const NetworkForm &form
         return {FormField::ServerPort, {}};
     group.setText(field::server_addr, latin1(form.server_addr));
     group.setU32(field::server_port, *port);
-    group.setU32(field::http_language, uint32_t(form.http_language));
+    group.setU32(field::http_language, comboValue(field::http_language, form.http_language));
 
     const DISCOVER_DEV_T request = DISCOVER_DEV_T::make(name.toStdString(), group);
     image.copyFrom(group, field::network_group);
@@ -244,36 +257,42 @@ GroupRequests setFormatRequests(const FormatForm &form, ParameterImage &image)
     if (!high)
         return {FormField::HighPulse, {}};
 
-    image.setSlot(field::output_type, uint8_t(form.output_type + 1));
-    image.setSlot(field::card_input_format, uint8_t(form.card_input_format + 1));
+    image.setSlot(field::output_type, uint8_t(comboValue(field::output_type, form.output_type)));
+    image.setSlot(field::card_input_format,
+                  uint8_t(comboValue(field::card_input_format, form.card_input_format)));
     image.setU8(field::usbhid_last_add_enter, form.last_add_enter ? 1 : 0);
     image.setU8(field::usbhid_last_add_newline, form.last_add_newline ? 1 : 0);
     image.setU32(field::uart_baudrate, shownNumber(form.uart_baudrate));
     image.setU32(field::uart_databits, shownNumber(form.uart_databits));
     image.setU32(field::uart_stopbits, shownNumber(form.uart_stopbits));
-    image.setU32(field::uart_parity, uint32_t(form.uart_parity));
-    image.setU32(field::uart_tavrin_format, uint32_t(form.uart_tavrin_format));
-    const uint32_t codeType = uint32_t(form.tavrin_prefix_suffix_type);
+    image.setU32(field::uart_parity, comboValue(field::uart_parity, form.uart_parity));
+    image.setU32(field::uart_tavrin_format,
+                 comboValue(field::uart_tavrin_format, form.uart_tavrin_format));
+    const uint32_t codeType = comboValue(field::tavrin_prefix_type, form.tavrin_prefix_suffix_type);
     image.setU32(field::tavrin_prefix_type, codeType);
     storeAffix(image, field::tavrin_prefix, form.tavrin_prefix, codeType);
     image.setU32(field::tavrin_suffix_type, codeType);
     storeAffix(image, field::tavrin_suffix, form.tavrin_suffix, codeType);
-    const uint32_t cardType = uint32_t(form.card_prefix_suffix_type);
-    image.setU32(field::uart_card_format, uint32_t(form.uart_card_format));
+    const uint32_t cardType =
+        comboValue(field::card_prefix_suffix_type, form.card_prefix_suffix_type);
+    image.setU32(field::uart_card_format,
+                 comboValue(field::uart_card_format, form.uart_card_format));
     image.setU32(field::card_prefix_suffix_type, cardType);
     storeAffix(image, field::card_prefix, form.card_prefix, cardType);
     storeAffix(image, field::card_suffix, form.card_suffix, cardType);
     image.setU32(field::wg_low_pulse, *low / 100);
     image.setU32(field::wg_high_pulse, *high / 100);
 
-    return {FormField::None, slices(image, FORMAT_GROUP_COMMANDS)};
+    return {FormField::None, slices(image, WriteGroup::Format)};
 }
 
 GroupRequests setExternalRequests(const ExternalForm &form, ParameterImage &image)
 {
-    image.setU32(field::restart_interval, uint32_t(form.restart_interval));
-    image.setSlot(field::work_mode, uint8_t(form.work_mode));
-    image.setSlot(field::scan_code_fill_light, uint8_t(form.scan_code_fill_light));
-    image.setSlot(field::buzzer, uint8_t(form.buzzer));
-    return {FormField::None, slices(image, EXTERNAL_GROUP_COMMANDS)};
+    image.setU32(field::restart_interval,
+                 comboValue(field::restart_interval, form.restart_interval));
+    image.setSlot(field::work_mode, uint8_t(comboValue(field::work_mode, form.work_mode)));
+    image.setSlot(field::scan_code_fill_light,
+                  uint8_t(comboValue(field::scan_code_fill_light, form.scan_code_fill_light)));
+    image.setSlot(field::buzzer, uint8_t(comboValue(field::buzzer, form.buzzer)));
+    return {FormField::None, slices(image, WriteGroup::External)};
 }

@@ -63,8 +63,8 @@ struct SettingForm {
     ExternalForm external;
 };
 
-// Serial bit rates offered, in the order of the baud rate box's items.
-const std::vector<uint32_t> &baudRates();
+// Every combo box of the form lists the values of its parameter field in
+// the field table's order (protocol/fields.h): item i shows the value at i.
 
 // Form values for a parameter block, with the default server host replaced.
 SettingForm formFromBlock(const proto::ParameterBlock &block);
@@ -113,21 +113,13 @@ struct GroupRequests {
     std::vector<Command> commands;
 };
 
-// The commands the format and external "Set" buttons send, in sending order.
-// A group's success line comes from the acknowledgement of its last command.
-constexpr uint32_t FORMAT_GROUP_COMMANDS[] = {
-    proto::CMD_SET_OUTPUT_TYPE, proto::CMD_SET_CARD_INPUT_FORMAT, proto::CMD_SET_KEYBOARD,
-    proto::CMD_SET_UART,        proto::CMD_SET_CODE_PREFIX,       proto::CMD_SET_CODE_SUFFIX,
-    proto::CMD_SET_CARD_OUTPUT, proto::CMD_SET_WG_PULSE};
-constexpr uint32_t EXTERNAL_GROUP_COMMANDS[] = {proto::CMD_SET_RESTART, proto::CMD_SET_WORK_MODE,
-                                                proto::CMD_SET_FILL_LIGHT, proto::CMD_SET_BUZZER};
-
 // Set network: one command 32 carrying the reader's name (16 bytes) and the
 // network group. On success the image's network group is updated.
 GroupRequests setNetworkRequests(const QByteArray &name, const NetworkForm &form,
                                  proto::ParameterImage &image);
-// Set format: commands 6, 8, 10, 38, 12, 14, 44, 28, each the image's slice
-// after the form's values are stored in it.
+// Set format: the format group of the command table's write order (6, 8, 10,
+// 38, 12, 14, 44, 28), each the image's slice after the form's values are
+// stored in it.
 GroupRequests setFormatRequests(const FormatForm &form, proto::ParameterImage &image);
-// Set external: commands 40, 18, 16, 22.
+// Set external: the external group (40, 18, 16, 22).
 GroupRequests setExternalRequests(const ExternalForm &form, proto::ParameterImage &image);

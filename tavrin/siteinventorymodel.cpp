@@ -67,6 +67,10 @@ QString SiteInventoryModel::columnTitle(int column)
         return translated(QT_TRANSLATE_NOOP("SiteTab", "Seen"));
     case Result:
         return translated(QT_TRANSLATE_NOOP("SiteTab", "Result"));
+    case Reports:
+        return translated(QT_TRANSLATE_NOOP("SiteTab", "Reports"));
+    case LastReport:
+        return translated(QT_TRANSLATE_NOOP("SiteTab", "Last report"));
     }
     return QString();
 }
@@ -89,6 +93,8 @@ QString SiteInventoryModel::outcomeText(Outcome outcome, const QString &reason)
 
 QString SiteInventoryModel::text(const Reader &r, int column) const
 {
+    if (r.reports.unknown || isReportColumn(column))
+        return reportText(r, column);
     const ParameterBlock g = groupOf(r.record);
     switch (column) {
     case Name:
@@ -127,7 +133,7 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return text(r, index.column());
     case Qt::CheckStateRole:
-        if (index.column() == Name)
+        if (index.column() == Name && !r.reports.unknown)
             return r.checked ? Qt::Checked : Qt::Unchecked;
         break;
     case Qt::ToolTipRole: {
@@ -152,6 +158,10 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
             return r.seen;
         case Result:
             return int(r.outcome);
+        case Reports:
+            return r.reports.count;
+        case LastReport:
+            return r.reports.last;
         default:
             return text(r, index.column());
         }
@@ -161,6 +171,10 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
         return isDuplicate(index.row());
     case OutcomeRole:
         return int(r.outcome);
+    case ReportedRole:
+        return r.reports.count > 0;
+    case UnknownRole:
+        return r.reports.unknown;
     }
     return QVariant();
 }
@@ -175,7 +189,9 @@ QVariant SiteInventoryModel::headerData(int section, Qt::Orientation orientation
 Qt::ItemFlags SiteInventoryModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == Name)
+    // An unknown sender is no reader the tab could write to.
+    if (index.isValid() && index.column() == Name && index.row() < readers_.size() &&
+        !readers_.at(index.row()).reports.unknown)
         f |= Qt::ItemIsUserCheckable;
     return f;
 }
@@ -211,6 +227,8 @@ void SiteInventoryModel::endRefresh()
 int SiteInventoryModel::addReply(const DISCOVER_DEV_T &record, const QDateTime &when)
 {
     int row = find(QByteArray::fromStdString(record.name()), record.ip());
+    if (row < 0)
+        row = adoptUnknownRow(record, when);
     if (row < 0) {
         row = readers_.size();
         beginInsertRows(QModelIndex(), row, row);
@@ -324,7 +342,8 @@ int SiteInventoryModel::find(const QByteArray &name, uint32_t ip) const
 
 void SiteInventoryModel::setChecked(int row, bool checked)
 {
-    if (row < 0 || row >= readers_.size() || readers_.at(row).checked == checked)
+    if (row < 0 || row >= readers_.size() || readers_.at(row).checked == checked ||
+        readers_.at(row).reports.unknown)
         return;
     readers_[row].checked = checked;
     const QModelIndex i = createIndex(row, Name);
@@ -334,7 +353,7 @@ void SiteInventoryModel::setChecked(int row, bool checked)
 void SiteInventoryModel::setAllChecked(bool checked)
 {
     for (Reader &r : readers_)
-        r.checked = checked;
+        r.checked = checked && !r.reports.unknown;
     if (!readers_.isEmpty())
         emit dataChanged(createIndex(0, Name), createIndex(readers_.size() - 1, Name),
                          {Qt::CheckStateRole});
@@ -374,18 +393,23 @@ void SiteInventoryModel::clearOutcomes()
 
 QByteArray SiteInventoryModel::toCsv(const QList<int> &rows) const
 {
-    QStringList titles;
+    QList<int> columns;
     for (int c = 0; c < ColumnCount; ++c)
+        if (reportColumnsShown_ || !isReportColumn(c))
+            columns << c;
+    QStringList titles;
+    for (int c : columns)
         titles << columnTitle(c);
     QString out = site::csvTextLine(titles) + QLatin1Char('\n');
     for (int row : rows) {
         if (row < 0 || row >= readers_.size())
             continue;
         QStringList cells;
-        for (int c = 0; c < ColumnCount; ++c) {
-            // The port is a number the tool writes; every other cell is text.
+        for (int c : columns) {
+            // The port and the report count are numbers the tool writes; every
+            // other cell is text.
             const QString t = text(readers_.at(row), c);
-            cells << (c == Port ? t : site::csvText(t));
+            cells << (c == Port || c == Reports ? t : site::csvText(t));
         }
         out += site::csvLine(cells) + QLatin1Char('\n');
     }

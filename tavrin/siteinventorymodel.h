@@ -30,6 +30,8 @@ public:
         Firmware,
         Seen,
         Result,
+        Reports,    // acceptance: reports heard (siteinventorymodel_reports.cpp)
+        LastReport, // acceptance: date, time and card of the last one
         ColumnCount
     };
     enum Role {
@@ -37,8 +39,19 @@ public:
         StaleRole,                   // bool: not heard in the last finished refresh
         DuplicateRole,               // bool: its name or its address is held by another row too
         OutcomeRole,                 // int: the Outcome of the Result column
+        ReportedRole,                // bool: a report was heard from it
+        UnknownRole,                 // bool: a report sender that matches no reader
     };
     enum class Outcome { None, Running, Verified, Failed };
+
+    // The card reports heard from a reader during acceptance.
+    struct ReportTally {
+        qint64 count = 0;
+        QDateTime last;
+        QString lastCard;
+        QString lastSn;
+        bool unknown = false; // a row of its own for a sender no reader matched
+    };
 
     struct Reader {
         proto::DISCOVER_DEV_T record; // name and network group as the reader sent them
@@ -50,6 +63,7 @@ public:
         Outcome outcome = Outcome::None;
         QString reason; // why a failed step failed, what a running step does
         QString detail; // the full story, shown as the result's tooltip
+        ReportTally reports;
 
         QByteArray name() const { return QByteArray::fromStdString(record.name()); }
         uint32_t ip() const { return record.ip(); }
@@ -102,6 +116,21 @@ public:
     // Header and texts again in the current language.
     void retranslate();
 
+    // ---- Acceptance (siteinventorymodel_reports.cpp)
+    // A report from `ip`: counted to the row at that address (the one named
+    // `sn` among several), else to the row `sn` names, else to a row of its
+    // own for the sender, marked unknown. `count` reports, the last at `when`
+    // with `card`. Returns the row.
+    int noteReport(uint32_t ip, const QString &sn, const QString &card, const QDateTime &when,
+                   qint64 count = 1);
+    // Readers (unknown senders left out), and those of them that reported.
+    int readerCount() const;
+    int reportedCount() const;
+    // The acceptance columns are part of the CSV export once shown.
+    void setReportColumnsShown(bool shown) { reportColumnsShown_ = shown; }
+    bool reportColumnsShown() const { return reportColumnsShown_; }
+    static bool isReportColumn(int column) { return column == Reports || column == LastReport; }
+
     static QString columnTitle(int column);
     // "a.b.c.d" of a host-order address.
     static QString dotted(uint32_t ip);
@@ -109,6 +138,11 @@ public:
 
 private:
     QString text(const Reader &r, int column) const;
+    QString reportText(const Reader &r, int column) const;
+    // The unknown sender's row at `ip`, or -1.
+    int unknownRowAt(uint32_t ip) const;
+    // A reader found by a search takes over the unknown row of its address.
+    int adoptUnknownRow(const proto::DISCOVER_DEV_T &record, const QDateTime &when);
     QString duplicateNote(int row) const;
     bool isDuplicate(int row) const;
     void addToIndexes(int row);
@@ -119,4 +153,7 @@ private:
     QList<Reader> readers_;
     QHash<QByteArray, QList<int>> byName_;
     QHash<uint32_t, QList<int>> byIp_;
+    bool reportColumnsShown_ = false;
+    int unknownRows_ = 0;
+    int reportedRows_ = 0; // readers (not unknown rows) with a report
 };

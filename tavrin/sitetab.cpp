@@ -3,6 +3,7 @@
 // dialogs in sitetab_dialogs.cpp.
 #include "tavrin/sitetab.h"
 
+#include "tavrin/sitetab_acceptance.h"
 #include "tavrin/sitetableproxy.h"
 
 #include <QCheckBox>
@@ -47,6 +48,8 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent)
     connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &SiteTab::listPendingReplies);
+    acceptance_ =
+        new SiteAcceptance(this, model_, proxy_, view_, static_cast<QVBoxLayout *>(layout()), 1);
     loadSearchRanges();
     retranslate();
     updateButtons();
@@ -266,6 +269,8 @@ void SiteTab::retranslate()
     updateCheckedCount();
     showStatus();
     model_->retranslate();
+    if (acceptance_)
+        acceptance_->retranslate();
 }
 
 void SiteTab::setStatus(const char *source, const QStringList &args, int count)

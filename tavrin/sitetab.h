@@ -36,6 +36,7 @@ struct ReaderInfo;
 struct WriteOutcome;
 } // namespace site
 
+class SiteAcceptance;
 class SiteTableProxy;
 
 class SiteTab : public QWidget
@@ -114,6 +115,8 @@ public:
 
     bool isBusy() const;
     SiteInventoryModel *model() const { return model_; }
+    // The acceptance mode: listening for the readers' reports (sitetab_acceptance.h).
+    SiteAcceptance *acceptance() const { return acceptance_; }
     QTableView *view() const { return view_; }
     // Model rows in the order the table shows them.
     QList<int> shownRows() const;
@@ -220,6 +223,7 @@ private:
 
     SiteInventoryModel *model_ = nullptr;
     SiteTableProxy *proxy_ = nullptr;
+    SiteAcceptance *acceptance_ = nullptr;
     std::function<FormGroups()> formValues_;
     std::function<QString(FormField)> fieldCaption_;
 

@@ -41,3 +41,20 @@ QList<int> SiteTableProxy::shownSourceRows() const
         rows << mapToSource(index(i, 0)).row();
     return rows;
 }
+
+void SiteTableProxy::setOnlyNotReported(bool only)
+{
+    onlyNotReported_ = only;
+    invalidateFilter();
+}
+
+bool SiteTableProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    if (onlyNotReported_) {
+        const QModelIndex i = sourceModel()->index(sourceRow, 0, sourceParent);
+        if (i.data(SiteInventoryModel::ReportedRole).toBool() ||
+            i.data(SiteInventoryModel::UnknownRole).toBool())
+            return false;
+    }
+    return QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+}

@@ -16,4 +16,14 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Source rows in the order shown, filter applied.
     QList<int> shownSourceRows() const;
+
+    // Only the readers no report was heard from (acceptance); set again to
+    // filter anew after reports arrived.
+    void setOnlyNotReported(bool only);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    bool onlyNotReported_ = false;
 };

@@ -3,6 +3,7 @@
 #include "tavrin/widget.h"
 
 #include "protocol/commands.h"
+#include "site/localnetworks.h"
 #include "tavrin/language.h"
 #include "tavrin/local_time_text.h"
 #include "tavrin/log_lines.h"
@@ -44,7 +45,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
                           ui->label_in_out, ui->label_utc_time})
         keep_label_size(label);
     label_update = new PacedUpdate(
-        UI_UPDATE_INTERVAL_MS, [this] { apply_report_labels(); }, this);
+        UI_UPDATE_INTERVAL_MS, [this] { applyReportLabels(); }, this);
 
     // Filled and selected while the box is idle, so no switch is emitted; only
     // then is the box's signal connected.
@@ -61,7 +62,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     udp_server = nullptr;
     udp_setting = nullptr;
 
-    collect_interfaces();
+    collectInterfaces();
     clock.start();
     search_window_timer = new QTimer(this);
     search_window_timer->setSingleShot(true);
@@ -72,7 +73,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     udp_setting = new QUdpSocket(this);
     bind_setting_socket();
     connect(udp_setting, &QUdpSocket::readyRead, this, &Widget::on_udp_setting_ready_read);
-    create_answer_timers();
+    createAnswerTimers();
 
     // The log is the program's record: read-only, and kept with "Save log…".
     QPlainTextEdit *pane = ui->plainTextEdit_result;
@@ -98,7 +99,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     // The report values are cut to the width their holder gives them (whole in
     // the tooltip) and cut again when that width changes: a reader's text,
     // however long, cannot widen the window.
-    for (QLabel *l : report_value_labels()) {
+    for (QLabel *l : reportValueLabels()) {
         l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy());
         l->installEventFilter(this);
     }
@@ -118,16 +119,16 @@ void Widget::add_site_tab()
     // A batch takes the form's groups as they are when it starts.
     site_tab->setFormSource(
         [this] {
-            return FormGroups{read_network_form(), read_format_form(), read_external_form()};
+            return FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()};
         },
-        [this](FormField f) { return field_caption(f); });
+        [this](FormField f) { return fieldCaption(f); });
     // Until the form is filled, an apply sends what was typed since start.
-    site_tab->setFilledForm(
-        FormGroups{read_network_form(), read_format_form(), read_external_form()}, false);
+    site_tab->setFilledForm(FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()},
+                            false);
     connect(site_tab, &SiteTab::logMessage, this,
-            [this](const QString &text) { log_line(QStringLiteral("%1 %2"), text); });
+            [this](const QString &text) { logLine(QStringLiteral("%1 %2"), text); });
     connect(site_tab, &SiteTab::formLoaded, this, [this](const proto::ParameterBlock &block) {
-        show_form(formFromBlock(block));
+        showForm(formFromBlock(block));
         ui->tabWidget->setCurrentWidget(ui->setting);
     });
 }
@@ -156,9 +157,9 @@ bool Widget::bind_setting_socket()
         grow_receive_buffer(udp_setting, SETTING_RECEIVE_BUFFER);
         return true;
     }
-    log_line(tr("%1 UDP port 24582 could not be bound: %2. Close the other copy of this program "
-                "or the program that holds the port, then press Search device again."),
-             udp_setting->errorString());
+    logLine(tr("%1 UDP port 24582 could not be bound: %2. Close the other copy of this program "
+               "or the program that holds the port, then press Search device again."),
+            udp_setting->errorString());
     return false;
 }
 
@@ -176,31 +177,20 @@ void Widget::save_log()
         if (file.commit())
             return;
     }
-    log_line(tr("%1 the log could not be saved: %2"), file.errorString());
+    logLine(tr("%1 the log could not be saved: %2"), file.errorString());
 }
 
-void Widget::collect_interfaces()
+void Widget::collectInterfaces()
 {
     interface_list.clear();
     network_interfaces = QNetworkInterface::allInterfaces();
-    for (int i = 0; i < network_interfaces.size(); ++i) {
-        const QNetworkInterface &nif = network_interfaces.at(i);
-        const auto flags = nif.flags();
-        if (!nif.isValid() || flags.testFlag(QNetworkInterface::IsLoopBack) ||
-            !flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning))
-            continue;
-        for (const QNetworkAddressEntry &entry : nif.addressEntries()) {
-            const QHostAddress address = entry.ip();
-            if (address.isNull() || address.toIPv4Address() == 0)
-                continue;
-            InterfaceAddress a;
-            a.name = nif.name();
-            a.ip = address.toIPv4Address();
-            a.netmask = entry.netmask().toIPv4Address();
-            a.interface_index = i;
-            interface_list.append(a);
-        }
+    for (const site::LocalAddress &local : site::localIpv4Addresses(network_interfaces)) {
+        InterfaceAddress a;
+        a.name = local.interfaceName;
+        a.ip = local.ip;
+        a.netmask = local.netmask;
+        a.interface_index = local.interfaceIndex;
+        interface_list.append(a);
     }
 }
 
@@ -216,14 +206,14 @@ QString timed_line(const QString &format, const QString &arg)
 
 } // namespace
 
-void Widget::log_line(const QString &format, const QString &arg)
+void Widget::logLine(const QString &format, const QString &arg)
 {
-    append_log(timed_line(format, arg), true);
+    appendLog(timed_line(format, arg), true);
 }
 
 void Widget::log_received(const QString &format, const QString &arg)
 {
-    append_log(timed_line(format, arg), false);
+    appendLog(timed_line(format, arg), false);
 }
 
 void Widget::show_pending_log()
@@ -239,7 +229,7 @@ void Widget::show_pending_log()
         log_update->again();
 }
 
-void Widget::append_log(const QString &whole, bool at_once)
+void Widget::appendLog(const QString &whole, bool at_once)
 {
     // A peer decides the length of some lines (a reader's card value): the
     // pane keeps the start of a longer line, marked as cut. Its memory stays

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "protocol/searchwindow.h"
+#include "site/report.h"
 #include "tavrin/device_record.h"
-#include "tavrin/report.h"
 #include "tavrin/setting_form.h"
 
 #include <QAbstractSocket>
@@ -85,7 +85,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
-    // The order of these seventeen slots fixes their meta-object indices.
     void on_pushButton_open_clicked();
     void on_pushButton_close_clicked();
     void on_tcp_client_connect();
@@ -109,17 +108,17 @@ private:
     // Appends one line to the log pane: `format` is an already translated text
     // whose %1 becomes the local date and time (Qt::TextDate) and whose %2, when
     // present, becomes `arg`.
-    void log_line(const QString &format, const QString &arg = QString());
+    void logLine(const QString &format, const QString &arg = QString());
     // The same for what arrives from the network: the lines of one burst
     // reach the pane together (PacedUpdate).
     void log_received(const QString &format, const QString &arg = QString());
     // Every line of the log pane goes through here, `at_once` (the answer to a
     // user's action) or with its burst; the pane keeps the newest LOG_LINE_LIMIT.
-    void append_log(const QString &whole, bool at_once);
+    void appendLog(const QString &whole, bool at_once);
     // Appends the oldest waiting lines to the pane, at most LOG_APPEND_PART of
     // them; the rest follow on the next passes (log_update).
     void show_pending_log();
-    void collect_interfaces();
+    void collectInterfaces();
     void add_site_tab();
     // Binds udp_setting to the search port; false (and the log line saying
     // what to do) when another program holds it.
@@ -142,25 +141,25 @@ private:
     // ---- widget_testtab.cpp
     // The labels follow `report` (values as received, status and direction
     // only when the report sets them), together with the reports of its burst.
-    void show_report(const Report &report);
-    void apply_report_labels();
+    void showReport(const Report &report);
+    void applyReportLabels();
 
     // ---- widget_setting.cpp
     void send_cmd(uint32_t cmdAux, uint32_t cmdId, const uint8_t *data, size_t len, uint32_t ip,
                   uint16_t port);
-    void handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux);
-    void handle_parameter_reply(const uint8_t *data, size_t len, const QHostAddress &sender);
+    void handleSearchReply(const uint8_t *data, size_t len, uint32_t cmdAux);
+    void handleParameterReply(const uint8_t *data, size_t len, const QHostAddress &sender);
     // Sets selected_row from the list; false (and the log line) when no row is selected.
-    bool select_row();
-    NetworkForm read_network_form() const;
-    FormatForm read_format_form() const;
-    ExternalForm read_external_form() const;
-    void show_form(const SettingForm &form);
-    void apply_output_controls(int output_type_index);
+    bool selectRow();
+    NetworkForm readNetworkForm() const;
+    FormatForm readFormatForm() const;
+    ExternalForm readExternalForm() const;
+    void showForm(const SettingForm &form);
+    void applyOutputControls(int output_type_index);
     // Sends a group's requests to the reader at `ip`, each to its command's
     // port; false (and the log line naming the field) when a field stopped them.
-    bool send_group(const GroupRequests &group, uint32_t ip);
-    QString field_caption(FormField f) const;
+    bool sendGroup(const GroupRequests &group, uint32_t ip);
+    QString fieldCaption(FormField f) const;
     // Before a Set sends `commands` to `record` (its image as it was before
     // this Set): a log line when its values were read more than a minute ago,
     // and one when a read on a socket of its own shows that the reader's
@@ -170,14 +169,14 @@ private:
     // One single-shot timer per request kind: a search, a read and a write
     // that get no answer within two seconds say so in the log. A late answer
     // is still taken.
-    void create_answer_timers();
+    void createAnswerTimers();
 
-    // ---- widget_test.cpp
+    // ---- widget_testtab.cpp
     // Shows a value a reader sent in one of the report labels: cut to the
     // label's width, whole in its tooltip, so no report can widen the window.
-    void show_report_value(QLabel *label, const QString &text);
+    void showReportValue(QLabel *label, const QString &text);
     // The labels that show a report's values (ID, Machine, SN, Time).
-    QList<QLabel *> report_value_labels() const;
+    QList<QLabel *> reportValueLabels() const;
 
     Ui::Widget *ui = nullptr;
     QTcpServer *tcp_server = nullptr;

@@ -75,10 +75,10 @@ void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAdd
         // A reply nobody asked for is not listed: anyone on the network
         // could otherwise fill the list with made-up readers.
         if (search_window.accept(clock.elapsed(), sender.toIPv4Address()))
-            handle_search_reply(r.data, r.dataLen, r.header.cmdAux);
+            handleSearchReply(r.data, r.dataLen, r.header.cmdAux);
         break;
     case ReplyAction::ParameterReply:
-        handle_parameter_reply(r.data, r.dataLen, sender);
+        handleParameterReply(r.data, r.dataLen, sender);
         break;
     case ReplyAction::ExternalSetOk:
         write_timer->stop();
@@ -99,15 +99,15 @@ void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAdd
 
 // ---- finding readers
 
-void Widget::create_answer_timers()
+void Widget::createAnswerTimers()
 {
     // The line is put together when the wait ends, in the language shown then.
     const auto unanswered = [this](const QString &what, const QByteArray &reader) {
-        log_line(what + QLatin1Char(' ') +
-                     tr("Check the cable, that this computer and the readers are on the same "
-                        "network, that the firewall lets UDP ports 24582 and 24680 through, and "
-                        "that no other program uses UDP port 24582."),
-                 QString::fromUtf8(reader));
+        logLine(what + QLatin1Char(' ') +
+                    tr("Check the cable, that this computer and the readers are on the same "
+                       "network, that the firewall lets UDP ports 24582 and 24680 through, and "
+                       "that no other program uses UDP port 24582."),
+                QString::fromUtf8(reader));
     };
     const auto make = [this](const std::function<void()> &expired) {
         auto *timer = new QTimer(this);
@@ -132,10 +132,10 @@ void Widget::on_pushButton_search_device_clicked()
     if (udp_setting->state() != QAbstractSocket::BoundState && !bind_setting_socket())
         return;
     // Networks joined since the last search are searched too.
-    collect_interfaces();
+    collectInterfaces();
     if (interface_list.isEmpty()) {
         // Deliberately in English in every language.
-        log_line(QStringLiteral("%1 Computer no ethernet card!"));
+        logLine(QStringLiteral("%1 Computer no ethernet card!"));
         return;
     }
     std::vector<SearchWindow::Network> networks;
@@ -153,11 +153,11 @@ void Widget::log_ignored_replies()
 {
     const uint64_t ignored = search_window.takeIgnored();
     if (ignored > 0)
-        log_line(tr("%1 %n search replies were ignored: no search of this window asked for them",
-                    nullptr, int(qMin<uint64_t>(ignored, INT_MAX))));
+        logLine(tr("%1 %n search replies were ignored: no search of this window asked for them",
+                   nullptr, int(qMin<uint64_t>(ignored, INT_MAX))));
 }
 
-void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAux)
+void Widget::handleSearchReply(const uint8_t *data, size_t len, uint32_t cmdAux)
 {
     if (len != DISCOVER_DEV_LEN)
         return;
@@ -174,8 +174,8 @@ void Widget::handle_search_reply(const uint8_t *data, size_t len, uint32_t cmdAu
     if (i < 0) {
         if (device_list.size() >= MAX_READERS) {
             if (!list_full_logged)
-                log_line(tr("%1 the list holds %n readers; further readers are not listed", nullptr,
-                            MAX_READERS));
+                logLine(tr("%1 the list holds %n readers; further readers are not listed", nullptr,
+                           MAX_READERS));
             list_full_logged = true;
             return;
         }
@@ -214,11 +214,11 @@ void Widget::forget_readers()
 
 // ---- reading parameters
 
-bool Widget::select_row()
+bool Widget::selectRow()
 {
     selected_row = ui->listWidget_device->currentRow();
     if (selected_row < 0 || selected_row >= device_list.size()) {
-        log_line(tr("%1 Please select device!"));
+        logLine(tr("%1 Please select device!"));
         return false;
     }
     return true;
@@ -235,22 +235,22 @@ void Widget::on_listWidget_device_currentRowChanged(int currentRow)
     if (device_list.at(currentRow).loaded != 1)
         on_pushButton_get_parameter_clicked();
     else
-        show_form(formFromImage(device_list.at(currentRow).parameters));
+        showForm(formFromImage(device_list.at(currentRow).parameters));
 }
 
 void Widget::on_pushButton_get_parameter_clicked()
 {
-    if (!select_row())
+    if (!selectRow())
         return;
     const uint32_t ip = device_list.at(selected_row).ip;
     send_cmd(0, CMD_GET_VERSION, nullptr, 0, ip, portOf(CMD_GET_VERSION));
     send_cmd(0, CMD_GET_PARAMETERS, nullptr, 0, ip, portOf(CMD_GET_PARAMETERS));
     read_reader = device_list.at(selected_row).name;
     read_timer->start();
-    log_line(tr("%1 get parameter"));
+    logLine(tr("%1 get parameter"));
 }
 
-void Widget::handle_parameter_reply(const uint8_t *data, size_t len, const QHostAddress &sender)
+void Widget::handleParameterReply(const uint8_t *data, size_t len, const QHostAddress &sender)
 {
     if (selected_row < 0 || selected_row >= device_list.size() || len < PARAMETER_BLOCK_LEN)
         return;
@@ -264,7 +264,7 @@ void Widget::handle_parameter_reply(const uint8_t *data, size_t len, const QHost
     const ParameterBlock block = ParameterBlock::fromBytes(data, len);
     read_timer->stop();
     storeParameterReply(record.parameters, block);
-    show_form(formFromBlock(block));
+    showForm(formFromBlock(block));
     record.loaded = 1;
     device_list[selected_row] = record;
     read_at.insert(record.name, clock.elapsed());
@@ -289,7 +289,7 @@ void showWhole(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-void Widget::show_form(const SettingForm &s)
+void Widget::showForm(const SettingForm &s)
 {
     const NetworkForm &n = s.network;
     showWhole(ui->lineEdit_ip, n.ip);
@@ -307,7 +307,7 @@ void Widget::show_form(const SettingForm &s)
     ui->comboBox_output_type->setCurrentIndex(x.output_type);
     // The box does not signal when the reply repeats the type it shows already;
     // the controls follow the reader's type all the same.
-    apply_output_controls(x.output_type);
+    applyOutputControls(x.output_type);
     ui->comboBox_card_input_format->setCurrentIndex(x.card_input_format);
     ui->checkBox_usbhid_last_add_enter->setChecked(f.last_add_enter);
     ui->checkBox_usbhid_last_add_newline->setChecked(f.last_add_newline);
@@ -331,16 +331,16 @@ void Widget::show_form(const SettingForm &s)
     showWhole(ui->lineEdit_card_suffix, f.card_suffix);
     // The Site tab sends only what is edited from here on.
     if (site_tab)
-        site_tab->setFilledForm(
-            FormGroups{read_network_form(), read_format_form(), read_external_form()}, true);
+        site_tab->setFilledForm(FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()},
+                                true);
 }
 
 void Widget::on_comboBox_output_type_currentIndexChanged(int index)
 {
-    apply_output_controls(index);
+    applyOutputControls(index);
 }
 
-void Widget::apply_output_controls(int output_type_index)
+void Widget::applyOutputControls(int output_type_index)
 {
     const std::optional<OutputControls> c = outputControls(output_type_index);
     if (!c)
@@ -363,7 +363,7 @@ void Widget::apply_output_controls(int output_type_index)
 
 // ---- writing parameters
 
-NetworkForm Widget::read_network_form() const
+NetworkForm Widget::readNetworkForm() const
 {
     NetworkForm n;
     n.dhcp = ui->comboBox_dhcp->currentIndex();
@@ -378,7 +378,7 @@ NetworkForm Widget::read_network_form() const
     return n;
 }
 
-FormatForm Widget::read_format_form() const
+FormatForm Widget::readFormatForm() const
 {
     FormatForm f;
     f.output_type = ui->comboBox_output_type->currentIndex();
@@ -402,7 +402,7 @@ FormatForm Widget::read_format_form() const
     return f;
 }
 
-ExternalForm Widget::read_external_form() const
+ExternalForm Widget::readExternalForm() const
 {
     ExternalForm e;
     e.restart_interval = ui->comboBox_restart_interval->currentIndex();
@@ -412,7 +412,7 @@ ExternalForm Widget::read_external_form() const
     return e;
 }
 
-QString Widget::field_caption(FormField f) const
+QString Widget::fieldCaption(FormField f) const
 {
     switch (f) {
     case FormField::Ip:
@@ -480,9 +480,9 @@ void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Comma
         return;
     const auto readAt = read_at.constFind(record.name);
     if (readAt != read_at.constEnd() && clock.elapsed() - *readAt > FORM_AGE_WARNING_MS)
-        log_line(tr("%1 Warning: the values of %2 were read more than a minute ago; another "
-                    "tool may have changed them since. Get parameter reads them again."),
-                 QString::fromUtf8(record.name));
+        logLine(tr("%1 Warning: the values of %2 were read more than a minute ago; another "
+                   "tool may have changed them since. Get parameter reads them again."),
+                QString::fromUtf8(record.name));
     if (!check_client) {
         check_client = new site::Client(this);
         site::ClientOptions options;
@@ -511,18 +511,18 @@ void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Comma
                 return;
             const QStringList changed = changedSince(before, sent, r.block, ids);
             if (!changed.isEmpty())
-                self->log_line(tr("%1 Warning: %2 had changed since it was read, and the Set "
-                                  "wrote the form's values over it"),
-                               name + QStringLiteral(" (") + changed.join(QStringLiteral(", ")) +
-                                   QLatin1Char(')'));
+                self->logLine(tr("%1 Warning: %2 had changed since it was read, and the Set "
+                                 "wrote the form's values over it"),
+                              name + QStringLiteral(" (") + changed.join(QStringLiteral(", ")) +
+                                  QLatin1Char(')'));
         });
 }
 
-bool Widget::send_group(const GroupRequests &group, uint32_t ip)
+bool Widget::sendGroup(const GroupRequests &group, uint32_t ip)
 {
     if (group.invalid != FormField::None) {
-        log_line(tr("%1 %2 is not valid, nothing of this group was sent!"),
-                 field_caption(group.invalid));
+        logLine(tr("%1 %2 is not valid, nothing of this group was sent!"),
+                fieldCaption(group.invalid));
         return false;
     }
     for (const Command &c : group.commands)
@@ -534,16 +534,16 @@ bool Widget::send_group(const GroupRequests &group, uint32_t ip)
 
 void Widget::on_pushButton_set_network_clicked()
 {
-    if (!select_row())
+    if (!selectRow())
         return;
     DeviceRecord record = device_list.at(selected_row);
     const DeviceRecord read = record;
     // The record's own name bytes, exactly as the reader sent them.
     const GroupRequests group =
-        setNetworkRequests(record.name, read_network_form(), record.parameters);
+        setNetworkRequests(record.name, readNetworkForm(), record.parameters);
     if (group.invalid == FormField::None)
         warn_before_set(read, group.commands);
-    if (!send_group(group, record.ip))
+    if (!sendGroup(group, record.ip))
         return;
     // A reader given a fixed address answers there from now on: the record
     // follows it, so later reads and writes reach the same reader.
@@ -552,38 +552,38 @@ void Widget::on_pushButton_set_network_clicked()
     if (moved)
         record.ip = sent;
     device_list[selected_row] = record;
-    log_line(tr("%1 set network"));
+    logLine(tr("%1 set network"));
     if (moved)
-        log_line(tr("%1 The reader now has the address %2; later requests go there."),
-                 QHostAddress(sent).toString());
+        logLine(tr("%1 The reader now has the address %2; later requests go there."),
+                QHostAddress(sent).toString());
 }
 
 void Widget::on_pushButton_set_format_clicked()
 {
-    if (!select_row())
+    if (!selectRow())
         return;
     DeviceRecord record = device_list.at(selected_row);
     const DeviceRecord read = record;
-    const GroupRequests group = setFormatRequests(read_format_form(), record.parameters);
+    const GroupRequests group = setFormatRequests(readFormatForm(), record.parameters);
     if (group.invalid == FormField::None)
         warn_before_set(read, group.commands);
-    if (!send_group(group, record.ip))
+    if (!sendGroup(group, record.ip))
         return;
     device_list[selected_row] = record;
-    log_line(tr("%1 set format"));
+    logLine(tr("%1 set format"));
 }
 
 void Widget::on_pushButton_set_exteral_clicked()
 {
-    if (!select_row())
+    if (!selectRow())
         return;
     DeviceRecord record = device_list.at(selected_row);
     const DeviceRecord read = record;
-    const GroupRequests group = setExternalRequests(read_external_form(), record.parameters);
+    const GroupRequests group = setExternalRequests(readExternalForm(), record.parameters);
     if (group.invalid == FormField::None)
         warn_before_set(read, group.commands);
-    if (!send_group(group, record.ip))
+    if (!sendGroup(group, record.ip))
         return;
     device_list[selected_row] = record;
-    log_line(tr("%1 set exteral parameter"));
+    logLine(tr("%1 set exteral parameter"));
 }

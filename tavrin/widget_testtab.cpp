@@ -3,9 +3,10 @@
 // and answered the way an access-control server would (report.h).
 #include "tavrin/widget.h"
 
+#include "site/report.h"
+#include "site/reportreceiver.h"
 #include "tavrin/local_time_text.h"
 #include "tavrin/paced_update.h"
-#include "tavrin/report.h"
 #include "ui_widget.h"
 
 #include <QDateTime>
@@ -34,13 +35,13 @@ void Widget::on_pushButton_open_clicked()
     bool ok = false;
     const uint port = ui->lineEdit_port->text().toUInt(&ok, 10);
     if (ok && port > highest_port) {
-        append_log(tr("port must less then %1").arg(highest_port), true);
+        appendLog(tr("port must less then %1").arg(highest_port), true);
         return;
     }
     // Port 0, or text that is no number, would open a port the system picks
     // and that no reader knows.
     if (!ok || port == 0) {
-        append_log(tr("port must be a whole number from 1 to %1").arg(highest_port), true);
+        appendLog(tr("port must be a whole number from 1 to %1").arg(highest_port), true);
         return;
     }
 
@@ -74,9 +75,9 @@ void Widget::on_pushButton_open_clicked()
     // A port that is taken, or one the user may not open, leaves the tab closed
     // and says why, rather than showing a listener that never hears anything.
     if (!failure.isNull()) {
-        append_log(tr("%1 port %2 could not be opened: %3")
-                       .arg(local_time_text(), QString::number(port), failure),
-                   true);
+        appendLog(tr("%1 port %2 could not be opened: %3")
+                      .arg(local_time_text(), QString::number(port), failure),
+                  true);
         return;
     }
 
@@ -111,10 +112,17 @@ void Widget::on_tcp_client_connect()
 {
     if (!tcp_server)
         return;
-    // One connection at a time: the newest reader wins.
+    // One connection at a time: the newest reader wins. What the older one
+    // had still to send is lost, and the log says so.
     if (tcp_client) {
+        const QString peer =
+            QStringLiteral("%1:%2")
+                .arg(site::ReportReceiver::plainAddress(tcp_client->peerAddress()).toString())
+                .arg(tcp_client->peerPort());
         delete tcp_client;
         tcp_client = nullptr;
+        log_received(tr("%1 connection from %2 closed by a newer one, a report may have been lost"),
+                     peer);
     }
     tcp_client = tcp_server->nextPendingConnection();
     if (!tcp_client)
@@ -145,8 +153,8 @@ void Widget::on_tcp_ready_read()
     // The reader has its answer before the window shows anything.
     connection->write(Report::wire_reply(report.values, QDateTime::currentSecsSinceEpoch()));
     connection->flush();
-    show_report(report);
-    append_log(local_time_text() + QLatin1Char(' ') + report.values.value(Report::Card), false);
+    showReport(report);
+    appendLog(local_time_text() + QLatin1Char(' ') + report.values.value(Report::Card), false);
 }
 
 void Widget::on_tcp_disconnected() {}
@@ -192,7 +200,7 @@ void Widget::on_udp_ready_read()
             Report::wire_reply(report.values, QDateTime::currentSecsSinceEpoch()), sender,
             sender_port);
         udp_server->flush();
-        show_report(report);
+        showReport(report);
     } while (udp_server && udp_server->hasPendingDatagrams() && slice.elapsed() < READ_SLICE_MS);
 }
 
@@ -200,19 +208,19 @@ void Widget::on_pushButton_clear_clicked()
 {
     // Reports that came before the click are shown, then cleared with the rest.
     label_update->flush();
-    for (QLabel *l : report_value_labels())
-        show_report_value(l, QString());
+    for (QLabel *l : reportValueLabels())
+        showReportValue(l, QString());
     ui->label_status->clear();
     ui->label_in_out->clear();
 }
 
-void Widget::show_report_value(QLabel *label, const QString &text)
+void Widget::showReportValue(QLabel *label, const QString &text)
 {
     label->setToolTip(text);
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
 }
 
-QList<QLabel *> Widget::report_value_labels() const
+QList<QLabel *> Widget::reportValueLabels() const
 {
     return {ui->label_id, ui->label_machine, ui->label_sn, ui->label_utc_time};
 }
@@ -220,7 +228,7 @@ QList<QLabel *> Widget::report_value_labels() const
 bool Widget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        for (QLabel *l : report_value_labels())
+        for (QLabel *l : reportValueLabels())
             if (watched == l)
                 l->setText(l->fontMetrics().elidedText(l->toolTip(), Qt::ElideRight, l->width()));
     }
@@ -233,12 +241,12 @@ bool Widget::parse_report_request(QString request, QStringList &values)
     values = report.values;
     if (!report.recognised)
         return false;
-    show_report(report);
+    showReport(report);
     label_update->flush();
     return true;
 }
 
-void Widget::show_report(const Report &report)
+void Widget::showReport(const Report &report)
 {
     pending_report.recognised = true;
     pending_report.values = report.values;
@@ -250,15 +258,15 @@ void Widget::show_report(const Report &report)
     label_update->request();
 }
 
-void Widget::apply_report_labels()
+void Widget::applyReportLabels()
 {
     if (!pending_report.recognised)
         return;
     const Report report = std::exchange(pending_report, Report());
     const QStringList &values = report.values;
-    show_report_value(ui->label_id, values.at(Report::Card));
-    show_report_value(ui->label_machine, values.at(Report::Machine));
-    show_report_value(ui->label_sn, values.at(Report::Sn));
+    showReportValue(ui->label_id, values.at(Report::Card));
+    showReportValue(ui->label_machine, values.at(Report::Machine));
+    showReportValue(ui->label_sn, values.at(Report::Sn));
     switch (report.status) {
     case Report::Status::Success:
         ui->label_status->setText(tr("Success"));
@@ -279,7 +287,7 @@ void Widget::apply_report_labels()
     case Report::Direction::Unchanged:
         break;
     }
-    show_report_value(ui->label_utc_time, report.time_text);
+    showReportValue(ui->label_utc_time, report.time_text);
 }
 
 void Widget::build_report_reply(QString &reply, const QStringList &values)

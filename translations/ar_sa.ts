@@ -661,6 +661,10 @@
         <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
         <translation>%1 تحذير: تغيّر %2 منذ قراءته، وكتب الإرسال قيم النموذج فوقه</translation>
     </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 أُغلق الاتصال من %2 بسبب اتصال أحدث، ربما فُقد تقرير</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1230,6 +1234,62 @@
     <message>
         <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
         <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>التقارير</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>آخر تقرير</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>مرسل غير معروف</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>مرسل غير معروف، SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>الاستماع للتقارير…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>إيقاف الاستماع</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>لم يبلغ بعد</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>الاستماع على %1 المنفذ %2</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>الاستماع للتقارير</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>النوع:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>المنفذ:</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>وجّه عنوان خادم الأجهزة إلى هذا الحاسوب وهذا المنفذ؛ يُرد على كل تقرير كما في علامة تبويب الاختبار.</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>استماع</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>أبلغ %1 من %2 أجهزة</translation>
     </message>
 </context>
 </TS>

@@ -651,6 +651,9 @@
     </message>
     <message>
         <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+    </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
         <translation></translation>
     </message>
 </context>
@@ -1176,6 +1179,61 @@
     </message>
     <message>
         <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
         <translation></translation>
     </message>
 </context>

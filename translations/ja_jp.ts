@@ -651,6 +651,10 @@
         <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
         <translation>%1 警告：%2 は読み取り後に変更されていました。この設定でフォームの値が上書きされました</translation>
     </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 %2 からの接続が新しい接続により閉じられました。報告が失われた可能性があります</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1165,6 +1169,62 @@
     <message>
         <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
         <translation>フォームを読み込んでから、選んだグループの項目は編集されていません。送るものはありません。すべて送るには「グループ全体」にチェックを入れてください。</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>報告数</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>最新の報告</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>不明な送信元</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>不明な送信元、SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>報告を待ち受け…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>待ち受けを停止</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>未報告</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>%1 ポート %2 で待ち受け中</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>報告を待ち受け</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>種類：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>ポート：</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>リーダーのサーバーアドレスをこのコンピューターとこのポートに設定してください。各報告にはテストタブと同じように応答します。</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>待ち受け</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>%2 台中 %1 台のリーダーが報告済み</translation>
     </message>
 </context>
 </TS>

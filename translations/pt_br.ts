@@ -653,6 +653,10 @@
         <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
         <translation>%1 Aviso: %2 havia mudado desde a leitura, e o envio gravou os valores do formulário por cima</translation>
     </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 conexão de %2 fechada por uma mais nova, um relatório pode ter sido perdido</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1178,6 +1182,62 @@
     <message>
         <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
         <translation>Nenhum campo dos grupos escolhidos foi editado desde o preenchimento do formulário; nada a enviar. Marque "Grupos inteiros" para enviar todos.</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Relatórios</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>Último relatório</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>remetente desconhecido</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>remetente desconhecido, SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>Escutar relatórios…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>Parar de escutar</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>Ainda sem relatório</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>Escutando em %1, porta %2</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>Escutar relatórios</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Porta:</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>Aponte o endereço de servidor dos leitores para este computador e esta porta; cada relatório é respondido como na aba de teste.</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>Escutar</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>%1 de %2 leitores relataram</translation>
     </message>
 </context>
 </TS>

@@ -651,6 +651,10 @@
         <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
         <translation>%1 警告：%2 自读取后已被更改，本次设置已用表单中的值将其覆盖</translation>
     </message>
+    <message>
+        <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation>%1 来自 %2 的连接被更新的连接关闭，可能丢失了一条上报</translation>
+    </message>
 </context>
 <context>
     <name>SiteTab</name>
@@ -1165,6 +1169,62 @@
     <message>
         <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
         <translation>表单填入后所选组中没有编辑过的字段；无可发送内容。勾选“整组”可发送全部字段。</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>上报次数</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>最近上报</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>未知发送方</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>未知发送方，SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>监听上报…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>停止监听</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>尚未上报</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>正在 %1 端口 %2 上监听</translation>
+    </message>
+    <message>
+        <source>Listen for reports</source>
+        <translation>监听上报</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>将设备的服务器地址指向本机和此端口；每条上报都会像测试页一样得到应答。</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>%1 of %2 readers reported</source>
+        <translation>%2 台设备中已有 %1 台上报</translation>
     </message>
 </context>
 </TS>

@@ -131,8 +131,14 @@ public:
     int m_menuLanguage = 0;
     CString m_iniPath;
 
-    // The ids of the sixteen Set buttons.
-    static const int kSetButtons[16];
+    // The sixteen Set buttons, each with the command it sends, in the command
+    // table's write order. A button reads as its id.
+    struct SetButton {
+        int id;
+        UINT cmdId;
+        constexpr operator int() const { return id; }
+    };
+    static const SetButton kSetButtons[16];
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;
@@ -185,7 +191,8 @@ private:
     // The form's values, as the Set commands read them.
     FormValues ReadFormValues() const;
     // Builds one Set command from the form and sends its header, then its data.
-    void SendSetCommand(UINT cmdId);
+    // Sends the command of Set button `buttonId` from the form.
+    void SendSetCommand(int buttonId);
     // Who a request goes to: every reader (the broadcast address) or the
     // reader selected in the list.
     enum class Destination { AllReaders, SelectedReader };

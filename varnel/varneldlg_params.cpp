@@ -7,11 +7,11 @@
 #include "varnel/exchange/setcommand.h"
 #include "varnel/exchange/shownparameters.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
-#include <thread>
 
 namespace
 {
@@ -42,6 +42,13 @@ std::vector<std::string> ItemsOf(const CComboBox &combo)
 }
 
 } // namespace
+
+std::string CVarnelDlg::WindowText(const CWnd &control)
+{
+    CString text;
+    control.GetWindowText(text);
+    return text.str();
+}
 
 FormValues CVarnelDlg::ReadFormValues() const
 {
@@ -95,28 +102,13 @@ FormValues CVarnelDlg::ReadFormValues() const
     return f;
 }
 
-int CVarnelDlg::SendRequest(UINT cmdId, const BYTE *data, int length, Destination to)
+void CVarnelDlg::SendSetCommand(int buttonId)
 {
-    const proto::CommandInfo *command = proto::findCommand(cmdId);
-    const std::optional<proto::FramedRequest> framed =
-        proto::frameRequest(cmdId, data, size_t(length > 0 ? length : 0));
-    if (!command || !framed)
-        return -1;
-    const proto::HeaderBytes &header = framed->header;
-    int result = SendDatagram(header.data(), int(header.size()), command->port, to, "MspSendCmd_t");
-    if (framed->data.empty())
-        return result;
-    // A short blocking pause: some readers need it between header and data.
-    if (command->pauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(command->pauseMs));
-    if (SendDatagram(framed->data.data(), int(framed->data.size()), command->port, to,
-                     "DISCOVER_DEV_T") != 0)
-        result = -1;
-    return result;
-}
-
-void CVarnelDlg::SendSetCommand(UINT cmdId)
-{
+    const SetButton *button = std::find_if(std::begin(kSetButtons), std::end(kSetButtons),
+                                           [buttonId](int id) { return id == buttonId; });
+    if (button == std::end(kSetButtons))
+        return;
+    const UINT cmdId = button->cmdId;
     UpdateData(TRUE);
     const SetCommand command = SetCommand::build(cmdId, ReadFormValues());
     for (const std::string &line : command.traces)
@@ -134,63 +126,63 @@ void CVarnelDlg::SendSetCommand(UINT cmdId)
 
 void CVarnelDlg::OnSetOutputFormat()
 {
-    SendSetCommand(proto::CMD_SET_OUTPUT_TYPE);
+    SendSetCommand(IDC_SET_OUTPUT_FORMAT);
 }
 void CVarnelDlg::OnSetCardInputFormat()
 {
-    SendSetCommand(proto::CMD_SET_CARD_INPUT_FORMAT);
+    SendSetCommand(IDC_SET_CARD_INPUT);
 }
 void CVarnelDlg::OnSetKeyboardFormat()
 {
-    SendSetCommand(proto::CMD_SET_KEYBOARD);
+    SendSetCommand(IDC_SET_KEYBOARD);
 }
 void CVarnelDlg::OnSetCodePrefix()
 {
-    SendSetCommand(proto::CMD_SET_CODE_PREFIX);
+    SendSetCommand(IDC_SET_CODE_PREFIX);
 }
 void CVarnelDlg::OnSetCodeSuffix()
 {
-    SendSetCommand(proto::CMD_SET_CODE_SUFFIX);
+    SendSetCommand(IDC_SET_CODE_SUFFIX);
 }
 void CVarnelDlg::OnSetLight()
 {
-    SendSetCommand(proto::CMD_SET_FILL_LIGHT);
+    SendSetCommand(IDC_SET_LIGHT);
 }
 void CVarnelDlg::OnSetWorkMode()
 {
-    SendSetCommand(proto::CMD_SET_WORK_MODE);
+    SendSetCommand(IDC_SET_WORK_MODE);
 }
 void CVarnelDlg::OnSetHiddenOption()
 {
-    SendSetCommand(proto::CMD_SET_HIDDEN_OPTION);
+    SendSetCommand(IDC_SET_HIDDEN_OPTION);
 }
 void CVarnelDlg::OnSetBuzzer()
 {
-    SendSetCommand(proto::CMD_SET_BUZZER);
+    SendSetCommand(IDC_SET_BUZZER);
 }
 void CVarnelDlg::OnSetCloud()
 {
-    SendSetCommand(proto::CMD_SET_CLOUD);
+    SendSetCommand(IDC_SET_CLOUD);
 }
 void CVarnelDlg::OnSetWiegandTiming()
 {
-    SendSetCommand(proto::CMD_SET_WG_PULSE);
+    SendSetCommand(IDC_SET_WIEGAND);
 }
 void CVarnelDlg::OnSetSerial()
 {
-    SendSetCommand(proto::CMD_SET_UART);
+    SendSetCommand(IDC_SET_SERIAL);
 }
 void CVarnelDlg::OnSetRestart()
 {
-    SendSetCommand(proto::CMD_SET_RESTART);
+    SendSetCommand(IDC_SET_RESTART);
 }
 void CVarnelDlg::OnSetCodeOptions()
 {
-    SendSetCommand(proto::CMD_SET_CODE_OPTIONS);
+    SendSetCommand(IDC_SET_CODE_OPTIONS);
 }
 void CVarnelDlg::OnSetCardAffixes()
 {
-    SendSetCommand(proto::CMD_SET_CARD_OUTPUT);
+    SendSetCommand(IDC_SET_CARD_AFFIXES);
 }
 
 void CVarnelDlg::OnSetNetwork()

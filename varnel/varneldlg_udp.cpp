@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -39,13 +40,6 @@ const BYTE *RecordOctets(const DISCOVER_DEV_T &record)
 }
 
 } // namespace
-
-std::string CVarnelDlg::WindowText(const CWnd &control)
-{
-    CString text;
-    control.GetWindowText(text);
-    return text.str();
-}
 
 void CVarnelDlg::OpenSocket()
 {
@@ -194,6 +188,26 @@ int CVarnelDlg::SendToDevice(const BYTE *data, int length)
     OutputDebugStringA(trace);
     m_pStatusBar->SetText(dump.c_str(), 1, 0);
     return 0;
+}
+
+int CVarnelDlg::SendRequest(UINT cmdId, const BYTE *data, int length, Destination to)
+{
+    const proto::CommandInfo *command = proto::findCommand(cmdId);
+    const std::optional<proto::FramedRequest> framed =
+        proto::frameRequest(cmdId, data, size_t(length > 0 ? length : 0));
+    if (!command || !framed)
+        return -1;
+    const proto::HeaderBytes &header = framed->header;
+    int result = SendDatagram(header.data(), int(header.size()), command->port, to, "MspSendCmd_t");
+    if (framed->data.empty())
+        return result;
+    // A short blocking pause: some readers need it between header and data.
+    if (command->pauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(command->pauseMs));
+    if (SendDatagram(framed->data.data(), int(framed->data.size()), command->port, to,
+                     "DISCOVER_DEV_T") != 0)
+        result = -1;
+    return result;
 }
 
 int CVarnelDlg::SendDatagram(const BYTE *bytes, int length, int port, Destination to,

@@ -15,8 +15,9 @@
 // --rounds runs the UDP and TCP comparisons that many times (default 3) and
 // prints the min, median and max of their ratios; --only picks the parts.
 #include "bench/bare_discovery.h"
+#include "bench/report_reference.h"
 #include "bench/startup_compare.h"
-#include "tavrin/report.h"
+#include "site/report.h"
 #include "tavrin/widget.h"
 
 #include <QApplication>
@@ -47,21 +48,16 @@
 namespace
 {
 
+using report_reference::loopback;
+using report_reference::ReferenceServer;
+using report_reference::thread_cpu_seconds;
+
 const std::string reply_end = "\"message\":\"\"}\r\n";
 
 std::string report_text(int n)
 {
     return "GET /qa/mcardsea?k1=" + std::to_string(10000000 + n) +
            "&k2=1&k3=SN01&k4=11&k5=86400 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-}
-
-sockaddr_in loopback(quint16 port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
 }
 
 struct Outcome {
@@ -73,15 +69,6 @@ struct Outcome {
     double rate() const { return seconds > 0 ? answered / seconds : 0; }
     double cpu_us_per_report() const { return answered > 0 ? cpu_seconds * 1e6 / answered : 0; }
 };
-
-// Processor time the calling thread has used so far: what a server costs,
-// whatever else the machine is running.
-double thread_cpu_seconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + t.tv_nsec / 1e9;
-}
 
 // UDP client: up to `window` reports in flight; a reply that does not come
 // within 200 ms is counted lost.
@@ -150,95 +137,6 @@ Outcome tcp_client(quint16 port, int count)
     o.seconds = t.nsecsElapsed() / 1e9;
     return o;
 }
-
-// The reference: blocking sockets, the fixed reply, nothing else.
-class ReferenceServer
-{
-public:
-    explicit ReferenceServer(bool udp) : udp_(udp)
-    {
-        const QString reply = Report::build_reply({"10000000", "1", "SN01", "86400"}, 0);
-        reply_ = Report::encode_reply(reply).toStdString();
-        fd_ = socket(AF_INET, udp ? SOCK_DGRAM : SOCK_STREAM, 0);
-        const int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a = loopback(0);
-        bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        if (!udp)
-            listen(fd_, 64);
-        thread_ = std::thread([this] {
-            const double start = thread_cpu_seconds();
-            udp_ ? serve_udp() : serve_tcp();
-            cpu_seconds_ = thread_cpu_seconds() - start;
-        });
-    }
-    ~ReferenceServer() { stop(); }
-    // Ends the server; its processor time is known from then on.
-    void stop()
-    {
-        if (!thread_.joinable())
-            return;
-        stop_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        // A datagram or connection to wake a blocked call.
-        const int w = socket(AF_INET, udp_ ? SOCK_DGRAM : SOCK_STREAM, 0);
-        const sockaddr_in a = loopback(port_);
-        if (udp_)
-            sendto(w, "x", 1, 0, reinterpret_cast<const sockaddr *>(&a), sizeof a);
-        else
-            connect(w, reinterpret_cast<const sockaddr *>(&a), sizeof a);
-        close(w);
-        thread_.join();
-        close(fd_);
-    }
-    quint16 port() const { return port_; }
-    double cpu_seconds() const { return cpu_seconds_; }
-
-private:
-    static bool is_report(const char *b, ssize_t n)
-    {
-        const std::string s(b, size_t(n));
-        return s.find("/qa/mcardsea") != std::string::npos && s.find("HTTP") != std::string::npos;
-    }
-    void serve_udp()
-    {
-        char buf[2048];
-        while (!stop_) {
-            sockaddr_in from{};
-            socklen_t len = sizeof from;
-            const ssize_t n =
-                recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr *>(&from), &len);
-            if (n > 0 && is_report(buf, n))
-                sendto(fd_, reply_.data(), reply_.size(), 0, reinterpret_cast<sockaddr *>(&from),
-                       len);
-        }
-    }
-    void serve_tcp()
-    {
-        char buf[2048];
-        while (!stop_) {
-            const int c = accept(fd_, nullptr, nullptr);
-            if (c < 0)
-                continue;
-            ssize_t n;
-            while ((n = recv(c, buf, sizeof buf, 0)) > 0)
-                if (is_report(buf, n))
-                    send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-            close(c);
-        }
-    }
-
-    bool udp_;
-    int fd_ = -1;
-    quint16 port_ = 0;
-    std::string reply_;
-    std::atomic<bool> stop_{false};
-    double cpu_seconds_ = 0;
-    std::thread thread_;
-};
 
 // Runs `client` on a thread of its own while the window's event loop serves.
 Outcome against_window(const std::function<Outcome()> &client)

@@ -53,6 +53,9 @@ LOG_R6="$(ls "$E2E_TMP"/*-r6-readersim.log)"
 
 rc() { e2e_run pc "$READERCTL" "$@"; }
 
+# json DOCUMENT EXPRESSION: the Python expression over the parsed document d.
+json() { python3 -c "import json, sys; d = json.loads(sys.argv[1]); print($2)" "$1"; }
+
 # rc_failing STATUS ARGS...: runs readerctl, which must exit with STATUS, and
 # prints what it wrote on both streams.
 rc_failing()
@@ -119,9 +122,13 @@ cmp -s "$E2E_TMP/b15" "$state/X-B15.block" && cmp -s "$E2E_TMP/c01" "$state/X-C0
     e2e_fail "a reader on a shared address was changed"
 # ... and the reader behind the router with --scan.
 out="$(rc discover --scan 203.0.113.32/27 --json)"
-e2e_expect "$out" '{"name": "R4\u001b[31m", "address": "203.0.113.41", "mode": "static"' \
-    "discover --scan"
-[ "$(echo "$out" | grep -c '"name"')" -eq 8 ] || e2e_fail "discover --scan: $out"
+e2e_expect "$out" '"name": "R4\u001b[31m"' "discover --scan"
+e2e_expect "$(json "$out" '[(r["name"], r["address"], r["server_port"]) for r in d["readers"]]')" \
+    "[('R1', '192.0.2.11', 80), ('R2', '192.0.2.12', 80), ('R7', '192.0.2.17', 80), \
+('R8', '192.0.2.18', 80), ('X-B15', '192.0.2.25', 80), ('X-C01', '192.0.2.25', 80), \
+('R3', '198.51.100.21', 80), ('R4\x1b[31m', '203.0.113.41', 80)]" "discover --scan --json"
+e2e_expect "$(json "$out" '[r["name"] for r in d["readers"] if r["conflict"]]')" \
+    "['X-B15', 'X-C01']" "discover --json marks a shared address"
 out="$(rc discover --scan 203.0.113.41/32)"
 e2e_expect "$out" 'R4\x1b[31m  203.0.113.41' "discover --scan"
 e2e_expect_not "$out" $'\e' "discover --scan"
@@ -131,8 +138,9 @@ out="$(rc get R1)"
 e2e_expect "$out" "ip = 192.0.2.11" "get R1"
 e2e_expect "$out" "output_type = 1 (USB virtual keyboard)" "get R1"
 out="$(rc get 192.0.2.12 --json --raw "$E2E_TMP/r2.raw")"
-e2e_expect "$out" '"ip": "192.0.2.12",' "get --json"
-e2e_expect "$out" '"server_port": 80,' "get --json"
+e2e_expect "$(json "$out" '(d["reader"], d["name"], d["address"], d["fields"]["ip"],
+    d["fields"]["server_port"], d["fields"]["output_type"])')" \
+    "('192.0.2.12', None, '192.0.2.12', '192.0.2.12', 80, 1)" "get --json"
 cmp -s "$E2E_TMP/r2.raw" "$state/R2.block" || e2e_fail "get --raw saved another block"
 
 # -- set in one group: only the changed commands, only those fields
@@ -248,6 +256,37 @@ e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,name,address,result,reason,war
 R2,R2,192.0.2.52,verified,," "apply report"
 [ "$(od -An -tx1 -j72 -N2 "$state/R1.block" | tr -d ' ')" = "911f" ] ||
     e2e_fail "R1's server port is not 8081"
+
+# -- apply --json: every reader's changes and result; --dry-run sends no set command
+printf 'reader,server_port,buzzer\n192.0.2.11,8090,\nR3,8090,off\n' >"$E2E_TMP/json.csv"
+from=$(($(wc -l <"$LOG_R1") + 1))
+out="$(rc apply "$E2E_TMP/json.csv" --json --dry-run)"
+e2e_expect "$(json "$out" '(d["dry_run"], d["ok"], d["changed"], [(r["reader"], r["name"],
+    r["result"], r["changed"], r["changes"], r["error"]) for r in d["readers"]])')" \
+    "(True, True, True, [('192.0.2.11', 'R1', 'planned', True, [{'after': 8090, 'before': 8081, \
+'field': 'server_port'}], None), ('R3', 'R3', 'planned', True, [{'after': 8090, 'before': 80, \
+'field': 'server_port'}, {'after': 0, 'before': 1, 'field': 'buzzer'}], None)])" \
+    "apply --json --dry-run"
+expect_requests "$from" 192.0.2.11 "30 "
+set +e
+out="$(rc apply "$E2E_TMP/json.csv" --json 2>/dev/null)"
+status=$?
+set -e
+[ "$status" -eq 1 ] || e2e_fail "apply --json with a faulty reader exited $status"
+e2e_expect "$(json "$out" '(d["ok"], d["summary"], [(r["result"], r["verified"],
+    (r["error"] or "")[:40]) for r in d["readers"]])')" "(False, {'changed': 2, 'failed': 1, \
+'total': 2, 'verified': 1}, [('verified', True, ''), ('not verified', False, \
+'not verified: server_port: wrote 8090, r')])" "apply --json"
+out="$(rc set 192.0.2.11 server_port=8090 --json)"
+e2e_expect "$(json "$out" '(d["command"], d["changed"], d["readers"][0]["changes"],
+    d["readers"][0]["verified"])')" "('set', False, [], True)" "set --json, nothing to change"
+set +e
+out="$(rc set 192.0.2.11 server_port=70000 --json 2>/dev/null)"
+status=$?
+set -e
+[ "$status" -eq 2 ] || e2e_fail "set --json of a bad value exited $status"
+e2e_expect "$(json "$out" '(d["ok"], d["readers"], d["error"])')" \
+    "(False, [], 'server_port: 70000 is outside 0 to 65535 (nothing was sent)')" "set --json, bad value"
 
 # -- beside a tavrin window that holds the search port
 E2E_READERS="R1@192.0.2.11,R2@192.0.2.52,R3@198.51.100.21,R7@192.0.2.17,R8@192.0.2.18,X-B15@192.0.2.25,X-C01@192.0.2.25" READERCTL="$READERCTL" \

@@ -1,7 +1,7 @@
 // Reader reports as they arrive on the test tab: decoding, parsing, and the
 // reply built from whatever values the report held. The reply body must stay
 // JSON that gives the card and machine values back unchanged.
-#include "tavrin/report.h"
+#include "site/report.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 using namespace proto;
@@ -51,4 +52,36 @@ TEST(CommandTable, SlicesCoverTheBlockOnceExceptTheReservedBytes)
         const bool reserved = i >= field::reserved.offset && i < field::reserved.end();
         ASSERT_EQ(writers[i], reserved ? 0 : 1) << "byte " << i;
     }
+}
+
+// A set command without a place in the write order would never be sent by a
+// planned write, and its own verification could not notice.
+TEST(CommandTable, EverySetCommandHasOnePlaceInTheWriteOrder)
+{
+    std::vector<uint32_t> ranked(std::size(COMMANDS) + 1, 0);
+    size_t setCommands = 0;
+    for (const CommandInfo &c : COMMANDS) {
+        SCOPED_TRACE(c.id);
+        const bool writes = c.data != Payload::None;
+        setCommands += writes;
+        EXPECT_EQ(c.writeRank != 0, writes);
+        EXPECT_EQ(c.group != WriteGroup::None, writes);
+        ASSERT_LT(c.writeRank, ranked.size());
+        if (writes) {
+            EXPECT_EQ(ranked[c.writeRank], 0u) << "rank shared with " << ranked[c.writeRank];
+            ranked[c.writeRank] = c.id;
+        }
+    }
+    EXPECT_EQ(writeOrder().size(), setCommands);
+    EXPECT_EQ(writeOrder(), (std::vector<uint32_t>{6, 8, 10, 38, 12, 14, 44, 28, 40, 18, 16, 22, 20,
+                                                   24, 42, 32}));
+    EXPECT_EQ(writeOrder(WriteGroup::Format),
+              (std::vector<uint32_t>{6, 8, 10, 38, 12, 14, 44, 28}));
+    EXPECT_EQ(writeOrder(WriteGroup::External), (std::vector<uint32_t>{40, 18, 16, 22}));
+    EXPECT_EQ(writeOrder(WriteGroup::VarnelOnly), (std::vector<uint32_t>{20, 24, 42}));
+    EXPECT_EQ(writeOrder(WriteGroup::Network), (std::vector<uint32_t>{32}));
+    EXPECT_EQ(lastOfGroup(WriteGroup::Format), 28u);
+    EXPECT_EQ(lastOfGroup(WriteGroup::External), 22u);
+    EXPECT_EQ(lastOfGroup(WriteGroup::Network), 32u);
+    EXPECT_EQ(lastOfGroup(WriteGroup::None), 0u);
 }

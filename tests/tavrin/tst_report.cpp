@@ -1,5 +1,5 @@
 // The report parser and the reply builder, without a window.
-#include "tavrin/report.h"
+#include "site/report.h"
 #include "tests/tavrin/reply_head.h"
 
 #include <QJsonArray>

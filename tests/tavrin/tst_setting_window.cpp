@@ -2,6 +2,7 @@
 // loopback addresses: start-up state, finding readers, reading a reader's
 // parameters into the form, the datagrams of the "Set" buttons, and the
 // faults the window guards against.
+#include "protocol/fields.h"
 #include "tavrin/default_server.h"
 #include "tavrin/receive_buffer.h"
 #include "tavrin/widget.h"
@@ -59,6 +60,8 @@ private slots:
     void startupState();
     void startupIndexes_data();
     void startupIndexes();
+    void boxesListTheirFieldsValues_data();
+    void boxesListTheirFieldsValues();
     void maxLengths_data();
     void maxLengths();
     void searchWithoutInterface();
@@ -195,6 +198,67 @@ void TestSettingWindow::startupIndexes()
     auto *c = child<QComboBox>(box);
     QTEST(c->currentIndex(), "index");
     QTEST(c->currentText(), "text");
+}
+
+// The form maps item i of a box to the value at i of its field; a box whose
+// items drifted from the field's values would show or send another value.
+// Numbers are shown as they are; where the design's texts are the field's
+// value names, they must follow the same order.
+void TestSettingWindow::boxesListTheirFieldsValues_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("textsAreNames");
+    QTest::newRow("dhcp") << "comboBox_dhcp"
+                          << "dhcp" << false;
+    QTest::newRow("http language") << "comboBox_http_language"
+                                   << "http_language" << true;
+    QTest::newRow("output type") << "comboBox_output_type"
+                                 << "output_type" << true;
+    QTest::newRow("card input") << "comboBox_card_input_format"
+                                << "card_input_format" << true;
+    QTest::newRow("baud rate") << "comboBox_uart_baudrate"
+                               << "uart_baudrate" << true;
+    QTest::newRow("data bits") << "comboBox_uart_databits"
+                               << "uart_databits" << true;
+    QTest::newRow("stop bits") << "comboBox_uart_stopbits"
+                               << "uart_stopbits" << true;
+    QTest::newRow("parity") << "comboBox_uart_parity"
+                            << "uart_parity" << true;
+    QTest::newRow("code format") << "comboBox_uart_tavrin_format"
+                                 << "uart_tavrin_format" << true;
+    QTest::newRow("code affix type") << "comboBox_tavrin_prefix_suffix_type"
+                                     << "tavrin_prefix_type" << false;
+    QTest::newRow("card format") << "comboBox_uart_card_format"
+                                 << "uart_card_format" << true;
+    QTest::newRow("card affix type") << "comboBox_card_prefix_suffix_type"
+                                     << "card_prefix_suffix_type" << false;
+    QTest::newRow("restart") << "comboBox_restart_interval"
+                             << "restart_interval" << false;
+    QTest::newRow("work mode") << "comboBox_work_mode"
+                               << "work_mode" << true;
+    QTest::newRow("buzzer") << "comboBox_buzzer"
+                            << "buzzer" << true;
+    QTest::newRow("fill light") << "comboBox_scan_code_fill_light"
+                                << "scan_code_fill_light" << false;
+}
+
+void TestSettingWindow::boxesListTheirFieldsValues()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(bool, textsAreNames);
+    auto *c = child<QComboBox>(box);
+    const FieldInfo *f = findField(field.toStdString());
+    QVERIFY(f);
+    QCOMPARE(size_t(c->count()), f->values.size());
+    if (!textsAreNames)
+        return;
+    for (int i = 0; i < c->count(); ++i) {
+        const FieldValueName &v = f->values[size_t(i)];
+        const QString name = *v.name ? QString::fromUtf8(v.name) : QString::number(v.value);
+        QCOMPARE(c->itemText(i).toLower(), name.toLower());
+    }
 }
 
 void TestSettingWindow::maxLengths_data()

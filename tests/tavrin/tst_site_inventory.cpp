@@ -94,9 +94,18 @@ void TestSiteInventory::merge()
 
     QCOMPARE(m.rowCount(), 2);
     QCOMPARE(again, 0);
-    const QStringList row0 = {
-        "R1",          "192.0.2.11", "Static",          "255.255.255.0",       "192.0.2.1",
-        "srv.example", "8080",       "ver_client1_1.1", "2026-12-15 08:00:05", ""};
+    const QStringList row0 = {"R1",
+                              "192.0.2.11",
+                              "Static",
+                              "255.255.255.0",
+                              "192.0.2.1",
+                              "srv.example",
+                              "8080",
+                              "ver_client1_1.1",
+                              "2026-12-15 08:00:05",
+                              "",
+                              "",
+                              ""}; // no report heard
     for (int c = 0; c < SiteInventoryModel::ColumnCount; ++c)
         QCOMPARE(cell(m, 0, c), row0[c]);
     QCOMPARE(m.find("R2", ip("192.0.2.12")), 1);

@@ -391,6 +391,7 @@ void TestTestTab::newer_tcp_client_replaces_older()
     QByteArray data;
     QVERIFY(wait_replies(first, data));
     QCOMPARE(card_of(data), QByteArray("first"));
+    const quint16 first_port = first.localPort();
 
     QTcpSocket second;
     second.connectToHost(QHostAddress::LocalHost, port);
@@ -402,6 +403,11 @@ void TestTestTab::newer_tcp_client_replaces_older()
     QVERIFY(wait_replies(second, data));
     QCOMPARE(card_of(data), QByteArray("second"));
     QCOMPARE(label("label_id"), QStringLiteral("second"));
+    // The end of the older one is no longer silent: the log names it.
+    const QString ended = QStringLiteral(" connection from 127.0.0.1:%1 closed by a newer one, a "
+                                         "report may have been lost")
+                              .arg(first_port);
+    QTRY_VERIFY(log_lines().filter(ended).size() == 1);
 }
 
 void TestTestTab::close_with_client_connected()

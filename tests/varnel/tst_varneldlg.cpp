@@ -2,7 +2,9 @@
 // defaults and enabling, the focus-loss limits, data exchange, the text table
 // with config.ini (kept per user when the program's folder is read-only), and
 // the language menu.
+#include "protocol/fields.h"
 #include "varnel/csvtable.h"
+#include "varnel/exchange/shownparameters.h"
 #include "varnel/formattemplate.h"
 #include "varnel/varneldlg.h"
 
@@ -19,6 +21,8 @@
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <sched.h>
 #include <sys/mount.h>
@@ -123,6 +127,9 @@ private slots:
     void defaults_data();
     void defaults();
     void startState();
+    void setButtonsFollowTheWriteOrder();
+    void boxesListTheirFieldsValues_data();
+    void boxesListTheirFieldsValues();
     void pulseFocusLoss_data();
     void pulseFocusLoss();
     void nonIntegerRefused_data();
@@ -403,6 +410,77 @@ void TestVarnelDlg::startState()
     QCOMPARE(dlg->m_paramsReceived, 0);
     QCOMPARE(dlg->m_clientVersion, 0);
     QVERIFY(!dlg->m_hWnd->windowIcon().isNull());
+}
+
+// A set command added to the protocol without a Set button here, or a button
+// bound to the wrong command, fails this before any datagram is looked at.
+void TestVarnelDlg::setButtonsFollowTheWriteOrder()
+{
+    std::vector<uint32_t> commands;
+    QSet<int> buttons;
+    for (const CVarnelDlg::SetButton &b : CVarnelDlg::kSetButtons) {
+        commands.push_back(b.cmdId);
+        buttons.insert(b.id);
+    }
+    QCOMPARE(buttons.size(), int(std::size(CVarnelDlg::kSetButtons)));
+    QVERIFY(commands == proto::writeOrder());
+}
+
+// Selection i of a box stands for the value at i of its field (the output
+// types without RS485, which the list lacks); the serial boxes are read and
+// written by their texts, which must be the field's values in some order.
+void TestVarnelDlg::boxesListTheirFieldsValues_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("byText");
+    const std::pair<int, const char *> bySelection[] = {
+        {1012, "dhcp"},
+        {1015, "http_language"},
+        {1016, "output_type"},
+        {1017, "card_input_format"},
+        {1026, "scan_code_fill_light"},
+        {1029, "work_mode"},
+        {1033, "buzzer"},
+        {1068, "uart_parity"},
+        {1067, "uart_tavrin_format"},
+        {1063, "tavrin_prefix_type"},
+        {1072, "uart_card_format"},
+        {1073, "card_prefix_suffix_type"},
+        {1025, "restart_interval"},
+        {1061, "net_protocol"},
+    };
+    for (const auto &[id, field] : bySelection)
+        QTest::newRow(field) << id << QString(field) << false;
+    QTest::newRow("uart_baudrate") << 1036 << "uart_baudrate" << true;
+    QTest::newRow("uart_databits") << 1034 << "uart_databits" << true;
+    QTest::newRow("uart_stopbits") << 1041 << "uart_stopbits" << true;
+}
+
+void TestVarnelDlg::boxesListTheirFieldsValues()
+{
+    QFETCH(int, id);
+    QFETCH(QString, field);
+    QFETCH(bool, byText);
+    auto dlg = open();
+    QVERIFY(dlg);
+    auto *combo = qobject_cast<QComboBox *>(control(*dlg, id));
+    QVERIFY(combo);
+    const proto::FieldInfo *f = proto::findField(field.toStdString());
+    QVERIFY(f);
+    std::vector<uint32_t> values;
+    for (const proto::FieldValueName &v : f->values)
+        values.push_back(v.value);
+    if (field == "output_type")
+        values = ShownParameters::outputTypes();
+    QCOMPARE(size_t(combo->count()), values.size());
+    if (!byText)
+        return;
+    std::vector<uint32_t> shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown.push_back(combo->itemText(i).toUInt());
+    std::sort(shown.begin(), shown.end());
+    QVERIFY(shown == values);
 }
 
 void TestVarnelDlg::pulseFocusLoss_data()

@@ -3,7 +3,9 @@
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
 #include "protocol/discovery.h"
+#include "protocol/fields.h"
 #include "protocol/parameters.h"
+#include "varnel/exchange/shownparameters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,6 +69,9 @@ void setAffix(FormBlock &out, const Field &f, const std::string &s, int selectio
 // Output type values 1 to 7 and 9 to 11: the list has no item for 8.
 int outputTypeValue(int selection)
 {
+    const std::vector<uint32_t> &offered = ShownParameters::outputTypes();
+    if (selection >= 0 && size_t(selection) < offered.size())
+        return int(offered[size_t(selection)]);
     return selection <= 6 ? selection + 1 : selection + 2;
 }
 
@@ -95,7 +100,9 @@ void setCloudGroup(ParameterBlock &b, const FormValues &f)
 void setFormatsAndExternal(ParameterBlock &b, const FormValues &f)
 {
     b.setU8(field::output_type, uint8_t(outputTypeValue(f.outputType)));
-    b.setU8(field::card_input_format, uint8_t(f.cardInputFormat + 1));
+    b.setU8(field::card_input_format,
+            uint8_t(proto::valueAtPosition(*proto::findField(field::card_input_format),
+                                           f.cardInputFormat)));
     b.setU8(field::usbhid_last_add_enter, uint8_t(f.addEnter));
     b.setU8(field::usbhid_last_add_newline, uint8_t(f.addNewline));
     setInt(b, field::tavrin_prefix_type, f.codeAffixType);

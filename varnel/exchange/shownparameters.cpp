@@ -1,13 +1,31 @@
 #include "varnel/exchange/shownparameters.h"
 
 #include "protocol/conversions.h"
+#include "protocol/fields.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace field = proto::field;
 
+const std::vector<uint32_t> &ShownParameters::outputTypes()
+{
+    static const std::vector<uint32_t> offered = [] {
+        std::vector<uint32_t> out;
+        for (const proto::FieldValueName &v : proto::findField(field::output_type)->values)
+            if (std::string(v.name) != "RS485")
+                out.push_back(v.value);
+        return out;
+    }();
+    return offered;
+}
+
 int ShownParameters::outputTypeSelection(int value)
 {
+    const std::vector<uint32_t> &offered = outputTypes();
+    const auto at = std::find(offered.begin(), offered.end(), uint32_t(value));
+    if (value >= 0 && at != offered.end())
+        return int(at - offered.begin());
     return value <= 7 ? value - 1 : value - 2;
 }
 
@@ -49,7 +67,8 @@ ShownParameters ShownParameters::fromBlock(const proto::ParameterBlock &b, int c
     s.cloudProvider = index(field::cloud_provider);
     s.workMode = b.slot(field::work_mode);
     s.outputType = outputTypeSelection(b.slot(field::output_type));
-    s.cardInputFormat = b.slot(field::card_input_format) - 1;
+    s.cardInputFormat = proto::valuePosition(*proto::findField(field::card_input_format),
+                                             b.slot(field::card_input_format));
     s.parity = index(field::uart_parity);
     s.codeFormat = index(field::uart_tavrin_format);
     s.codeAffixType = index(field::tavrin_prefix_type);

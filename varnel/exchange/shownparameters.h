@@ -61,8 +61,11 @@ struct ShownParameters {
     static ShownParameters fromBlock(const proto::ParameterBlock &block, int clientVersion,
                                      const SerialItems &items);
 
-    // Selection of the output-type list for a block value: the list has no item
-    // for 8, which therefore shows as 7 does.
+    // The output types the dialog's list offers, in its order: the field
+    // table's, without RS485, for which the list has no item.
+    static const std::vector<uint32_t> &outputTypes();
+    // Selection of the output-type list for a block value: RS485 (8) shows as
+    // WG34 (7) does.
     static int outputTypeSelection(int value);
     // Index of the first item that begins with `prefix`, ignoring ASCII case; -1 if none.
     static int findPrefix(const std::vector<std::string> &items, const std::string &prefix);

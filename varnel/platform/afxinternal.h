@@ -17,6 +17,8 @@ constexpr char kAfxCtrlIdProperty[] = "afxCtrlId";
 // controls by id, which GetDlgItem reads.
 void AfxSetCtrlId(QWidget *control, int id);
 
+// Window text of each kind of widget lives in a different place; the controls
+// file knows them all.
 void AfxSetWidgetText(QWidget *widget, const QString &text);
 QString AfxWidgetText(const QWidget *widget);
 

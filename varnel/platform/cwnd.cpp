@@ -244,11 +244,6 @@ int CWnd::GetDlgItemText(int nID, CString &text) const
     return text.GetLength();
 }
 
-// Window text of each kind of widget lives in a different place; the controls
-// file knows them all.
-void AfxSetWidgetText(QWidget *widget, const QString &text);
-QString AfxWidgetText(const QWidget *widget);
-
 void CWnd::SetWindowText(LPCTSTR text)
 {
     if (m_hWnd)

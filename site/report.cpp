@@ -1,4 +1,4 @@
-#include "tavrin/report.h"
+#include "site/report.h"
 
 #include <QDateTime>
 #include <QStringView>

@@ -1,0 +1,265 @@
+// Site acceptance throughput: READERS simulated readers, each at a loopback
+// address of its own, send REPORTS card reports each over TCP, one connection
+// per report, all readers at once (readersim --senders). Measured with the
+// same client, in the same run, against:
+//   - the bare reference server (bench/report_reference.h), the floor;
+//   - the Site tab's receiver in a shown window (acceptance mode);
+//   - `readerctl listen --http`, a process of its own.
+// Prints reports answered per second, replies lost, and each receiver's rate
+// over the reference's; then the resident memory (VmRSS) growth of the Site
+// tab and of readerctl between the first batch of reports and MEMORY reports.
+// Figures, not a test. Runs inside a network namespace of its own (bench/
+// acceptance/run makes it), where every 127.x.y.z address is loopback.
+//
+//   bench_acceptance --readersim PATH --readerctl PATH [--readers N] [--reports N]
+//                    [--rounds N] [--memory-reports N]
+#include "bench/report_reference.h"
+#include "tavrin/sitetab.h"
+#include "tavrin/sitetab_acceptance.h"
+#include "tavrin/widget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <csignal>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+QString readersim, readerctl;
+int readers = 1000, reports = 10;
+
+struct Outcome {
+    qint64 sent = 0, answered = 0;
+    double seconds = 0;
+    QString why; // the readers' reasons for the reports lost
+    double rate() const { return seconds > 0 ? answered / seconds : 0; }
+    qint64 lost() const { return sent - answered; }
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::Any, 0);
+    return probe.serverPort();
+}
+
+// Runs the simulated readers against `port` on 127.0.0.1, serving the event
+// loop meanwhile; the time is from start to the last reply.
+Outcome runReaders(quint16 port)
+{
+    QProcess sim;
+    QEventLoop loop;
+    QObject::connect(&sim, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    sim.start(readersim,
+              {QStringLiteral("--report"), QStringLiteral("127.0.0.1:%1").arg(port),
+               QStringLiteral("--from"), QStringLiteral("127.2.0.1"), QStringLiteral("--senders"),
+               QString::number(readers), QStringLiteral("--count"), QString::number(reports),
+               QStringLiteral("--rate"), QStringLiteral("100000"),
+               // A reply late on a loaded machine is no reply lost.
+               QStringLiteral("--reply-timeout"), QStringLiteral("30000")});
+    loop.exec();
+    Outcome o;
+    o.seconds = t.nsecsElapsed() / 1e9;
+    const QString text = QString::fromLocal8Bit(sim.readAllStandardOutput());
+    const auto m =
+        QRegularExpression(QStringLiteral("reports sent (\\d+), replies (\\d+)")).match(text);
+    if (!m.hasMatch()) {
+        std::fprintf(stderr, "readersim said: %s%s\n", qPrintable(text),
+                     sim.readAllStandardError().constData());
+        std::exit(1);
+    }
+    o.sent = m.captured(1).toLongLong();
+    o.answered = m.captured(2).toLongLong();
+    // Why reports were lost, as the readers saw it.
+    QMap<QString, int> reasons;
+    const QRegularExpression failure(QStringLiteral("^report \\d+: (.*)$"),
+                                     QRegularExpression::MultilineOption);
+    for (auto it = failure.globalMatch(text); it.hasNext();)
+        ++reasons[it.next().captured(1)];
+    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
+        o.why += QStringLiteral("%1 x \"%2\"; ").arg(it.value()).arg(it.key());
+    return o;
+}
+
+qint64 rssKiB(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// readerctl listen as a process of its own, ready once it says it listens.
+struct Listener {
+    QProcess process;
+    quint16 port = freePort();
+    bool start()
+    {
+        process.start(readerctl,
+                      {QStringLiteral("listen"), QStringLiteral("--http"), QString::number(port)});
+        QElapsedTimer t;
+        t.start();
+        QByteArray err;
+        process.setReadChannel(QProcess::StandardError);
+        while (!err.contains("listening on") && t.elapsed() < 30000) {
+            process.waitForReadyRead(500);
+            err += process.readAllStandardError();
+        }
+        return err.contains("listening on");
+    }
+    // Ctrl-C, then its summary's first line.
+    QString stop()
+    {
+        ::kill(pid_t(process.processId()), SIGINT);
+        process.waitForFinished(30000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    }
+};
+
+// The line of readerctl's summary that counts reports and senders.
+QString summaryLine(const QString &output)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString &l : lines)
+        if (l.contains(QLatin1String(" report(s) from ")))
+            return l;
+    return QStringLiteral("(no summary)");
+}
+
+void print(const char *what, const Outcome &o, const Outcome &ref)
+{
+    std::printf("%-16s %8.0f reports/s  (%lld answered, %lld lost, %.2f s)   over reference "
+                "%.3f\n",
+                what, o.rate(), o.answered, o.lost(), o.seconds,
+                ref.rate() > 0 ? o.rate() / ref.rate() : 0.0);
+    if (!o.why.isEmpty())
+        std::printf("                 lost: %s\n", qPrintable(o.why));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int rounds = 2, memoryReports = 100000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        const QString &a = args.at(i), &v = args.at(i + 1);
+        if (a == QLatin1String("--readersim"))
+            readersim = v;
+        else if (a == QLatin1String("--readerctl"))
+            readerctl = v;
+        else if (a == QLatin1String("--readers"))
+            readers = qMax(1, v.toInt());
+        else if (a == QLatin1String("--reports"))
+            reports = qMax(1, v.toInt());
+        else if (a == QLatin1String("--rounds"))
+            rounds = qMax(1, v.toInt());
+        else if (a == QLatin1String("--memory-reports"))
+            memoryReports = qMax(0, v.toInt());
+    }
+    if (readersim.isEmpty() || readerctl.isEmpty()) {
+        std::fprintf(stderr, "give --readersim PATH and --readerctl PATH\n");
+        return 2;
+    }
+    std::printf("bench_acceptance --readers %d --reports %d --rounds %d --memory-reports %d "
+                "(QT_QPA_PLATFORM=%s)\n",
+                readers, reports, rounds, memoryReports, qgetenv("QT_QPA_PLATFORM").constData());
+
+    Widget window;
+    window.show();
+    app.processEvents();
+    SiteTab *tab = window.findChild<SiteTab *>();
+    SiteAcceptance *acceptance = tab->acceptance();
+
+    // The three take turns, so that a change in the machine's load touches
+    // every side of a ratio alike.
+    std::vector<double> tabRatios, ctlRatios;
+    for (int round = 0; round < rounds; ++round) {
+        Outcome ref;
+        {
+            report_reference::ReferenceServer server(false, 1024);
+            ref = runReaders(server.port());
+        }
+        print("reference", ref, ref);
+
+        const quint16 port = freePort();
+        if (!acceptance->startListening(site::ReportKind::TcpHttp, port))
+            return 1;
+        const Outcome tabRun = runReaders(port);
+        acceptance->stopListening();
+        print("Site tab", tabRun, ref);
+        std::printf("                 Site tab receiver: %lld answered, %lld connections refused "
+                    "over its bound\n",
+                    acceptance->receiver()->answered(),
+                    acceptance->receiver()->refusedConnections());
+        tabRatios.push_back(tabRun.rate() / ref.rate());
+
+        Listener ctl;
+        if (!ctl.start())
+            return 1;
+        const Outcome ctlRun = runReaders(ctl.port);
+        const QString summary = ctl.stop();
+        print("readerctl listen", ctlRun, ref);
+        std::printf("                 readerctl: %s\n", qPrintable(summaryLine(summary)));
+        ctlRatios.push_back(ctlRun.rate() / ref.rate());
+    }
+    std::sort(tabRatios.begin(), tabRatios.end());
+    std::sort(ctlRatios.begin(), ctlRatios.end());
+    std::printf("over the reference, median of %d rounds: Site tab %.3f, readerctl listen %.3f\n",
+                rounds, tabRatios[tabRatios.size() / 2], ctlRatios[ctlRatios.size() / 2]);
+
+    if (memoryReports == 0)
+        return 0;
+    // Memory: the first batch warms up; growth is counted from there on.
+    const int batch = readers * reports;
+    const int batches = qMax(2, (memoryReports + batch - 1) / batch);
+    const quint16 port = freePort();
+    acceptance->startListening(site::ReportKind::TcpHttp, port);
+    Listener ctl;
+    if (!ctl.start())
+        return 1;
+    qint64 tabFirst = 0, ctlFirst = 0, lost = 0;
+    for (int b = 0; b < batches; ++b) {
+        const Outcome t = runReaders(port);
+        const Outcome c = runReaders(ctl.port);
+        lost += t.lost() + c.lost();
+        acceptance->flush();
+        app.processEvents();
+        if (b == 0) {
+            tabFirst = rssKiB(QCoreApplication::applicationPid());
+            ctlFirst = rssKiB(ctl.process.processId());
+        }
+    }
+    const qint64 tabLast = rssKiB(QCoreApplication::applicationPid());
+    const qint64 ctlLast = rssKiB(ctl.process.processId());
+    const QString summary = ctl.stop();
+    acceptance->stopListening();
+    std::printf("memory over %d reports each (%lld lost): Site tab window %lld KiB -> %lld KiB "
+                "(%+lld KiB after the first %d), readerctl listen %lld KiB -> %lld KiB (%+lld "
+                "KiB)\n                 readerctl: %s\n",
+                batches * batch, lost, tabFirst, tabLast, tabLast - tabFirst, batch, ctlFirst,
+                ctlLast, ctlLast - ctlFirst, qPrintable(summaryLine(summary)));
+    return 0;
+}

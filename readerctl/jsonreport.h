@@ -1,0 +1,45 @@
+// readerctl's documents for programs (--json): one JSON document on standard
+// output per run, built here so that every command names things alike. The
+// field names are an interface (docs/readerctl-json.md describes them).
+#pragma once
+
+#include "site/readerdiscovery.h"
+#include "site/readerjob.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace readerctl::json
+{
+
+// Prints a document on standard output and notes that one was printed.
+void print(const QJsonObject &document);
+bool printed();
+
+// A field's value as get prints it: numbers as numbers, the rest as text.
+QJsonValue fieldValue(const proto::FieldInfo &field, const proto::ParameterBlock &block);
+// Every named field of a block, {name: value}.
+QJsonObject fields(const proto::ParameterBlock &block);
+// A reader's name as it sent it, or null when it is not known.
+QJsonValue nameOf(const QString &name);
+
+// One reader a search found: name, address, mode, netmask, gateway,
+// server_addr, server_port.
+QJsonObject discovered(const site::ReaderInfo &reader);
+
+// One reader's write (set, restore, a row of apply). `label` is the reader as
+// given, `name` its name as a search found it (else the name the write
+// confirmed at the address, else null).
+QJsonObject writeResult(const QString &label, const QString &name, const site::WriteOutcome &o);
+// A reader that was not written: result "not found" (with the reason) or
+// "not sent" (another row refused the plan).
+QJsonObject unwritten(const QString &label, const QString &result, const QString &reason);
+// The document of set, restore and apply: the readers' results and a summary.
+QJsonObject writeDocument(const QString &command, bool dryRun, const QJsonArray &readers);
+
+// What a command that stopped before a document was printed says.
+QJsonObject failureDocument(const QString &command, const QString &error);
+
+} // namespace readerctl::json

@@ -1,0 +1,313 @@
+// The listen command: a site's acceptance from the command line. It answers
+// the readers' card reports as an access-control server would and says at the
+// end which of the expected readers reported and which did not.
+#include "readerctl/commands.h"
+#include "readerctl/common.h"
+
+#include "site/expectedreaders.h"
+#include "site/reportreceiver.h"
+#include "site/siteplan.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace readerctl
+{
+
+namespace
+{
+
+// The largest plan file read.
+constexpr qint64 MAX_PLAN_BYTES = 16 * 1024 * 1024;
+
+// Ctrl-C and SIGTERM end the run through the event loop, so that the summary
+// is printed; a second Ctrl-C ends the program at once.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+QString timeText(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs).toString(Qt::ISODateWithMs);
+}
+
+QString statusText(const Report &r)
+{
+    QString s;
+    switch (r.status) {
+    case Report::Status::Success:
+        s = QStringLiteral("success");
+        break;
+    case Report::Status::Fail:
+        s = QStringLiteral("fail");
+        break;
+    case Report::Status::Unchanged:
+        break;
+    }
+    switch (r.direction) {
+    case Report::Direction::In:
+        s += QLatin1String(s.isEmpty() ? "in" : " in");
+        break;
+    case Report::Direction::Out:
+        s += QLatin1String(s.isEmpty() ? "out" : " out");
+        break;
+    case Report::Direction::Unchanged:
+        break;
+    }
+    return s;
+}
+
+QString jsonOrNull(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("null") : jsonString(s);
+}
+
+} // namespace
+
+int runListen(const QStringList &arguments)
+{
+    Arguments args(QStringLiteral("listen"), QStringLiteral(R"(
+Usage: readerctl listen (--tcp|--http|--udp) PORT [--expect PLAN.csv|--expect-discovered]
+                        [--until-all] [--duration S] [--json]
+
+Listens on PORT for the card reports of the readers and answers each with the
+same fixed reply as tavrin's test tab: over TCP with HTTP framing (--http,
+a request ends at its empty line), over TCP one report per line (--tcp), or
+one report per UDP datagram (--udp). Every TCP connection is served at once
+(at most 1024; later ones are refused and counted). One line per report:
+time, sender address and port, SN, card, status, and the expected reader it
+belongs to.
+
+The expected readers are the reader column of a site plan (--expect: an
+address or a name per row), or the readers that answer a search now
+(--expect-discovered). A report belongs to the reader at its sender's address,
+else to the reader its SN names. The run ends on Ctrl-C, after --duration
+seconds, or, with --until-all, once every expected reader has reported; then
+a summary says which reported and which did not.
+
+Exit status: 0 every expected reader reported (without expected readers: at
+least one report arrived), 1 some did not, 2 bad usage or the port could not
+be opened.
+
+Examples:
+  readerctl listen --http 8080 --expect site.csv --until-all --duration 3600
+  readerctl listen --udp 9000 --expect-discovered --json > reports.jsonl)"));
+    args.add(QCommandLineOption(QStringLiteral("http"),
+                                QStringLiteral("TCP, each request ending at its empty line."),
+                                QStringLiteral("PORT")));
+    args.add(QCommandLineOption(QStringLiteral("tcp"), QStringLiteral("TCP, one report a line."),
+                                QStringLiteral("PORT")));
+    args.add(QCommandLineOption(QStringLiteral("udp"),
+                                QStringLiteral("UDP, one report a datagram."),
+                                QStringLiteral("PORT")));
+    args.add(QCommandLineOption(QStringLiteral("expect"),
+                                QStringLiteral("The readers of this site plan's reader column."),
+                                QStringLiteral("PLAN.csv")));
+    args.add(QCommandLineOption(QStringLiteral("expect-discovered"),
+                                QStringLiteral("The readers that answer a search now.")));
+    args.add(QCommandLineOption(QStringLiteral("until-all"),
+                                QStringLiteral("End once every expected reader reported.")));
+    args.add(QCommandLineOption(QStringLiteral("duration"), QStringLiteral("End after S seconds."),
+                                QStringLiteral("S")));
+    args.add(QCommandLineOption(QStringLiteral("json"),
+                                QStringLiteral("One JSON object a line, the summary last.")));
+    args.addReaderOptions();
+    if (auto stop = args.parse(arguments, 0, 0))
+        return *stop;
+
+    QString error;
+    std::optional<site::ReportKind> kind;
+    QString portText;
+    int kinds = 0;
+    for (const auto &[name, k] : {std::make_pair("http", site::ReportKind::TcpHttp),
+                                  std::make_pair("tcp", site::ReportKind::Tcp),
+                                  std::make_pair("udp", site::ReportKind::Udp)}) {
+        if (args.isSet(QLatin1String(name))) {
+            ++kinds;
+            kind = k;
+            portText = args.value(QLatin1String(name));
+        }
+    }
+    if (kinds != 1)
+        return fail(EXIT_USAGE, QStringLiteral("give one of --http PORT, --tcp PORT, --udp PORT"));
+    int port = 0;
+    if (!numberOption(portText, 1, 65535, port, site::reportKindName(*kind), error))
+        return fail(EXIT_USAGE, error);
+    const bool json = args.isSet(QStringLiteral("json"));
+    const bool untilAll = args.isSet(QStringLiteral("until-all"));
+    int duration = 0;
+    if (args.isSet(QStringLiteral("duration")) &&
+        !numberOption(args.value(QStringLiteral("duration")), 1, 7 * 24 * 3600, duration,
+                      QStringLiteral("duration"), error))
+        return fail(EXIT_USAGE, error);
+    const bool fromPlan = args.isSet(QStringLiteral("expect"));
+    const bool fromSearch = args.isSet(QStringLiteral("expect-discovered"));
+    if (fromPlan && fromSearch)
+        return fail(EXIT_USAGE, QStringLiteral("give --expect or --expect-discovered, not both"));
+    if (untilAll && !fromPlan && !fromSearch)
+        return fail(EXIT_USAGE,
+                    QStringLiteral("--until-all needs --expect or --expect-discovered"));
+
+    site::ExpectedReaders expected;
+    if (fromPlan) {
+        const QString path = args.value(QStringLiteral("expect"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, file.errorString()));
+        if (file.size() > MAX_PLAN_BYTES)
+            return fail(EXIT_USAGE,
+                        QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MAX_PLAN_BYTES));
+        const site::SitePlan plan = site::parseSitePlan(file.read(MAX_PLAN_BYTES));
+        if (!plan.ok)
+            return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, plan.error));
+        expected = site::ExpectedReaders::fromPlan(plan);
+        if (expected.size() == 0)
+            return fail(EXIT_USAGE, QStringLiteral("%1: names no reader").arg(path));
+    }
+
+    // The port is taken before any search, so that a port in use stops the
+    // run before anything is sent.
+    site::ReportReceiver receiver;
+    if (!receiver.listen(*kind, quint16(port), &error))
+        return fail(EXIT_USAGE,
+                    QStringLiteral("port %1 could not be opened: %2").arg(port).arg(error));
+
+    if (fromSearch) {
+        site::Client client;
+        if (auto stop = openClient(client, args.clientOptions))
+            return *stop;
+        site::DiscoveryOptions options;
+        options.timeoutMs = args.searchTimeMs;
+        options.scan = args.scan;
+        const QList<site::ReaderInfo> readers = discover(client, options, &error);
+        if (!error.isEmpty())
+            return fail(EXIT_USAGE, error);
+        if (readers.isEmpty())
+            return fail(EXIT_READER, QStringLiteral("no reader answered the search, so none is "
+                                                    "expected: check the network, or give "
+                                                    "--expect PLAN.csv"));
+        expected = site::ExpectedReaders::fromDiscovery(readers);
+    }
+
+    // On standard error, also with --json: a script waits for this line.
+    err(QStringLiteral("listening on %1 port %2%3")
+            .arg(site::reportKindName(*kind).toUpper())
+            .arg(port)
+            .arg(expected.size() ? QStringLiteral(" for %1 expected reader(s)").arg(expected.size())
+                                 : QString()));
+
+    QEventLoop loop;
+    QObject::connect(
+        &receiver, &site::ReportReceiver::reportReceived, &loop, [&](const site::ReportEvent &e) {
+            const int who = expected.note(e);
+            const QString reader = who >= 0 ? expected.readers().at(who).label : QString();
+            const Report &r = e.report;
+            if (json)
+                out(QStringLiteral("{\"time\": %1, \"address\": %2, \"port\": %3, "
+                                   "\"sn\": %4, \"card\": %5, \"machine\": %6, "
+                                   "\"status\": %7, \"reader\": %8}")
+                        .arg(jsonString(timeText(e.msecs)), jsonString(e.address.toString()),
+                             QString::number(e.port), jsonString(e.sn()), jsonString(e.card()),
+                             jsonString(r.values.value(Report::Machine)), jsonString(statusText(r)),
+                             jsonOrNull(reader)));
+            else
+                out(QStringLiteral("%1  %2:%3  sn=%4  card=%5  %6%7")
+                        .arg(timeText(e.msecs), e.address.toString())
+                        .arg(e.port)
+                        .arg(e.sn(), e.card(), statusText(r),
+                             reader.isEmpty() ? QString() : QStringLiteral("  reader=") + reader));
+            // Each line as it happens, also into a pipe.
+            std::fflush(stdout);
+            if (untilAll && expected.allReported())
+                loop.quit();
+        });
+    QTimer timer;
+    if (duration > 0) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(duration * 1000);
+    }
+    std::unique_ptr<QSocketNotifier> signals_;
+    if (::pipe(signalPipe) == 0) {
+        signals_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(signals_.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+    loop.exec();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    receiver.close();
+
+    // The summary: the expected readers that did not report, the senders that
+    // belong to none.
+    QStringList missing;
+    for (const site::ExpectedReader &r : expected.readers())
+        if (r.count == 0)
+            missing << r.label;
+    QList<site::SenderTally> unknown;
+    for (const site::SenderTally &t : receiver.tallies()) {
+        if (expected.size() && expected.match(t.address, t.lastSn) < 0)
+            unknown << t;
+    }
+    std::sort(unknown.begin(), unknown.end(), [](const auto &a, const auto &b) {
+        return a.address.toIPv4Address() < b.address.toIPv4Address();
+    });
+    const bool ok = expected.size() ? expected.allReported() : receiver.answered() > 0;
+    if (json) {
+        QStringList m, u;
+        for (const QString &s : missing)
+            m << jsonString(s);
+        for (const site::SenderTally &t : unknown)
+            u << QStringLiteral("{\"address\": %1, \"reports\": %2}")
+                     .arg(jsonString(t.address.toString()))
+                     .arg(t.count);
+        out(QStringLiteral("{\"summary\": {\"reports\": %1, \"senders\": %2, \"expected\": %3, "
+                           "\"reported\": %4, \"missing\": [%5], \"unexpected\": [%6], "
+                           "\"refused_connections\": %7}}")
+                .arg(receiver.answered())
+                .arg(receiver.tallies().size())
+                .arg(expected.size())
+                .arg(expected.reported())
+                .arg(m.join(QStringLiteral(", ")), u.join(QStringLiteral(", ")))
+                .arg(receiver.refusedConnections()));
+        return ok ? EXIT_OK : EXIT_READER;
+    }
+    out(QStringLiteral("%1 report(s) from %2 sender(s)")
+            .arg(receiver.answered())
+            .arg(receiver.tallies().size()));
+    if (expected.size())
+        out(QStringLiteral("%1 of %2 expected readers reported")
+                .arg(expected.reported())
+                .arg(expected.size()));
+    for (const QString &s : missing)
+        out(QStringLiteral("not reported: %1").arg(s));
+    for (const site::SenderTally &t : unknown)
+        out(QStringLiteral("not expected: %1 (%2 report(s), last SN %3)")
+                .arg(t.address.toString())
+                .arg(t.count)
+                .arg(t.lastSn));
+    if (receiver.refusedConnections())
+        out(QStringLiteral("%1 connection(s) refused over the limit of %2")
+                .arg(receiver.refusedConnections())
+                .arg(receiver.maxConnections()));
+    if (!ok && !expected.size())
+        err(QStringLiteral("readerctl: no report arrived"));
+    return ok ? EXIT_OK : EXIT_READER;
+}
+
+} // namespace readerctl

@@ -1,0 +1,214 @@
+#include "tavrin/sitetab_acceptance.h"
+
+#include "tavrin/local_time_text.h"
+#include "tavrin/paced_update.h"
+#include "tavrin/siteinventorymodel.h"
+#include "tavrin/sitetableproxy.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace
+{
+
+// The table shows reports at most this often while they keep coming.
+constexpr int SHOW_INTERVAL_MS = 200;
+// The test tab's default port.
+constexpr int DEFAULT_PORT = 80;
+
+QString kindText(site::ReportKind kind)
+{
+    // The test tab's names of the three kinds.
+    switch (kind) {
+    case site::ReportKind::TcpHttp:
+        return QStringLiteral("TCP HTTP");
+    case site::ReportKind::Tcp:
+        return QStringLiteral("TCP");
+    case site::ReportKind::Udp:
+        return QStringLiteral("UDP");
+    }
+    return QString();
+}
+
+} // namespace
+
+SiteAcceptance::SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTableProxy *proxy,
+                               QTableView *view, QVBoxLayout *layout, int position)
+    : QObject(tab), tab_(tab), model_(model), proxy_(proxy), view_(view),
+      receiver_(new site::ReportReceiver(this))
+{
+    update_ = new PacedUpdate(
+        SHOW_INTERVAL_MS, [this] { showPending(); }, this);
+    connect(receiver_, &site::ReportReceiver::reportReceived, this, &SiteAcceptance::onReport);
+
+    listen_ = new QPushButton(tab);
+    listen_->setObjectName(QStringLiteral("pushButton_site_listen"));
+    stop_ = new QPushButton(tab);
+    stop_->setObjectName(QStringLiteral("pushButton_site_stop_listening"));
+    stop_->setEnabled(false);
+    notReported_ = new QCheckBox(tab);
+    notReported_->setObjectName(QStringLiteral("checkBox_site_not_reported"));
+    counts_ = new QLabel(tab);
+    counts_->setObjectName(QStringLiteral("label_site_reported"));
+    state_ = new QLabel(tab);
+    state_->setObjectName(QStringLiteral("label_site_listening"));
+    state_->setTextFormat(Qt::PlainText);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(listen_);
+    row->addWidget(stop_);
+    row->addSpacing(12);
+    row->addWidget(notReported_);
+    row->addSpacing(12);
+    row->addWidget(counts_);
+    row->addStretch(1);
+    row->addWidget(state_);
+    layout->insertLayout(position, row);
+
+    connect(listen_, &QPushButton::clicked, this, &SiteAcceptance::onListenClicked);
+    connect(stop_, &QPushButton::clicked, this, &SiteAcceptance::stopListening);
+    connect(notReported_, &QCheckBox::toggled, proxy_, &SiteTableProxy::setOnlyNotReported);
+    // Rows a refresh adds count as readers not heard from yet.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (model_->reportColumnsShown())
+            showCounts();
+    });
+    showColumns(false);
+    retranslate();
+}
+
+void SiteAcceptance::retranslate()
+{
+    listen_->setText(QCoreApplication::translate("SiteTab", "Listen for reports…"));
+    stop_->setText(QCoreApplication::translate("SiteTab", "Stop listening"));
+    notReported_->setText(QCoreApplication::translate("SiteTab", "Not reported yet"));
+    showCounts();
+    if (!failure_.isEmpty())
+        state_->setText(failure_);
+    else if (receiver_->isListening())
+        state_->setText(QCoreApplication::translate("SiteTab", "Listening on %1 port %2")
+                            .arg(kindText(receiver_->kind()))
+                            .arg(receiver_->port()));
+    else
+        state_->clear();
+}
+
+void SiteAcceptance::showColumns(bool shown)
+{
+    model_->setReportColumnsShown(shown);
+    view_->setColumnHidden(SiteInventoryModel::Reports, !shown);
+    view_->setColumnHidden(SiteInventoryModel::LastReport, !shown);
+    notReported_->setVisible(shown);
+    counts_->setVisible(shown);
+}
+
+void SiteAcceptance::onListenClicked()
+{
+    QDialog dialog(tab_);
+    dialog.setWindowTitle(QCoreApplication::translate("SiteTab", "Listen for reports"));
+    auto *kind = new QComboBox(&dialog);
+    kind->setObjectName(QStringLiteral("comboBox_site_listen_kind"));
+    for (site::ReportKind k :
+         {site::ReportKind::TcpHttp, site::ReportKind::Tcp, site::ReportKind::Udp})
+        kind->addItem(kindText(k), int(k));
+    auto *port = new QSpinBox(&dialog);
+    port->setObjectName(QStringLiteral("spinBox_site_listen_port"));
+    port->setRange(1, 65535);
+    port->setValue(receiver_->port() ? receiver_->port() : DEFAULT_PORT);
+    auto *form = new QFormLayout;
+    form->addRow(QCoreApplication::translate("SiteTab", "Kind:"), kind);
+    form->addRow(QCoreApplication::translate("SiteTab", "Port:"), port);
+    auto *note =
+        new QLabel(QCoreApplication::translate(
+                       "SiteTab", "Point the readers' server address at this computer and this "
+                                  "port; each report is answered as the test tab does."),
+                   &dialog);
+    note->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)
+        ->setText(QCoreApplication::translate("SiteTab", "Listen"));
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *box = new QVBoxLayout(&dialog);
+    box->addLayout(form);
+    box->addWidget(note);
+    box->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    startListening(site::ReportKind(kind->currentData().toInt()), quint16(port->value()));
+}
+
+bool SiteAcceptance::startListening(site::ReportKind kind, quint16 port)
+{
+    if (receiver_->isListening())
+        stopListening();
+    QString error;
+    if (!receiver_->listen(kind, port, &error)) {
+        // The test tab's words for the same failure.
+        failure_ = QCoreApplication::translate("Widget", "%1 port %2 could not be opened: %3")
+                       .arg(local_time_text(), QString::number(port), error);
+        retranslate();
+        return false;
+    }
+    failure_.clear();
+    showColumns(true);
+    listen_->setEnabled(false);
+    stop_->setEnabled(true);
+    retranslate();
+    return true;
+}
+
+void SiteAcceptance::stopListening()
+{
+    flush();
+    receiver_->close();
+    listen_->setEnabled(true);
+    stop_->setEnabled(false);
+    retranslate();
+}
+
+void SiteAcceptance::onReport(const site::ReportEvent &event)
+{
+    Pending &p = pending_[event.address.toIPv4Address()];
+    ++p.count;
+    p.lastMsecs = event.msecs;
+    p.card = event.card();
+    p.sn = event.sn();
+    update_->request();
+}
+
+void SiteAcceptance::flush()
+{
+    update_->flush();
+}
+
+void SiteAcceptance::showPending()
+{
+    const QHash<quint32, Pending> pending = std::exchange(pending_, {});
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+        model_->noteReport(it.key(), it->sn, it->card,
+                           QDateTime::fromMSecsSinceEpoch(it->lastMsecs), it->count);
+    if (notReported_->isChecked())
+        proxy_->setOnlyNotReported(true);
+    showCounts();
+}
+
+void SiteAcceptance::showCounts()
+{
+    counts_->setText(QCoreApplication::translate("SiteTab", "%1 of %2 readers reported")
+                         .arg(model_->reportedCount())
+                         .arg(model_->readerCount()));
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# readerctl listen: readers at addresses of their own report card reads to the
+# PC; readerctl answers each and says which readers of the plan reported.
+. "$(dirname "$0")/lib.sh"
+
+READERCTL="${READERCTL:?the readerctl program}"
+
+e2e_net lan 192.0.2.0/24
+e2e_host pc lan 192.0.2.2/24
+e2e_host site lan 192.0.2.11/24
+for a in 12 13 14; do e2e_addr site lan "192.0.2.$a/24"; done
+
+plan="$E2E_TMP/plan.csv"
+# Two readers by address, one by the name its reports carry as SN.
+printf 'reader\n192.0.2.11\n192.0.2.12\nDOOR-3\n' >"$plan"
+
+# listen (readerctl's arguments after the kind and port): starts it in pc,
+# returns once it listens; E2E_PID is its process.
+listen() { e2e_start pc "listening on" "$READERCTL" listen "$@"; }
+# report ARGS...: readersim reports from the site namespace; fails unless
+# every report got its reply.
+report() { e2e_run site "$READERSIM" --quiet "$@" >/dev/null; }
+# finished PID: waits for it; its exit status in $status.
+finished() { status=0; wait "$1" || status=$?; }
+
+e2e_log "--until-all over TCP with HTTP framing: every reader reports, exit 0"
+listen --http 8080 --expect "$plan" --until-all --duration 120
+pid=$E2E_PID
+log="$(ls "$E2E_TMP"/*-pc-readerctl.log | tail -n 1)"
+report --report 192.0.2.2:8080 --from 192.0.2.11 --senders 2 --count 3 --rate 100
+report --report 192.0.2.2:8080 --from 192.0.2.14 --sn DOOR-3 --card 777
+finished "$pid"
+[ "$status" = 0 ] || e2e_fail "listen --until-all ended with $status: $(cat "$log")"
+sleep 0.2
+out="$(cat "$log")"
+e2e_expect "$out" "3 of 3 expected readers reported"
+e2e_expect "$out" "192.0.2.14:"
+e2e_expect "$out" "sn=DOOR-3  card=777  success in  reader=DOOR-3"
+e2e_expect "$out" "7 report(s) from 3 sender(s)"
+e2e_expect_not "$out" "not reported"
+
+e2e_log "--duration over UDP with JSON lines: one reader silent, exit 1 and named"
+listen --udp 9000 --expect "$plan" --until-all --duration 4 --json
+pid=$E2E_PID
+log="$(ls "$E2E_TMP"/*-pc-readerctl.log | tail -n 1)"
+report --report 192.0.2.2:9000 --udp --from 192.0.2.11 --senders 2 --count 2 --rate 100
+# A sender that belongs to no reader of the plan.
+report --report 192.0.2.2:9000 --udp --from 192.0.2.13 --sn OTHER
+finished "$pid"
+[ "$status" = 1 ] || e2e_fail "listen with a silent reader ended with $status: $(cat "$log")"
+sleep 0.2
+out="$(cat "$log")"
+e2e_expect "$out" '"address": "192.0.2.12", "port": '
+e2e_expect "$out" '"sn": "OTHER", "card": "12345678", "machine": "1", "status": "success in", "reader": null}'
+e2e_expect "$out" '"expected": 3, "reported": 2, "missing": ["DOOR-3"], "unexpected": [{"address": "192.0.2.13", "reports": 1}]'
+
+e2e_log "bad usage and a port in use: exit 2"
+s=0; e2e_run pc "$READERCTL" listen --until-all --tcp 8081 2>/dev/null || s=$?
+[ "$s" = 2 ] || e2e_fail "--until-all without expected readers ended with $s"
+s=0; e2e_run pc "$READERCTL" listen --tcp 8081 --udp 8082 2>/dev/null || s=$?
+[ "$s" = 2 ] || e2e_fail "two kinds ended with $s"
+listen --tcp 8083 --duration 30
+holder=$E2E_PID
+s=0; msg="$(e2e_run pc "$READERCTL" listen --tcp 8083 --duration 1 2>&1)" || s=$?
+[ "$s" = 2 ] || e2e_fail "a port in use ended with $s"
+e2e_expect "$msg" "port 8083 could not be opened"
+e2e_stop "$holder"
+e2e_log "ok"

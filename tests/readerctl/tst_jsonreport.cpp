@@ -1,0 +1,152 @@
+// What a program reads about one reader's write: `changed` exactly when the
+// reader was (or would be) changed, `verified` only after a right read-back,
+// `error` null exactly on success, values typed as get gives them.
+#include "readerctl/jsonreport.h"
+#include "site/fieldvalues.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+using Result = site::WriteOutcome::Result;
+
+namespace
+{
+
+// An outcome whose plan changes server_port 80 -> 8080 and server_addr, or
+// nothing when `changes` is false.
+site::WriteOutcome outcome(Result result, bool changes, bool commandsPlanned)
+{
+    site::WriteOutcome o;
+    o.result = result;
+    o.addressBefore = 0xC000020B; // 192.0.2.11
+    o.addressAfter = o.addressBefore;
+    o.plan.before.setU32(proto::field::server_port, 80);
+    o.plan.after = o.plan.before;
+    if (changes) {
+        o.plan.after.setU32(proto::field::server_port, 8080);
+        o.plan.after.setText(proto::field::server_addr, "198.51.100.1");
+        o.plan.changes.push_back({proto::findField("server_port"), "80", "8080"});
+        o.plan.changes.push_back({proto::findField("server_addr"), "", "198.51.100.1"});
+    }
+    if (commandsPlanned)
+        o.plan.commands.push_back({32, 24582, {}});
+    if (!o.success())
+        o.reason = QStringLiteral("why");
+    return o;
+}
+
+} // namespace
+
+class TestJsonReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writeResult_data();
+    void writeResult();
+    void changesAreTyped();
+    void documentSummarises();
+};
+
+void TestJsonReport::writeResult_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("changes");
+    QTest::addColumn<bool>("commands");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("verified");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("verified with changes")
+        << int(Result::Verified) << true << true << true << true << QString();
+    QTest::newRow("nothing to change")
+        << int(Result::Verified) << false << false << false << true << QString();
+    QTest::newRow("written, not read back")
+        << int(Result::Written) << true << true << true << false << QString();
+    QTest::newRow("dry run would change")
+        << int(Result::Planned) << true << true << true << false << QString();
+    QTest::newRow("dry run, nothing to change")
+        << int(Result::Planned) << false << false << false << false << QString();
+    QTest::newRow("acknowledged, read-back differs")
+        << int(Result::NotVerified) << true << true << true << false
+        << QStringLiteral("not verified: why");
+    QTest::newRow("no reply to the first read") << int(Result::NoReply) << false << false << false
+                                                << false << QStringLiteral("no reply: why");
+    QTest::newRow("no reply midway: may have changed")
+        << int(Result::NoReply) << true << true << true << false << QStringLiteral("no reply: why");
+    QTest::newRow("refused, nothing sent") << int(Result::Refused) << true << false << false
+                                           << false << QStringLiteral("refused: why");
+    QTest::newRow("bad value, nothing sent") << int(Result::BadValue) << true << true << false
+                                             << false << QStringLiteral("bad value: why");
+}
+
+void TestJsonReport::writeResult()
+{
+    QFETCH(int, result);
+    QFETCH(bool, changes);
+    QFETCH(bool, commands);
+    QFETCH(bool, changed);
+    QFETCH(bool, verified);
+    QFETCH(QString, error);
+
+    const QJsonObject o = readerctl::json::writeResult(
+        QStringLiteral("R1"), QStringLiteral("GATE-1"), outcome(Result(result), changes, commands));
+    QCOMPARE(o.value("reader").toString(), QStringLiteral("R1"));
+    QCOMPARE(o.value("name").toString(), QStringLiteral("GATE-1"));
+    QCOMPARE(o.value("address").toString(), QStringLiteral("192.0.2.11"));
+    QCOMPARE(o.value("changed").toBool(), changed);
+    QCOMPARE(o.value("verified").toBool(), verified);
+    QCOMPARE(o.value("error").isNull(), error.isNull());
+    QCOMPARE(o.value("error").toString(), error);
+    QCOMPARE(o.value("changes").toArray().size(), changes ? 2 : 0);
+    QVERIFY(o.value("warnings").isArray());
+}
+
+void TestJsonReport::changesAreTyped()
+{
+    const QJsonArray changes = readerctl::json::writeResult(QStringLiteral("192.0.2.11"), QString(),
+                                                            outcome(Result::Verified, true, true))
+                                   .value("changes")
+                                   .toArray();
+    QCOMPARE(QJsonDocument(changes).toJson(QJsonDocument::Compact),
+             QByteArray(R"([{"after":8080,"before":80,"field":"server_port"},)"
+                        R"({"after":"198.51.100.1","before":"","field":"server_addr"}])"));
+    // A reader given by address and not searched has no name, unless the
+    // write confirmed one at the address.
+    site::WriteOutcome o = outcome(Result::Verified, false, false);
+    QVERIFY(readerctl::json::writeResult(QStringLiteral("192.0.2.11"), QString(), o)
+                .value("name")
+                .isNull());
+    o.name = QStringLiteral("GATE-1");
+    QCOMPARE(readerctl::json::writeResult(QStringLiteral("192.0.2.11"), QString(), o)
+                 .value("name")
+                 .toString(),
+             QStringLiteral("GATE-1"));
+}
+
+void TestJsonReport::documentSummarises()
+{
+    namespace json = readerctl::json;
+    const QJsonObject all = json::writeDocument(
+        QStringLiteral("apply"), false,
+        {json::writeResult("A", "A", outcome(Result::Verified, true, true)),
+         json::writeResult("B", "B", outcome(Result::Verified, false, false)),
+         json::writeResult("C", "C", outcome(Result::NotVerified, true, true)),
+         json::unwritten("D", QStringLiteral("not found"), QStringLiteral("no reader named D"))});
+    QCOMPARE(all.value("ok").toBool(), false);
+    QCOMPARE(all.value("changed").toBool(), true);
+    QCOMPARE(QJsonDocument(all.value("summary").toObject()).toJson(QJsonDocument::Compact),
+             QByteArray(R"({"changed":2,"failed":2,"total":4,"verified":2})"));
+    QCOMPARE(all.value("readers").toArray().at(3).toObject().value("error").toString(),
+             QStringLiteral("not found: no reader named D"));
+
+    const QJsonObject none =
+        json::writeDocument(QStringLiteral("set"), true,
+                            {json::writeResult("A", "A", outcome(Result::Planned, false, false))});
+    QCOMPARE(none.value("ok").toBool(), true);
+    QCOMPARE(none.value("changed").toBool(), false);
+    QCOMPARE(none.value("dry_run").toBool(), true);
+}
+
+QTEST_GUILESS_MAIN(TestJsonReport)
+#include "tst_jsonreport.moc"

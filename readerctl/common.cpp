@@ -1,6 +1,7 @@
 #include "readerctl/common.h"
 
 #include "protocol/conversions.h"
+#include "site/files.h"
 
 #include <cstdio>
 
@@ -10,19 +11,34 @@ namespace readerctl
 namespace
 {
 
-// Names and texts come from readers: a control character in them is shown as
-// \xNN, so that it cannot move the cursor or recolour the terminal.
-QByteArray terminalSafe(const QString &text)
+bool bidiControl(uint u)
 {
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\n' && c != '\t') || u == 0x7F)
-            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// Names and texts come from readers: a control character in them is shown
+// escaped, so that it cannot move the cursor, recolour the terminal or turn
+// the line around. Line breaks and tabs are kept where `keepLines` is set.
+QString escaped(const QString &text, bool keepLines)
+{
+    QString out;
+    const QVector<uint> points = text.toUcs4();
+    for (const uint u : points) {
+        if (keepLines && (u == '\n' || u == '\t'))
+            out += QChar(u);
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else if (bidiControl(u))
+            out += QStringLiteral("\\u{%1}").arg(u, 4, 16, QLatin1Char('0'));
         else
-            out += c;
+            out += QString::fromUcs4(&u, 1);
     }
     return out;
+}
+
+QByteArray terminalSafe(const QString &text)
+{
+    return escaped(text, true).toUtf8();
 }
 
 } // namespace
@@ -52,6 +68,65 @@ int fail(int code, const QString &message)
     lastFailureMessage = message;
     err(QStringLiteral("readerctl: ") + message);
     return code;
+}
+
+const char *const EXIT_STATUS_HELP = R"(Exit status:
+  0  success (every reader verified)
+  1  a reader failed: no reply, a bad reply, not verified, not found
+     (listen: an expected reader did not report)
+  2  bad usage or input: unknown command or field, bad value, unreadable
+     input file, an output file that cannot be written or exists (without
+     --force); nothing was sent
+  3  the work with the readers is done, but its output file could not be
+     written)";
+
+// Columns padded to their widest cell, two spaces apart; the last as it is.
+void printTable(const QVector<QStringList> &table)
+{
+    QVector<int> widths;
+    for (const QStringList &row : table)
+        for (int i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths << 0;
+            widths[i] = qMax(widths[i], row[i].size());
+        }
+    for (const QStringList &row : table) {
+        QStringList cells;
+        for (int i = 0; i < row.size(); ++i)
+            cells << (i + 1 < row.size() ? row[i].leftJustified(widths[i]) : row[i]);
+        out(cells.join(QStringLiteral("  ")));
+    }
+}
+
+QString tableCell(const QString &text)
+{
+    return escaped(text, false);
+}
+
+std::optional<int> checkOutput(const QString &path, bool force, const QString &forceOption)
+{
+    proto::WriteOptions options;
+    options.replace = force;
+    const proto::FileResult r = proto::checkOutputFile(site::localPath(path), options);
+    if (r.ok())
+        return std::nullopt;
+    QString hint;
+    if (r.status == proto::FileStatus::Exists)
+        hint = QStringLiteral(": give %1 to replace it, or another name").arg(forceOption);
+    return fail(EXIT_USAGE, site::errorText(r) + hint + QStringLiteral("; nothing was sent"));
+}
+
+std::optional<int> writeOutput(const QString &path, const QByteArray &bytes, bool force,
+                               mode_t newMode)
+{
+    proto::WriteOptions options;
+    options.replace = force;
+    options.newMode = newMode;
+    const proto::FileResult r = proto::writeFileSafely(site::localPath(path), bytes.constData(),
+                                                       size_t(bytes.size()), options);
+    if (r.ok())
+        return std::nullopt;
+    return fail(EXIT_OUTPUT, site::errorText(r));
 }
 
 QString lastFailure()
@@ -130,6 +205,8 @@ std::optional<int> Arguments::parse(const QStringList &arguments, int minPositio
         out(help_.trimmed());
         out(QString());
         out(optionsHelp());
+        out(QString());
+        out(exitHelp_.isEmpty() ? QString::fromLatin1(EXIT_STATUS_HELP) : exitHelp_);
         return EXIT_OK;
     }
     const int n = parser_.positionalArguments().size();
@@ -245,16 +322,6 @@ QString jsonString(const QString &s)
         }
     }
     return o + QLatin1Char('"');
-}
-
-QString csvCell(const QString &s)
-{
-    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) &&
-        !s.contains(QLatin1Char('\n')) && s.trimmed() == s)
-        return s;
-    QString q = s;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
 } // namespace readerctl

@@ -11,13 +11,17 @@
 #include <QEventLoop>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <optional>
 
 namespace readerctl
 {
 
-enum Exit { EXIT_OK = 0, EXIT_READER = 1, EXIT_USAGE = 2 };
+enum Exit { EXIT_OK = 0, EXIT_READER = 1, EXIT_USAGE = 2, EXIT_OUTPUT = 3 };
+
+// The exit statuses as the general help and most commands' help list them.
+extern const char *const EXIT_STATUS_HELP;
 
 // Lines to standard output and standard error.
 void out(const QString &line);
@@ -29,12 +33,34 @@ QString lastFailure();
 
 QString ipText(quint32 address);
 
+// A name or text from a reader as one cell of a table: every control
+// character (C0, C1, line breaks and tabs too) and every bidirectional
+// embedding, override or isolate shown as \xNN or \u{NNNN}, so that the
+// table stays one line per reader and reads in its own order.
+QString tableCell(const QString &text);
+
+// Rows of cells as a table: columns padded to their widest cell, two spaces
+// apart. Cells from readers go through tableCell first.
+void printTable(const QVector<QStringList> &table);
+
+// An output file given on the command line: checked before anything is sent
+// (a missing folder, a link, a device, or a file that exists without --force:
+// the message printed, and the exit status to stop with returned).
+std::optional<int> checkOutput(const QString &path, bool force,
+                               const QString &forceOption = QStringLiteral("--force"));
+// Writes an output file through the safe writer; the exit status to stop with
+// (EXIT_OUTPUT: the readers' work is done, its file is not) on failure.
+std::optional<int> writeOutput(const QString &path, const QByteArray &bytes, bool force,
+                               mode_t newMode = 0666);
+
 // A command's arguments: parsed with the options it declares; --help prints
 // its text. parse() returns an exit code to stop with, or nullopt to go on.
 class Arguments
 {
 public:
     Arguments(const QString &command, const QString &help);
+    // The exit statuses --help lists; EXIT_STATUS_HELP when not set.
+    void setExitStatusHelp(const QString &text) { exitHelp_ = text; }
     void add(const QCommandLineOption &option)
     {
         parser_.addOption(option);
@@ -61,6 +87,7 @@ public:
 private:
     QString command_;
     QString help_;
+    QString exitHelp_;
     bool readerOptions_ = false;
     QCommandLineParser parser_;
     QList<QCommandLineOption> options_;
@@ -103,7 +130,5 @@ QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOpti
 
 // A JSON string literal (readerctl listen's report lines).
 QString jsonString(const QString &s);
-// A CSV cell, quoted when it must be.
-QString csvCell(const QString &s);
 
 } // namespace readerctl

@@ -21,19 +21,20 @@ and applies a site plan to many readers at once. It talks from a free UDP
 port of its own, so it runs beside tavrin or varnel on the same computer.
 
 Commands:
-  discover [--timeout MS] [--scan CIDR]... [--json [--fields]|--csv]
+  discover [--timeout MS] [--scan CIDR]... [--firmware] [--json [--fields]|--csv]
                          list the readers that answer a search
   fields [--json]        list every named field of the parameter block
-  get READER [--json] [--raw FILE]
+  get READER [--json] [--raw FILE [--force]]
                          print every field of a reader
   set READER FIELD=VALUE... [--dry-run] [--no-verify] [--json]
                          set fields on a reader and verify them
-  backup READER FILE [--json]
+  backup READER FILE [--force] [--json]
                          save a reader's 720-byte block to FILE
   restore READER FILE [--with-network] [--dry-run] [--json]
                          write a saved block back, network group only if asked
   diff A B               fields that differ between readers or block files
-  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE] [--json]
+                         (exit status 1 when they differ, as diff's)
+  apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]] [--json]
                          set the fields of a site plan on many readers
   listen (--http|--tcp|--udp) PORT [--expect PLAN.csv|--expect-discovered]
          [--until-all] [--duration S] [--json]
@@ -54,12 +55,12 @@ Options of the commands that talk to readers:
                          name, address, changes before and after, verified, error);
                          messages stay on standard error, the exit status is the same
 
-Exit status:
-  0  success (every reader verified)
-  1  a reader failed: no reply, not verified, not found (listen: an expected
-     reader did not report)
-  2  bad usage or input: unknown command or field, bad value, unreadable file;
-     nothing was sent
+%1
+
+Output files (backup, get --raw, apply --report) are checked before anything
+is sent, never replace an existing file without --force (apply: --replace-report),
+never follow a link,
+and are written whole or not at all.
 
 Examples:
   readerctl discover
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
     const QString command = args.at(1);
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
-        out(QString::fromLatin1(HELP));
+        out(QString::fromLatin1(HELP).arg(QString::fromLatin1(EXIT_STATUS_HELP)));
         return EXIT_OK;
     }
     if (command == QLatin1String("--version") || command == QLatin1String("-v")) {

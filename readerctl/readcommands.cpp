@@ -4,8 +4,10 @@
 #include "readerctl/jsonreport.h"
 
 #include "protocol/commands.h"
-#include "site/blockfiles.h"
+#include "protocol/conversions.h"
+#include "site/csv.h"
 #include "site/fieldvalues.h"
+#include "site/files.h"
 #include "site/readerjob.h"
 #include "site/writeplan.h"
 
@@ -37,9 +39,13 @@ std::optional<proto::ParameterBlock> readReaderBlock(site::Client &client, quint
     wait.run();
     if (result.ok)
         return result.block;
-    exitCode = fail(EXIT_READER,
-                    result.error + QStringLiteral(": check that the reader is on and reachable "
-                                                  "(readerctl discover lists what answers)"));
+    // A reader that answers wrongly is on and reachable: no hint about cables.
+    exitCode =
+        fail(EXIT_READER, result.replied
+                              ? result.error
+                              : result.error + QStringLiteral(": check that the reader is on and "
+                                                              "reachable (readerctl discover lists "
+                                                              "what answers)"));
     return std::nullopt;
 }
 
@@ -60,6 +66,55 @@ std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Argu
     if (who)
         *who = *reader;
     return readReaderBlock(client, reader->address, exitCode);
+}
+
+// Asks each reader for its version, a few at a time; a reader that does not
+// answer shows why in place of a version.
+template <class Rows>
+void readFirmware(site::Client &client, const QList<site::ReaderInfo> &readers, Rows &rows)
+{
+    constexpr int AT_ONCE = 32;
+    int next = 0, running = 0;
+    Wait wait;
+    std::function<void()> startMore = [&] {
+        while (running < AT_ONCE && next < readers.size()) {
+            const int i = next++;
+            ++running;
+            site::readVersion(&client, readers[i].address, [&, i](const site::VersionResult &v) {
+                rows[i].firmware = v.ok ? v.version : QStringLiteral("(%1)").arg(v.error);
+                --running;
+                startMore();
+            });
+        }
+        if (running == 0)
+            wait.done();
+    };
+    startMore();
+    if (running > 0)
+        wait.run();
+}
+
+// A block file of backup and get --raw; the exit status to stop with when it
+// cannot be written (the reader has been read: EXIT_OUTPUT).
+std::optional<int> saveBlock(const QString &path, const proto::ParameterBlock &block, bool force)
+{
+    const proto::FileResult r = proto::saveBlockFile(site::localPath(path), block, force);
+    if (r.ok())
+        return std::nullopt;
+    return fail(EXIT_OUTPUT, site::errorText(r) + QStringLiteral("; the block was not saved"));
+}
+
+// diff's status when the blocks differ, as diff(1) has it.
+constexpr int DIFF_DIFFERENT = 1;
+
+// A diff argument that names no existing file and is no address: a path
+// (a slash, or a dot as in r1.block) is a file that is not there, anything
+// else a reader's name.
+bool looksLikeFile(const QString &what)
+{
+    if (proto::ipv4FromText(what.toStdString()))
+        return false;
+    return what.contains(QLatin1Char('/')) || what.contains(QLatin1Char('.'));
 }
 
 // Reads the blocks of many readers, a few at a time, in the readers' order.
@@ -94,24 +149,31 @@ QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::Re
 int runDiscover(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("discover"), QStringLiteral(R"(
-Usage: readerctl discover [--timeout MS] [--scan CIDR]... [--json [--fields]|--csv]
+Usage: readerctl discover [--timeout MS] [--scan CIDR]... [--firmware] [--json [--fields]|--csv]
 
 Searches for readers: a search by directed broadcast on every local IPv4
 network, one to 255.255.255.255, and one to every address of each --scan range
 (readers behind routers, which broadcasts do not reach). Replies are collected
 until the time-out. One line per reader, sorted by address: name, address,
-address mode, netmask, gateway, server address, server port. A reader that
-answers on two networks or twice is listed once. Readers that share an
+address mode, netmask, gateway, server address, server port, and with
+--firmware the version each reader reports when asked afterwards. A reader
+that answers on two networks or twice is listed once. Readers that share an
 address or a name are marked "!" and named in a warning: readerctl refuses to
-write to them or back them up until each has its own. Exit status 1 when no
-reader answered. With --json --fields each reader's block is read too and
-every field of it listed (a reader that does not answer that read has an
-"error").
+write to them or back them up until each has its own. Control characters in
+names and texts are shown escaped (\xNN, \u{NNNN}); CSV cells that a
+spreadsheet would take for a formula begin with an apostrophe. With --json
+--fields each reader's block is read too and every field of it listed (a
+reader that does not answer that read has an "error").
 
 Examples:
   readerctl discover
   readerctl discover --scan 10.20.0.0/24 --scan 10.21.0.0/24 --timeout 2000
+  readerctl discover --firmware
   readerctl discover --csv > readers.csv)"));
+    args.setExitStatusHelp(QStringLiteral(R"(Exit status:
+  0  at least one reader answered
+  1  no reader answered
+  2  bad usage)"));
     args.add(QCommandLineOption(QStringLiteral("timeout"),
                                 QStringLiteral("Collect replies for MS milliseconds."),
                                 QStringLiteral("MS"), QStringLiteral("1000")));
@@ -119,6 +181,8 @@ Examples:
                                 QStringLiteral("Also search every address of this range "
                                                "(repeatable), for example 10.20.0.0/24."),
                                 QStringLiteral("CIDR")));
+    args.add(QCommandLineOption(QStringLiteral("firmware"),
+                                QStringLiteral("Also ask each reader for its version.")));
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document {\"readers\": [...]}.")));
     args.add(QCommandLineOption(QStringLiteral("fields"),
@@ -150,8 +214,9 @@ Examples:
     if (!error.isEmpty())
         return fail(EXIT_USAGE, error);
 
+    const bool firmware = args.isSet(QStringLiteral("firmware"));
     struct Row {
-        QString name, address, mode, netmask, gateway, server, port;
+        QString name, address, mode, netmask, gateway, server, port, firmware;
     };
     QVector<Row> rows;
     QStringList conflicts;
@@ -171,8 +236,10 @@ Examples:
                      mode.empty() ? QString::number(site::numberOf(dhcp, b)) : text(mode),
                      ipText(b.u32(proto::field::netmask)), ipText(b.u32(proto::field::gateway)),
                      text(b.text(proto::field::server_addr)),
-                     QString::number(b.u32(proto::field::server_port))});
+                     QString::number(b.u32(proto::field::server_port)), QString()});
     }
+    if (firmware)
+        readFirmware(client, readers, rows);
     if (args.isSet(QStringLiteral("json"))) {
         QVector<site::BlockResult> blocks;
         if (args.isSet(QStringLiteral("fields")))
@@ -189,31 +256,41 @@ Examples:
                 o.insert(QStringLiteral("error"),
                          blocks[i].ok ? QJsonValue(QJsonValue::Null) : QJsonValue(blocks[i].error));
             }
+            if (firmware)
+                o.insert(QStringLiteral("firmware"), rows[i].firmware);
             list.append(o);
         }
         json::print(QJsonObject{{QStringLiteral("readers"), list}});
     } else if (args.isSet(QStringLiteral("csv"))) {
-        out(QStringLiteral("name,address,mode,netmask,gateway,server_addr,server_port"));
-        for (const Row &r : rows)
-            out(QStringList{csvCell(r.name), r.address, r.mode, r.netmask, r.gateway,
-                            csvCell(r.server), r.port}
-                    .join(QLatin1Char(',')));
-    } else if (!rows.isEmpty()) {
-        QVector<Row> table = rows;
-        table.prepend({QStringLiteral("NAME"), QStringLiteral("ADDRESS"), QStringLiteral("MODE"),
-                       QStringLiteral("NETMASK"), QStringLiteral("GATEWAY"),
-                       QStringLiteral("SERVER"), QStringLiteral("PORT")});
-        int w[6] = {0, 0, 0, 0, 0, 0};
-        for (const Row &r : table) {
-            const QString cells[6] = {r.name, r.address, r.mode, r.netmask, r.gateway, r.server};
-            for (int i = 0; i < 6; ++i)
-                w[i] = qMax(w[i], cells[i].size());
+        out(QStringLiteral("name,address,mode,netmask,gateway,server_addr,server_port") +
+            (firmware ? QStringLiteral(",firmware") : QString()));
+        for (const Row &r : rows) {
+            QStringList cells{site::csvText(r.name),
+                              site::csvText(r.address),
+                              site::csvText(r.mode),
+                              site::csvText(r.netmask),
+                              site::csvText(r.gateway),
+                              site::csvText(r.server),
+                              site::csvNumber(r.port.toLongLong())};
+            if (firmware)
+                cells << site::csvText(r.firmware);
+            out(site::csvLine(cells));
         }
-        for (const Row &r : table)
-            out(QStringList{r.name.leftJustified(w[0]), r.address.leftJustified(w[1]),
-                            r.mode.leftJustified(w[2]), r.netmask.leftJustified(w[3]),
-                            r.gateway.leftJustified(w[4]), r.server.leftJustified(w[5]), r.port}
-                    .join(QStringLiteral("  ")));
+    } else if (!rows.isEmpty()) {
+        QVector<QStringList> table;
+        table << QStringList{QStringLiteral("NAME"),    QStringLiteral("ADDRESS"),
+                             QStringLiteral("MODE"),    QStringLiteral("NETMASK"),
+                             QStringLiteral("GATEWAY"), QStringLiteral("SERVER"),
+                             QStringLiteral("PORT")};
+        if (firmware)
+            table.front() << QStringLiteral("FIRMWARE");
+        for (const Row &r : rows) {
+            table << QStringList{tableCell(r.name), r.address,           r.mode, r.netmask,
+                                 r.gateway,         tableCell(r.server), r.port};
+            if (firmware)
+                table.back() << tableCell(r.firmware);
+        }
+        printTable(table);
     }
     if (rows.isEmpty())
         return fail(EXIT_READER,
@@ -314,7 +391,7 @@ Examples:
 int runGet(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("get"), QStringLiteral(R"(
-Usage: readerctl get READER [--json] [--raw FILE]
+Usage: readerctl get READER [--json] [--raw FILE [--force]]
 
 Reads the reader's parameter block and prints every named field, one
 "name = value" per line in block order; a value with a name shows it in
@@ -330,22 +407,27 @@ Examples:
                                                "and fields {field: value}, numbers as numbers, "
                                                "addresses, texts and affixes as strings.")));
     args.add(QCommandLineOption(QStringLiteral("raw"),
-                                QStringLiteral("Also save the 720 bytes to FILE."),
+                                QStringLiteral("Also save the 720 bytes to FILE (a new file "
+                                               "readable by its owner only)."),
                                 QStringLiteral("FILE")));
+    args.add(QCommandLineOption(QStringLiteral("force"),
+                                QStringLiteral("Replace the --raw FILE if it exists.")));
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 1, 1))
         return *stop;
+    const bool force = args.isSet(QStringLiteral("force"));
+    if (args.isSet(QStringLiteral("raw")))
+        if (auto stop = checkOutput(args.value(QStringLiteral("raw")), force))
+            return *stop;
     site::Client client;
     int code = EXIT_OK;
     ResolvedReader reader;
     const auto block = fetchBlock(client, args, args.positional().at(0), code, &reader);
     if (!block)
         return code;
-    if (args.isSet(QStringLiteral("raw"))) {
-        QString error;
-        if (!site::saveBlock(args.value(QStringLiteral("raw")), *block, &error))
-            return fail(EXIT_USAGE, error + QStringLiteral(": choose a file you may write"));
-    }
+    if (args.isSet(QStringLiteral("raw")))
+        if (auto stop = saveBlock(args.value(QStringLiteral("raw")), *block, force))
+            return *stop;
     if (args.isSet(QStringLiteral("json"))) {
         json::print(QJsonObject{{QStringLiteral("reader"), reader.label},
                                 {QStringLiteral("name"), json::nameOf(reader.name)},
@@ -361,22 +443,32 @@ Examples:
 int runBackup(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("backup"), QStringLiteral(R"(
-Usage: readerctl backup READER FILE [--json]
+Usage: readerctl backup READER FILE [--force] [--json]
 
 Saves the reader's whole 720-byte parameter block to FILE, byte for byte (the
 form readersim --block reads). restore puts it back; diff compares it. The
 reader that answers at the address must be the one named (and alone there),
 before and after the block is read; else nothing is saved (exit status 1).
+FILE is checked before the reader is asked: a FILE that exists is kept (give
+--force to replace it; it keeps its permissions), a link, a folder, a pipe or
+a device is refused, and a new FILE is readable by its owner only. The file
+is written whole or not at all.
 
 Examples:
   readerctl backup 192.0.2.11 r1.block
   for r in $(readerctl discover --csv | tail -n +2 | cut -d, -f2); do
       readerctl backup "$r" "site-$r.block"; done)"));
+    args.add(
+        QCommandLineOption(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists.")));
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document: reader, name, address, "
                                                "file, bytes.")));
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
+        return *stop;
+    const QString file = args.positional().at(1);
+    const bool force = args.isSet(QStringLiteral("force"));
+    if (auto stop = checkOutput(file, force))
         return *stop;
     site::Client client;
     if (auto stop = openClient(client, args.clientOptions))
@@ -402,10 +494,8 @@ Examples:
                                         : QStringLiteral(": check that the reader is on and "
                                                          "reachable")));
     const std::optional<proto::ParameterBlock> block = backup.block;
-    QString error;
-    const QString file = args.positional().at(1);
-    if (!site::saveBlock(file, *block, &error))
-        return fail(EXIT_USAGE, error + QStringLiteral(": choose a file you may write"));
+    if (auto stop = saveBlock(file, *block, force))
+        return *stop;
     if (args.isSet(QStringLiteral("json")))
         json::print(QJsonObject{{QStringLiteral("reader"), reader.label},
                                 {QStringLiteral("name"), json::nameOf(reader.name)},
@@ -414,7 +504,7 @@ Examples:
                                 {QStringLiteral("bytes"), qint64(proto::PARAMETER_BLOCK_LEN)}});
     else
         out(QStringLiteral("%1 (%2): 720 bytes saved to %3")
-                .arg(reader.label, ipText(reader.address), file));
+                .arg(tableCell(reader.label), ipText(reader.address), file));
     return EXIT_OK;
 }
 
@@ -425,12 +515,19 @@ Usage: readerctl diff A B
 
 Compares two parameter blocks and prints each named field that differs as
 "field: a-value | b-value". A and B are each a block file (as backup writes
-it; an existing file is taken as a file) or a reader (an IPv4 address or a
-name). Bytes that differ outside every named field are counted on a last line.
+it) or a reader (an IPv4 address or a name). Anything that exists is taken as
+a file; a name with a slash or a dot that is no address is taken as a file
+that does not exist. Bytes that differ outside every named field are counted
+on a last line.
 
 Examples:
   readerctl diff r1.block 192.0.2.11
   readerctl diff R1 R2)"));
+    args.setExitStatusHelp(QStringLiteral(R"(Exit status (as diff's):
+  0  the two blocks are the same
+  1  they differ
+  2  trouble: bad usage, a file missing or unreadable, a reader not found or
+     not answering)"));
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
@@ -438,16 +535,16 @@ Examples:
     proto::ParameterBlock blocks[2];
     for (int i = 0; i < 2; ++i) {
         const QString what = args.positional().at(i);
-        if (QFileInfo(what).isFile()) {
-            QString error;
-            if (!site::loadBlock(what, blocks[i], &error))
-                return fail(EXIT_USAGE, error);
+        if (QFileInfo::exists(what) || looksLikeFile(what)) {
+            const proto::FileResult r = proto::loadBlockFile(site::localPath(what), blocks[i]);
+            if (!r.ok())
+                return fail(EXIT_USAGE, site::errorText(r));
             continue;
         }
         int code = EXIT_OK;
         const auto block = fetchBlock(client, args, what, code);
         if (!block)
-            return code;
+            return fail(EXIT_USAGE, QStringLiteral("%1 not compared").arg(tableCell(what)));
         blocks[i] = *block;
     }
     const auto differences = site::diffBlocks(blocks[0], blocks[1]);
@@ -456,9 +553,11 @@ Examples:
     const size_t unnamed = site::unnamedBytesDiffering(blocks[0], blocks[1]);
     if (unnamed)
         out(QStringLiteral("(%1 byte(s) outside the named fields differ)").arg(unnamed));
-    if (differences.empty() && !unnamed)
+    if (differences.empty() && !unnamed) {
         err(QStringLiteral("no differences"));
-    return EXIT_OK;
+        return EXIT_OK;
+    }
+    return DIFF_DIFFERENT;
 }
 
 } // namespace readerctl

@@ -7,7 +7,8 @@
 #include "protocol/conversions.h"
 #include "site/addresssense.h"
 #include "site/batch.h"
-#include "site/blockfiles.h"
+#include "site/csv.h"
+#include "site/files.h"
 #include "site/readerjob.h"
 #include "site/siteplan.h"
 
@@ -16,6 +17,7 @@
 #include <QHash>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace readerctl
@@ -59,6 +61,23 @@ void printPlan(const site::WriteOutcome &o, bool dryRun)
                 .arg(c.port)
                 .arg(c.data.size())
                 .arg(hexBytes(c.data)));
+}
+
+// restore without --with-network: the network fields in which the reader and
+// the file differ, which were not written.
+void printLeftAlone(const proto::ParameterBlock &reader, const proto::ParameterBlock &saved)
+{
+    QStringList fields;
+    for (const site::FieldDifference &d : site::diffBlocks(saved, reader))
+        if (proto::writingCommand(*d.field) == proto::CMD_SET_NETWORK)
+            fields << QStringLiteral("%1 (file %2, reader %3)")
+                          .arg(text(d.field->name), tableCell(text(d.a)), tableCell(text(d.b)));
+    if (fields.isEmpty())
+        out(QStringLiteral("left alone: the network group (the same in the file)"));
+    else
+        out(QStringLiteral("left alone: the network group, which differs in %1; "
+                           "--with-network restores it")
+                .arg(fields.join(QStringLiteral(", "))));
 }
 
 QString refusalText(const QString &label, const site::WriteOutcome &o)
@@ -120,6 +139,8 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     printPlan(o, request.dryRun);
     for (const std::string &w : o.verification.warnings)
         err(QStringLiteral("warning: %1").arg(text(w)));
+    if (request.kind == site::WriteRequest::Kind::Restore && !request.withNetwork)
+        printLeftAlone(o.plan.before, request.saved);
     switch (o.result) {
     case site::WriteOutcome::Result::Planned:
         out(QStringLiteral("dry run: nothing sent"));
@@ -211,7 +232,8 @@ part of the block differs between FILE and the reader is sent, then the block
 is read back and verified. The network group (address mode, address, netmask,
 gateway, DNS servers, server address and port, HTTP language) is left alone
 unless --with-network is given; with it the reader moves to the file's
-address and is verified there.
+address and is verified there. Fields of a group left alone that differ from
+FILE are listed at the end.
 
 Examples:
   readerctl restore 192.0.2.12 r1.block
@@ -236,14 +258,25 @@ Examples:
     request.withNetwork = args.isSet(QStringLiteral("with-network"));
     request.dryRun = args.isSet(QStringLiteral("dry-run"));
     request.verify = !args.isSet(QStringLiteral("no-verify"));
-    QString error;
-    if (!site::loadBlock(args.positional().at(1), request.saved, &error))
-        return fail(EXIT_USAGE, error);
+    const proto::FileResult r =
+        proto::loadBlockFile(site::localPath(args.positional().at(1)), request.saved);
+    if (!r.ok())
+        return fail(EXIT_USAGE, site::errorText(r) + QStringLiteral("; nothing was sent"));
     return runWrite(args, request);
 }
 
 namespace
 {
+
+// Whether two paths name one file (the second must exist).
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(site::localPath(a).c_str(), &sa) == 0 &&
+           ::stat(site::localPath(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
 
 QString warningsText(const site::WriteOutcome &o)
 {
@@ -282,7 +315,7 @@ QString resultText(const site::WriteOutcome &o)
 int runApply(const QStringList &arguments)
 {
     Arguments args(QStringLiteral("apply"), QStringLiteral(R"(
-Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE] [--json]
+Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]] [--json]
 
 Applies a site plan: a CSV file whose header row is reader,FIELD,FIELD,...
 and then one row per reader (an IPv4 address or a name). Each row's
@@ -292,13 +325,16 @@ reading back. Up to N readers are worked on at once.
 The whole plan is checked before anything is sent: an unknown field, a bad
 value, a reader given twice (exit status 2) or a reader that does not answer
 a search (exit status 1) refuses it whole, naming line and column (columns
-counted from 1). Names are looked up by a search on the local networks and
-the --scan ranges; addresses are searched one by one.
+counted from 1) of every error (up to 20). Names are looked up by a search on
+the local networks and the --scan ranges; addresses are searched one by one.
+The cells are separated by commas.
 
 Progress goes to standard error: a bar (done/total, failures, rate) on a
-terminal, a line per reader otherwise. At the end a table of reader and
-result (verified, or the reason it failed) is printed; --report writes it as
-CSV. Exit status 0 only when every row is verified.
+terminal, a line per reader otherwise. At the end a table of each row's
+reader, its name and address, and the result (verified, or the reason it
+failed) is printed; --report writes it as CSV. The report file is checked
+before anything is sent: one that exists is refused without --replace-report, the
+plan itself always.
 
 Example plan:
   reader,server_addr,server_port,output_type,ip
@@ -321,6 +357,8 @@ Examples:
                                 QStringLiteral("Print one JSON document with every reader's "
                                                "result and changes instead of the table.")));
     args.add(forceOption());
+    args.add(QCommandLineOption(QStringLiteral("replace-report"),
+                                QStringLiteral("Replace the --report FILE if it exists.")));
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 1, 1))
         return *stop;
@@ -329,14 +367,28 @@ Examples:
     if (!numberOption(args.value(QStringLiteral("jobs")), 1, 1024, jobs, QStringLiteral("jobs"),
                       error))
         return fail(EXIT_USAGE, error);
-    QFile file(args.positional().at(0));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString planFile = args.positional().at(0);
+    const QString reportFile = args.value(QStringLiteral("report"));
+    const bool force = args.isSet(QStringLiteral("replace-report"));
+    QByteArray planText;
+    const proto::FileResult read = site::readInputFile(planFile, site::PLAN_FILE_LIMIT, planText);
+    if (!read.ok())
+        return fail(EXIT_USAGE, site::errorText(read) + QStringLiteral("; nothing was sent"));
+    if (!reportFile.isEmpty()) {
+        if (sameFile(reportFile, planFile))
+            return fail(EXIT_USAGE, QStringLiteral("--report %1 is the plan itself: give another "
+                                                   "file; nothing was sent")
+                                        .arg(reportFile));
+        if (auto stop = checkOutput(reportFile, force, QStringLiteral("--replace-report")))
+            return *stop;
+    }
+    const site::SitePlan plan = site::parseSitePlan(planText);
+    if (!plan.ok) {
+        for (const QString &e : plan.error.split(QLatin1Char('\n')))
+            err(QStringLiteral("readerctl: %1: %2").arg(planFile, e));
         return fail(EXIT_USAGE,
-                    QStringLiteral("%1: %2").arg(args.positional().at(0), file.errorString()));
-    const site::SitePlan plan = site::parseSitePlan(file.readAll());
-    if (!plan.ok)
-        return fail(EXIT_USAGE, QStringLiteral("%1: %2; the plan was refused, nothing was sent")
-                                    .arg(args.positional().at(0), plan.error));
+                    QStringLiteral("%1: the plan was refused, nothing was sent").arg(planFile));
+    }
 
     site::Client client;
     if (auto stop = openClient(client, args.clientOptions))
@@ -490,24 +542,22 @@ Examples:
             readers.append(json::writeResult(items[i].label, foundNames[i], batch.outcomes()[i]));
         json::print(json::writeDocument(QStringLiteral("apply"), dryRun, readers));
     }
-    QStringList report{QStringLiteral("reader,address,result,reason,warnings")};
-    int width = 6;
-    for (const site::BatchItem &item : items)
-        width = qMax(width, item.label.size());
-    if (!json)
-        out(QStringLiteral("%1  RESULT").arg(QStringLiteral("READER").leftJustified(width)));
+    QStringList report{QStringLiteral("reader,name,address,result,reason,warnings")};
+    QVector<QStringList> table{{QStringLiteral("READER"), QStringLiteral("NAME"),
+                                QStringLiteral("ADDRESS"), QStringLiteral("RESULT")}};
     int verified = 0;
     for (int i = 0; i < items.size(); ++i) {
         const site::WriteOutcome &o = batch.outcomes()[i];
         if (o.success())
             ++verified;
-        if (!json)
-            out(QStringLiteral("%1  %2").arg(items[i].label.leftJustified(width), resultText(o)));
-        report << QStringList{csvCell(items[i].label), ipText(o.addressBefore),
-                              QString::fromLatin1(site::outcomeName(o.result)), csvCell(o.reason),
-                              csvCell(warningsText(o))}
-                      .join(QLatin1Char(','));
+        table << QStringList{tableCell(items[i].label), tableCell(foundNames[i]),
+                             ipText(o.addressBefore), tableCell(resultText(o))};
+        report << site::csvTextLine({items[i].label, foundNames[i], ipText(o.addressBefore),
+                                     QString::fromLatin1(site::outcomeName(o.result)), o.reason,
+                                     warningsText(o)});
     }
+    if (!json)
+        printTable(table);
     const site::ClientStats &stats = client.stats();
     err(QStringLiteral("%1 reader(s): %2 %3, %4 failed in %5 s; %6 requests, %7 retried, %8 "
                        "timed out")
@@ -519,13 +569,13 @@ Examples:
             .arg(stats.requests)
             .arg(stats.retried)
             .arg(stats.timedOut));
-    if (args.isSet(QStringLiteral("report"))) {
-        QFile r(args.value(QStringLiteral("report")));
-        if (!r.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            r.write((report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0)
-            return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(r.fileName(), r.errorString()));
-    }
-    return verified == items.size() ? EXIT_OK : EXIT_READER;
+    // A failed reader outweighs a report that could not be written.
+    const int code = verified == items.size() ? EXIT_OK : EXIT_READER;
+    if (!reportFile.isEmpty())
+        if (auto stop = writeOutput(
+                reportFile, (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), force))
+            return code == EXIT_OK ? *stop : code;
+    return code;
 }
 
 } // namespace readerctl

@@ -1,12 +1,13 @@
 #include "readersim/options.h"
 
+#include "protocol/blockfile.h"
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
-#include "readersim/blockfile.h"
 #include "readersim/readermodel.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace readersim
 {
@@ -91,7 +92,8 @@ const OptionRow OPTION_ROWS[] = {
      "address included), saved after every change.",
      "DIR"},
     {"save-default",
-     "Write the factory block of the first reader (or of 192.168.1.99/24) to FILE and exit.",
+     "Write the factory block of the first reader (or of 192.168.1.99/24) to FILE and exit; an "
+     "existing FILE is not replaced.",
      "FILE"},
     {"version-text", "Version text of the readers (default \"%1\").", "TEXT", nullptr,
      clientVersionText},
@@ -316,10 +318,11 @@ std::optional<QString> parseRun(const Args &a, Options &out)
         return QStringLiteral("nothing to do: give --reader, --readers, --report, --search "
                               "or --get (see --help)");
     if (a.isSet("block")) {
-        std::string error;
         proto::ParameterBlock block;
-        if (!loadBlockFile(a.value("block").toStdString(), block, error))
-            return QString::fromStdString(error);
+        const proto::FileResult r =
+            proto::loadBlockFile(QFile::encodeName(a.value("block")).toStdString(), block);
+        if (!r.ok())
+            return QString::fromStdString(r.error);
         out.startBlock = block;
     }
     if (const auto error = parseFaults(a, out.faults))

@@ -1,11 +1,12 @@
 #include "readersim/simulator.h"
 
+#include "protocol/blockfile.h"
 #include "protocol/commands.h"
 #include "protocol/conversions.h"
-#include "readersim/blockfile.h"
 #include "readersim/commandnames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTime>
@@ -251,10 +252,12 @@ void Simulator::saveState(int i)
     if (file.startsWith(QLatin1Char('.')))
         file.prepend(QLatin1Char('_'));
     const QString path = QDir(stateDir_).filePath(file + QStringLiteral(".block"));
-    std::string error;
-    if (!saveBlockFile(path.toStdString(), r.block(), error))
+    // The state file is the simulator's own: replaced at every change.
+    const proto::FileResult saved =
+        proto::saveBlockFile(QFile::encodeName(path).toStdString(), r.block(), true);
+    if (!saved.ok())
         log(QStringLiteral("block of %1 not saved: %2")
-                .arg(QString::fromStdString(r.name()), QString::fromStdString(error)));
+                .arg(QString::fromStdString(r.name()), QString::fromStdString(saved.error)));
 }
 
 void Simulator::reindex()

@@ -1,10 +1,11 @@
 #include "readersim/simulatorrun.h"
 
-#include "readersim/blockfile.h"
+#include "protocol/blockfile.h"
 #include "readersim/console.h"
 #include "readersim/readermodel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace readersim
@@ -28,9 +29,9 @@ bool startBlock(const ReaderSpec &s, const Options &options, proto::ParameterBlo
     const QString saved = QDir(states).filePath(QString::fromStdString(s.name) + ".block");
     if (states.isEmpty() || !QFileInfo::exists(saved))
         return true;
-    std::string why;
-    if (!loadBlockFile(saved.toStdString(), b, why)) {
-        error = QString::fromStdString(why);
+    const proto::FileResult r = proto::loadBlockFile(QFile::encodeName(saved).toStdString(), b);
+    if (!r.ok()) {
+        error = QString::fromStdString(r.error);
         return false;
     }
     if (b.u32(proto::field::ip) != s.ip)
@@ -45,10 +46,14 @@ int saveDefaultBlock(const Options &options)
 {
     const ReaderSpec s =
         options.specs.empty() ? ReaderSpec{"", 0xC0A80163u, netmaskOf(24)} : options.specs[0];
-    std::string error;
-    if (!saveBlockFile(options.saveDefaultFile.toStdString(),
-                       ReaderModel::factoryBlock(s.ip, s.netmask), error))
-        return fail(QString::fromStdString(error));
+    const proto::FileResult saved =
+        proto::saveBlockFile(QFile::encodeName(options.saveDefaultFile).toStdString(),
+                             ReaderModel::factoryBlock(s.ip, s.netmask), false);
+    if (!saved.ok())
+        return fail(QString::fromStdString(saved.error) +
+                    (saved.status == proto::FileStatus::Exists
+                         ? QStringLiteral(": it is not replaced, give another name")
+                         : QString()));
     say(QStringLiteral("factory block of %1 written to %2")
             .arg(ipText(s.ip), options.saveDefaultFile));
     return 0;

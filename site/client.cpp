@@ -39,6 +39,7 @@ struct Client::Pending {
     qint64 firstSent = 0; // monotonic ms
     qint64 lastSent = 0;
     QString sendError;
+    QString badReply;              // the last reply that failed the checks, described
     std::unique_ptr<QTimer> timer; // set while in flight
 };
 
@@ -192,6 +193,10 @@ void Client::onTimeout(Key key)
     Reply r;
     r.status = p.sendError.isEmpty() ? Reply::Status::TimedOut : Reply::Status::SendFailed;
     r.error = p.sendError;
+    if (!p.badReply.isEmpty()) {
+        r.status = Reply::Status::BadReply;
+        r.error = p.badReply;
+    }
     r.from = p.address;
     r.attempts = p.attempts;
     // Every attempt may still be answered late; those replies are let in and
@@ -250,12 +255,29 @@ void Client::readPending()
     }
 }
 
+void Client::noteBadReply(const proto::Received &r, size_t size, quint32 from)
+{
+    // Only a header whole enough to name the request it answers is kept; the
+    // request still waits for a good reply and fails with this one's fault.
+    if (r.status == proto::RecvStatus::Short)
+        return;
+    auto it = queues_.find(keyOf(from, r.header.cmdId));
+    if (it == queues_.end() || it->empty() || !it->front()->timer)
+        return;
+    it->front()->badReply = r.status == proto::RecvStatus::BadChecksum
+                                ? QStringLiteral("a reply with a bad checksum")
+                                : QStringLiteral("a reply of %1 bytes announcing %2 bytes of data")
+                                      .arg(size)
+                                      .arg(r.header.cmdData_len);
+}
+
 void Client::handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort)
 {
     const proto::Received r = proto::validateTavrin(
         reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
     if (r.status != proto::RecvStatus::Ok) {
         ++stats_.dropped;
+        noteBadReply(r, size_t(bytes.size()), from);
         return;
     }
     const QByteArray data(reinterpret_cast<const char *>(r.data), int(r.dataLen));

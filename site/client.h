@@ -8,6 +8,8 @@
 
 #include "protocol/commands.h"
 
+#include "protocol/packet.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -35,13 +37,15 @@ struct ClientOptions {
 };
 
 struct Reply {
-    enum class Status { Ok, TimedOut, SendFailed };
+    // BadReply: no valid reply came, but at least one that failed the checks
+    // of length or checksum did (`error` says how).
+    enum class Status { Ok, TimedOut, SendFailed, BadReply };
     Status status = Status::TimedOut;
     quint32 from = 0;   // host order
     quint32 cmdAux = 0; // header word of the reply
     QByteArray data;    // the reply's data, checked against its length and checksum
     int attempts = 0;   // requests sent for it
-    QString error;      // SendFailed: the socket's message
+    QString error;      // SendFailed: the socket's message; BadReply: what was wrong
 
     bool ok() const { return status == Status::Ok; }
 };
@@ -110,6 +114,7 @@ private:
     }
     void readPending();
     void handleDatagram(const QByteArray &bytes, quint32 from, quint16 fromPort);
+    void noteBadReply(const proto::Received &r, size_t size, quint32 from);
     void startNext(Key key);
     void scheduleStart(Key key);
     bool sendAttempt(Pending &p);

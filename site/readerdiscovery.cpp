@@ -113,6 +113,8 @@ ReaderDiscovery::ReaderDiscovery(Client *client, QObject *parent) : QObject(pare
 {
     sendTimer_.setInterval(SEND_TICK_MS);
     endTimer_.setSingleShot(true);
+    quietTimer_.setSingleShot(true);
+    connect(&quietTimer_, &QTimer::timeout, this, &ReaderDiscovery::finish);
     connect(&sendTimer_, &QTimer::timeout, this, &ReaderDiscovery::sendSome);
     connect(&endTimer_, &QTimer::timeout, this, &ReaderDiscovery::finish);
     connect(client_, &Client::searchReply, this, &ReaderDiscovery::onSearchReply);
@@ -133,6 +135,7 @@ bool ReaderDiscovery::start(const DiscoveryOptions &options, QString *error)
     cancel();
     options_ = options;
     found_.clear();
+    index_.clear();
     failedSends_ = 0;
     queue_.clear();
     next_ = 0;
@@ -145,10 +148,10 @@ bool ReaderDiscovery::start(const DiscoveryOptions &options, QString *error)
         for (quint64 a = r.first; a <= r.last; ++a)
             queue_.append(quint32(a));
     running_ = true;
+    endTimer_.start(options.timeoutMs);
     sendSome();
     if (next_ < queue_.size())
         sendTimer_.start();
-    endTimer_.start(options.timeoutMs);
     return true;
 }
 
@@ -156,6 +159,7 @@ void ReaderDiscovery::cancel()
 {
     sendTimer_.stop();
     endTimer_.stop();
+    quietTimer_.stop();
     running_ = false;
 }
 
@@ -164,28 +168,46 @@ void ReaderDiscovery::sendSome()
     for (int n = 0; n < SEND_BURST && next_ < queue_.size(); ++n, ++next_)
         if (!client_->sendSearch(queue_[next_]))
             ++failedSends_;
-    if (next_ >= queue_.size())
+    if (next_ >= queue_.size()) {
         sendTimer_.stop();
+        restartQuiet();
+    }
+}
+
+void ReaderDiscovery::restartQuiet()
+{
+    // Quiet counts once every search is out; never past the time-out.
+    if (options_.quietMs <= 0 || !running_ || next_ < queue_.size())
+        return;
+    if (endTimer_.remainingTime() > options_.quietMs)
+        quietTimer_.start(options_.quietMs);
+    else
+        quietTimer_.stop();
 }
 
 void ReaderDiscovery::onSearchReply(const SearchReply &reply)
 {
     if (!running_)
         return;
+    restartQuiet();
     const auto rec = proto::DISCOVER_DEV_T::fromBytes(
         reinterpret_cast<const uint8_t *>(reply.record.constData()), size_t(reply.record.size()));
     NameField nameField;
     std::copy(rec.bytes.begin(), rec.bytes.begin() + proto::DEVICE_NAME_LEN, nameField.begin());
     // One reader is one name at one address, however many ways its replies came.
-    for (ReaderInfo &known : found_) {
-        if (known.nameField == nameField && known.address == rec.ip()) {
-            known.record = rec;
-            known.cmdAux = reply.cmdAux;
-            if (!known.repliedFrom.contains(reply.from))
-                known.repliedFrom.append(reply.from);
-            return;
-        }
+    const QByteArray key =
+        QByteArray(reinterpret_cast<const char *>(nameField.data()), int(nameField.size())) +
+        QByteArray::number(rec.ip());
+    const auto seen = index_.constFind(key);
+    if (seen != index_.constEnd()) {
+        ReaderInfo &known = found_[*seen];
+        known.record = rec;
+        known.cmdAux = reply.cmdAux;
+        if (!known.repliedFrom.contains(reply.from))
+            known.repliedFrom.append(reply.from);
+        return;
     }
+    index_.insert(key, found_.size());
     ReaderInfo r;
     r.nameField = nameField;
     r.name = QString::fromUtf8(rec.name().c_str(), int(rec.name().size()));

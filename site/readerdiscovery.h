@@ -8,6 +8,7 @@
 #include "protocol/discovery.h"
 #include "site/namefield.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -55,6 +56,9 @@ struct DiscoveryOptions {
     QList<AddressRange> scan;     // unicast search to every address of these
     QList<quint32> destinations;  // further search destinations (addresses or broadcasts)
     int expect = 0; // finish as soon as this many readers answered (0: at the time-out)
+    // Finish once every search is sent and no reply came for this long
+    // (0: only at the time-out or `expect`).
+    int quietMs = 0;
 };
 
 // The directed broadcast addresses of the local IPv4 networks that are up, now
@@ -95,6 +99,7 @@ signals:
 private:
     void onSearchReply(const SearchReply &reply);
     void sendSome();
+    void restartQuiet();
     void finish();
 
     Client *client_;
@@ -102,10 +107,12 @@ private:
     QList<quint32> queue_; // destinations still to search
     int next_ = 0;
     QList<ReaderInfo> found_;
+    QHash<QByteArray, int> index_; // name bytes and address -> its place in found_
     bool running_ = false;
     int failedSends_ = 0;
     QTimer sendTimer_;
     QTimer endTimer_;
+    QTimer quietTimer_;
 };
 
 } // namespace site

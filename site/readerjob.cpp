@@ -30,6 +30,10 @@ QString failureText(const Reply &r, quint32 address, const char *what)
     if (r.status == Reply::Status::SendFailed)
         return QStringLiteral("%1 to %2 could not be sent: %3")
             .arg(QLatin1String(what), addressText(address), r.error);
+    if (r.status == Reply::Status::BadReply)
+        return QStringLiteral("%1 answered %2 only with %3 (%4 attempts)")
+            .arg(addressText(address), QLatin1String(what), r.error)
+            .arg(r.attempts);
     return QStringLiteral("no reply from %1 to %2 (%3 attempts)")
         .arg(addressText(address), QLatin1String(what))
         .arg(r.attempts);
@@ -52,10 +56,12 @@ void readBlock(Client *client, quint32 address, std::function<void(const BlockRe
 {
     client->request(address, 0, proto::CMD_GET_PARAMETERS, {}, [address, done](const Reply &r) {
         BlockResult out;
+        out.replied = r.ok() || r.status == Reply::Status::BadReply;
         if (!r.ok()) {
             out.error = failureText(r, address, "get parameters");
-        } else if (size_t(r.data.size()) < proto::PARAMETER_BLOCK_LEN) {
-            out.error = QStringLiteral("%1 sent a parameter block of %2 bytes, not 720")
+        } else if (size_t(r.data.size()) != proto::PARAMETER_BLOCK_LEN) {
+            // A longer block is not cut to size: the reader is not one we know.
+            out.error = QStringLiteral("%1 sent a block reply of %2 bytes, expected 720")
                             .arg(addressText(address))
                             .arg(r.data.size());
         } else {

@@ -22,7 +22,8 @@ class Client;
 
 struct BlockResult {
     bool ok = false;
-    QString error; // "no reply from 192.0.2.11 (3 attempts)", ...
+    bool replied = false; // a reply came, but not a good one (when not ok)
+    QString error;        // "no reply from 192.0.2.11 (3 attempts)", ...
     proto::ParameterBlock block;
 };
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <vector>
@@ -21,16 +22,25 @@ struct PlanRow {
     std::vector<Assignment> assignments;
 };
 
+// At most this many errors are reported of one plan.
+constexpr int MAX_PLAN_ERRORS = 20;
+// No field takes a value this long; a longer cell is refused without quoting it.
+constexpr size_t MAX_CELL_BYTES = 256;
+
 struct SitePlan {
     bool ok = false;
-    QString error; // "line L, column C: FIELD: reason", C counting cells from 1
+    // Every error found (up to MAX_PLAN_ERRORS and a line saying the check
+    // stopped), each "line L, column C: FIELD: reason", C counting cells from 1.
+    QStringList errors;
+    QString error; // the errors, one per line
     QVector<PlanRow> rows;
 };
 
 // Fields are separated by commas; a field may be quoted with double quotes
 // ("" inside is one quote). Blank lines are skipped; a UTF-8 byte order mark
 // and CR LF line ends are accepted. Refused: an unknown or repeated column, a
-// bad value, an empty or repeated reader, a row with more cells than the header.
+// bad value, an empty or repeated reader, a row with more cells than the header;
+// a header separated by semicolons is named as such.
 SitePlan parseSitePlan(const QByteArray &csv);
 
 } // namespace site

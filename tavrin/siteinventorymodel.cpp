@@ -1,8 +1,13 @@
 #include "tavrin/siteinventorymodel.h"
 
 #include "protocol/conversions.h"
+#include "site/csv.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace proto;
 
@@ -18,16 +23,6 @@ QString translated(const char *text)
 ParameterBlock groupOf(const DISCOVER_DEV_T &record)
 {
     return ParameterBlock::fromBytes(record.networkGroup(), NETWORK_GROUP_LEN);
-}
-
-QByteArray csvCell(const QString &text)
-{
-    QByteArray cell = text.toUtf8();
-    if (cell.contains(',') || cell.contains('"') || cell.contains('\n') || cell.contains('\r')) {
-        cell.replace('"', "\"\"");
-        cell = '"' + cell + '"';
-    }
-    return cell;
 }
 
 } // namespace
@@ -257,6 +252,65 @@ int SiteInventoryModel::addReply(const DISCOVER_DEV_T &record, const QDateTime &
     return row;
 }
 
+QList<int> SiteInventoryModel::addReplies(const QVector<DISCOVER_DEV_T> &records,
+                                          const QDateTime &when)
+{
+    QList<int> rows;
+    QSet<int> touched;
+    QVector<Reader> added;
+    const int first = readers_.size();
+    // New readers first get their rows numbers, so that a name twice in the
+    // burst is one row.
+    QHash<QPair<QByteArray, uint32_t>, int> newRow;
+    for (const DISCOVER_DEV_T &record : records) {
+        const QByteArray name = QByteArray::fromStdString(record.name());
+        int row = find(name, record.ip());
+        if (row < 0)
+            row = newRow.value(qMakePair(name, record.ip()), -1);
+        if (row < 0) {
+            row = first + added.size();
+            newRow.insert(qMakePair(name, record.ip()), row);
+            added.append(Reader());
+        }
+        Reader &r = row >= first ? added[row - first] : readers_[row];
+        r.record = record;
+        r.seen = when;
+        r.heard = true;
+        r.stale = false;
+        rows << row;
+        if (row < first)
+            touched.insert(row);
+    }
+    if (!added.isEmpty()) {
+        beginInsertRows(QModelIndex(), first, first + added.size() - 1);
+        for (const Reader &r : added) {
+            readers_.append(r);
+            addToIndexes(readers_.size() - 1);
+        }
+        endInsertRows();
+        // The rows they now share a name or an address with are marked too;
+        // each name and address looked up once, however many rows hold it.
+        QSet<QByteArray> names;
+        QSet<uint32_t> ips;
+        for (int row = first; row < readers_.size(); ++row) {
+            names.insert(readers_.at(row).name());
+            ips.insert(readers_.at(row).ip());
+        }
+        const auto touch = [&](const QList<int> &holders) {
+            if (holders.size() > 1)
+                for (int other : holders)
+                    if (other < first)
+                        touched.insert(other);
+        };
+        for (const QByteArray &n : names)
+            touch(byName_.value(n));
+        for (uint32_t ip : ips)
+            touch(byIp_.value(ip));
+    }
+    rowsChanged(touched.values());
+    return rows;
+}
+
 void SiteInventoryModel::setFirmware(int row, const QString &firmware)
 {
     if (row < 0 || row >= readers_.size())
@@ -339,22 +393,27 @@ void SiteInventoryModel::clearOutcomes()
 
 QByteArray SiteInventoryModel::toCsv(const QList<int> &rows) const
 {
-    QByteArray out;
     QList<int> columns;
     for (int c = 0; c < ColumnCount; ++c)
         if (reportColumnsShown_ || !isReportColumn(c))
             columns << c;
+    QStringList titles;
     for (int c : columns)
-        out += (c ? "," : "") + csvCell(columnTitle(c));
-    out += '\n';
+        titles << columnTitle(c);
+    QString out = site::csvTextLine(titles) + QLatin1Char('\n');
     for (int row : rows) {
         if (row < 0 || row >= readers_.size())
             continue;
-        for (int c : columns)
-            out += (c ? "," : "") + csvCell(text(readers_.at(row), c));
-        out += '\n';
+        QStringList cells;
+        for (int c : columns) {
+            // The port and the report count are numbers the tool writes; every
+            // other cell is text.
+            const QString t = text(readers_.at(row), c);
+            cells << (c == Port || c == Reports ? t : site::csvText(t));
+        }
+        out += site::csvLine(cells) + QLatin1Char('\n');
     }
-    return out;
+    return out.toUtf8();
 }
 
 void SiteInventoryModel::retranslate()
@@ -416,6 +475,15 @@ QList<int> SiteInventoryModel::sharing(int row) const
 
 void SiteInventoryModel::rowsChanged(const QList<int> &rows)
 {
-    for (int row : rows)
-        emit dataChanged(createIndex(row, 0), createIndex(row, ColumnCount - 1));
+    // One signal per run of consecutive rows.
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int i = 0; i < sorted.size();) {
+        int j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
+            ++j;
+        emit dataChanged(createIndex(sorted[i], 0), createIndex(sorted[j], ColumnCount - 1));
+        i = j + 1;
+    }
 }

@@ -86,6 +86,10 @@ public:
     // A search reply: the row of the same name and address is updated, else a
     // row is added. Returns the row.
     int addReply(const proto::DISCOVER_DEV_T &record, const QDateTime &when);
+    // Many replies at once, as addReply each, with one insertion of the new
+    // rows and one change of each row touched: a burst of thousands of
+    // replies costs the view one update. The row of each record, in order.
+    QList<int> addReplies(const QVector<proto::DISCOVER_DEV_T> &records, const QDateTime &when);
     void setFirmware(int row, const QString &firmware);
     // The reader now holds a new network group (after a verified write of it).
     void setNetworkGroup(int row, const uint8_t *group);

@@ -44,6 +44,10 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent)
     proxy_ = new SiteTableProxy(this);
     proxy_->setSourceModel(model_);
     buildLayout();
+    firmwareTimer_.setSingleShot(true);
+    connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
+    replyTimer_.setSingleShot(true);
+    connect(&replyTimer_, &QTimer::timeout, this, &SiteTab::listPendingReplies);
     acceptance_ =
         new SiteAcceptance(this, model_, proxy_, view_, static_cast<QVBoxLayout *>(layout()), 1);
     loadSearchRanges();

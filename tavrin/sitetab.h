@@ -9,8 +9,11 @@
 #include "tavrin/siteinventorymodel.h"
 #include "tavrin/sitetab_plans.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -93,7 +96,16 @@ public:
     // `force`: the user confirmed a move to a network this computer has no
     // address on (see moveQuestion).
     bool assignAddresses(const AddressPlan &plan, bool force = false);
-    bool backupChecked(const QString &folder);
+    // What a backup run does with a file of its name that exists already.
+    enum class ExistingFiles {
+        Keep,     // kept; that reader's backup fails as "exists"
+        Replace,  // replaced (a link, folder or device never is)
+        KeepBoth, // kept, the new backup named with the time stamp of the run
+    };
+    // The backup file of each row in `folder`: NAME_ADDRESS.block, with _2, _3...
+    // added where two rows would get one name.
+    QStringList backupPaths(const QString &folder, const QList<int> &rows) const;
+    bool backupChecked(const QString &folder, ExistingFiles existing = ExistingFiles::Keep);
     bool restore(const QString &file, int row, bool withNetwork, bool force = false);
     // The question to ask before moving reader `row` to `to`, a network this
     // computer has no address on; empty when it has one there.
@@ -108,8 +120,14 @@ public:
     QTableView *view() const { return view_; }
     // Model rows in the order the table shows them.
     QList<int> shownRows() const;
-    // Time-out of a refresh, in milliseconds.
+    // Time-out of a refresh, in milliseconds: the search ends then at the
+    // latest, or once no reply came for half a second.
     void setRefreshTimeout(int ms) { refreshTimeoutMs_ = ms; }
+    // Rows of the table at most (10,000, as in the tool windows' lists);
+    // replies of further readers are counted, not listed.
+    void setMaxRows(int rows) { maxRows_ = rows; }
+    // The UDP port the tab talks to readers from (0 before its first run).
+    quint16 localPort() const;
 
     // Every text again in the current language (the window calls it on a
     // language switch).
@@ -161,6 +179,7 @@ private:
     bool refuseRow(int row);
 
     void onReaderFound(const site::ReaderInfo &reader);
+    void listPendingReplies();
     void onDiscoveryFinished();
     void readFirmware();
     void endRefresh();
@@ -215,10 +234,20 @@ private:
     int refreshTimeoutMs_ = 1500;
 
     Work work_ = Work::None;
-    int heard_ = 0; // readers that answered the refresh in progress
+    int heard_ = 0;      // readers that answered the refresh in progress
+    int overflowed_ = 0; // readers not listed: the table was full
+    int maxRows_ = 10000;
     QList<int> firmwareQueue_;
+    QTimer firmwareTimer_;                          // paces the firmware requests
+    QVector<proto::DISCOVER_DEV_T> pendingReplies_; // not listed yet
+    QVector<bool> pendingAsk_; // each one's reader may be asked for its firmware
+    QTimer replyTimer_;        // lists the pending replies
+    QElapsedTimer firmwareClock_;
+    double firmwareBudget_ = 0; // requests that may start now
     int firmwareInFlight_ = 0;
     QList<int> backupQueue_;
+    QHash<int, QString> backupPath_; // of each row of the run
+    ExistingFiles backupExisting_ = ExistingFiles::Keep;
     QString backupFolder_;
     int backupInFlight_ = 0;
     int total_ = 0, done_ = 0, failed_ = 0, verified_ = 0;

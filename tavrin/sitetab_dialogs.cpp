@@ -3,7 +3,7 @@
 #include "tavrin/sitetab.h"
 
 #include "protocol/conversions.h"
-#include "site/blockfiles.h"
+#include "site/files.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -15,10 +15,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -136,8 +136,36 @@ void SiteTab::onBackupClicked()
 {
     const QString folder =
         QFileDialog::getExistingDirectory(this, tr("Choose a folder for the backups"));
-    if (!folder.isEmpty())
+    if (folder.isEmpty())
+        return;
+    QList<int> rows;
+    if (!checkedRowsOrSay(rows))
+        return;
+    int existing = 0;
+    for (const QString &path : backupPaths(folder, rows))
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            ++existing;
+    if (existing == 0) {
         backupChecked(folder);
+        return;
+    }
+    // One question for the whole run.
+    QMessageBox box(QMessageBox::Question, tr("Backups exist already"),
+                    tr("%1 of the %2 backup files exist already in %3.")
+                        .arg(existing)
+                        .arg(rows.size())
+                        .arg(folder),
+                    QMessageBox::NoButton, this);
+    QPushButton *replace = box.addButton(tr("Replace all"), QMessageBox::DestructiveRole);
+    QPushButton *keepBoth = box.addButton(tr("Keep both"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(keepBoth);
+    box.setInformativeText(tr("Keep both names the new backups with the time of this run."));
+    box.exec();
+    if (box.clickedButton() == replace)
+        backupChecked(folder, ExistingFiles::Replace);
+    else if (box.clickedButton() == keepBoth)
+        backupChecked(folder, ExistingFiles::KeepBoth);
 }
 
 void SiteTab::onRestoreClicked()
@@ -154,9 +182,9 @@ void SiteTab::onRestoreClicked()
         return;
     const SiteInventoryModel::Reader &r = model_->reader(row);
     proto::ParameterBlock saved;
-    QString error;
-    if (!site::loadBlock(file, saved, &error)) {
-        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, error});
+    const proto::FileResult read = proto::loadBlockFile(site::localPath(file), saved);
+    if (!read.ok()) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, site::errorText(read)});
         return;
     }
     const uint32_t to = saved.u32(proto::field::ip);
@@ -201,10 +229,14 @@ void SiteTab::onExportClicked()
                                                       tr("CSV files (*.csv)"));
     if (file.isEmpty())
         return;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(model_->toCsv(shownRows())) < 0 ||
-        !out.commit()) {
-        setStatus(QT_TR_NOOP("%1 cannot be written: %2"), {file, out.errorString()});
+    // The file dialog has asked before a file is replaced.
+    const QByteArray csv = model_->toCsv(shownRows());
+    proto::WriteOptions options;
+    options.replace = true;
+    const proto::FileResult r =
+        proto::writeFileSafely(site::localPath(file), csv.constData(), size_t(csv.size()), options);
+    if (!r.ok()) {
+        setStatus(QT_TR_NOOP("%1 cannot be written: %2"), {file, site::errorText(r)});
         return;
     }
     setStatus(QT_TR_NOOP("The table is saved in %1."), {file});

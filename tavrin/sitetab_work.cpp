@@ -6,14 +6,15 @@
 #include "protocol/conversions.h"
 #include "site/addresssense.h"
 #include "site/batch.h"
-#include "site/blockfiles.h"
 #include "site/client.h"
+#include "site/files.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
 #include "tavrin/sitetableproxy.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -29,6 +30,15 @@ namespace
 constexpr int PARALLEL_READS = 32;
 // Writes at once.
 constexpr int PARALLEL_WRITES = 16;
+// Firmware requests started per second at most (besides FIRMWARE_IN_FLIGHT in
+// flight): a flood of replies does not become a flood of requests.
+constexpr int FIRMWARE_PER_SECOND = 2000;
+// Version replies are small: more of them may be awaited at once than blocks.
+constexpr int FIRMWARE_IN_FLIGHT = 64;
+// Replies are listed together at most this long after they came.
+constexpr int REPLY_BURST_MS = 50;
+// A refresh ends this long after the last reply (at most at its time-out).
+constexpr int REFRESH_QUIET_MS = 500;
 
 site::NameField nameFieldOf(const proto::DISCOVER_DEV_T &record)
 {
@@ -79,6 +89,11 @@ bool SiteTab::setSearchRanges(const QStringList &ranges, QString *error)
     return true;
 }
 
+quint16 SiteTab::localPort() const
+{
+    return client_ ? client_->localPort() : 0;
+}
+
 bool SiteTab::ensureClient()
 {
     if (client_ && client_->isOpen())
@@ -126,6 +141,7 @@ void SiteTab::stop()
     stopping_ = true;
     updateButtons();
     firmwareQueue_.clear();
+    firmwareTimer_.stop();
     backupQueue_.clear();
     if (batch_)
         batch_->cancel();
@@ -152,6 +168,7 @@ bool SiteTab::refresh()
         return false;
     site::DiscoveryOptions options;
     options.timeoutMs = refreshTimeoutMs_;
+    options.quietMs = qMin(REFRESH_QUIET_MS, refreshTimeoutMs_);
     for (const QString &r : ranges_) {
         std::string why;
         if (const auto range = site::parseCidr(r.toStdString(), why))
@@ -159,6 +176,7 @@ bool SiteTab::refresh()
     }
     model_->beginRefresh();
     heard_ = 0;
+    overflowed_ = 0;
     QString error;
     if (!discovery_->start(options, &error)) {
         setStatus(QT_TR_NOOP("The search could not start: %1"), {error});
@@ -173,21 +191,68 @@ bool SiteTab::refresh()
 
 void SiteTab::onReaderFound(const site::ReaderInfo &reader)
 {
-    const int before = model_->rowCount();
-    const int row = model_->addReply(reader.record, QDateTime::currentDateTime());
-    ++heard_;
-    setStatus(QT_TR_N_NOOP("Searching for readers… %n answered"), {}, heard_);
-    // A new reader is asked for its firmware; one known already keeps what it said.
-    if (row >= before || model_->reader(row).firmware.isEmpty()) {
-        firmwareQueue_ << row;
-        readFirmware();
+    // Replies are listed in bursts: a flood of them costs the table one
+    // update per burst, not one per reply.
+    pendingReplies_.append(reader.record);
+    pendingAsk_.append(reader.repliedFrom.contains(reader.address));
+    if (!replyTimer_.isActive())
+        replyTimer_.start(REPLY_BURST_MS);
+}
+
+void SiteTab::listPendingReplies()
+{
+    replyTimer_.stop();
+    if (pendingReplies_.isEmpty())
+        return;
+    QVector<proto::DISCOVER_DEV_T> records;
+    QVector<bool> ask;
+    int rows = model_->rowCount();
+    QSet<QPair<QByteArray, uint32_t>> newOnes;
+    for (int i = 0; i < pendingReplies_.size(); ++i) {
+        const proto::DISCOVER_DEV_T &record = pendingReplies_[i];
+        const auto key = qMakePair(QByteArray::fromStdString(record.name()), record.ip());
+        if (model_->find(key.first, key.second) < 0 && !newOnes.contains(key)) {
+            if (rows >= maxRows_) {
+                // The table is full: the reader is counted, not listed.
+                if (overflowed_++ == 0)
+                    setStatus(QT_TR_NOOP("The table holds %1 readers, its most; further "
+                                         "readers are counted, not listed."),
+                              {QString::number(maxRows_)});
+                continue;
+            }
+            ++rows;
+            newOnes.insert(key);
+        }
+        records << record;
+        ask << pendingAsk_[i];
     }
+    pendingReplies_.clear();
+    pendingAsk_.clear();
+    const int before = model_->rowCount();
+    const QList<int> listed = model_->addReplies(records, QDateTime::currentDateTime());
+    heard_ += listed.size();
+    if (overflowed_ == 0)
+        setStatus(QT_TR_N_NOOP("Searching for readers… %n answered"), {}, heard_);
+    // A new reader is asked for its firmware; one known already keeps what it
+    // said. A reply sent for another address than its sender's is listed but
+    // not asked: a version request there would go to a host that never spoke.
+    QSet<int> asked;
+    for (int i = 0; i < listed.size(); ++i) {
+        const int row = listed[i];
+        if ((row >= before || model_->reader(row).firmware.isEmpty()) && ask[i] &&
+            !asked.contains(row)) {
+            asked.insert(row);
+            firmwareQueue_ << row;
+        }
+    }
+    readFirmware();
 }
 
 void SiteTab::onDiscoveryFinished()
 {
     if (work_ != Work::Refresh || discovery_->isRunning())
         return;
+    listPendingReplies();
     // A stopped search heard only part of the site: nobody is greyed for it.
     if (!stopping_)
         model_->endRefresh();
@@ -201,7 +266,17 @@ void SiteTab::onDiscoveryFinished()
 
 void SiteTab::readFirmware()
 {
-    while (firmwareInFlight_ < PARALLEL_READS && !firmwareQueue_.isEmpty()) {
+    // A budget that refills at FIRMWARE_PER_SECOND, up to FIRMWARE_IN_FLIGHT.
+    if (!firmwareClock_.isValid())
+        firmwareClock_.start();
+    firmwareBudget_ =
+        qMin<double>(FIRMWARE_IN_FLIGHT,
+                     firmwareBudget_ + firmwareClock_.restart() * FIRMWARE_PER_SECOND / 1000.0);
+    if (firmwareTimer_.isActive())
+        return;
+    while (firmwareInFlight_ < FIRMWARE_IN_FLIGHT && !firmwareQueue_.isEmpty() &&
+           firmwareBudget_ >= 1.0) {
+        firmwareBudget_ -= 1.0;
         const int row = firmwareQueue_.takeFirst();
         const uint32_t ip = model_->reader(row).ip();
         ++firmwareInFlight_;
@@ -215,6 +290,10 @@ void SiteTab::readFirmware()
             self->readFirmware();
         });
     }
+    // Out of budget with readers waiting: on again once one request is allowed.
+    if (firmwareBudget_ < 1.0 && !firmwareQueue_.isEmpty() &&
+        firmwareInFlight_ < FIRMWARE_IN_FLIGHT)
+        firmwareTimer_.start(qMax(1, int(1000 / FIRMWARE_PER_SECOND)));
     if (work_ == Work::Refresh && !discovery_->isRunning()) {
         if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
             endRefresh();
@@ -226,8 +305,13 @@ void SiteTab::readFirmware()
 void SiteTab::endRefresh()
 {
     setProgress(heard_, heard_);
-    setStatus(QT_TR_N_NOOP("%n readers listed, %1 answered this refresh."),
-              {QString::number(heard_)}, model_->rowCount());
+    if (overflowed_ > 0)
+        setStatus(QT_TR_NOOP("%1 readers listed, the table's most; %2 further readers answered "
+                             "and are not listed."),
+                  {QString::number(model_->rowCount()), QString::number(overflowed_)});
+    else
+        setStatus(QT_TR_N_NOOP("%n readers listed, %1 answered this refresh."),
+                  {QString::number(heard_)}, model_->rowCount());
     logStatus();
     finishWork();
 }
@@ -451,7 +535,23 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
 
 // ---- backups
 
-bool SiteTab::backupChecked(const QString &folder)
+QStringList SiteTab::backupPaths(const QString &folder, const QList<int> &rows) const
+{
+    QStringList paths;
+    QSet<QString> taken;
+    for (int row : rows) {
+        const SiteInventoryModel::Reader &r = model_->reader(row);
+        const QString base = backupFileName(r.name(), r.ip());
+        QString name = base;
+        for (int n = 2; taken.contains(name); ++n)
+            name = base.chopped(6) + QStringLiteral("_%1.block").arg(n);
+        taken.insert(name);
+        paths << QDir(folder).filePath(name);
+    }
+    return paths;
+}
+
+bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
 {
     if (isBusy()) {
         setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
@@ -469,6 +569,21 @@ bool SiteTab::backupChecked(const QString &folder)
     backupFolder_ = folder;
     model_->clearOutcomes();
     backupQueue_.clear();
+    backupExisting_ = existing;
+    backupPath_.clear();
+    const QStringList paths = backupPaths(folder, rows);
+    // A name kept both ways gets the time of the run, the same for every file.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int i = 0; i < rows.size(); ++i) {
+        QString path = paths[i];
+        if (existing == ExistingFiles::KeepBoth && QFileInfo(path).exists()) {
+            const QString base = path.chopped(6) + QLatin1Char('_') + stamp;
+            path = base + QStringLiteral(".block");
+            for (int n = 2; QFileInfo(path).exists() || paths.contains(path); ++n)
+                path = base + QStringLiteral("_%1.block").arg(n);
+        }
+        backupPath_.insert(rows[i], path);
+    }
     batchRows_ = rows;
     total_ = rows.size();
     for (int row : rows) {
@@ -491,19 +606,23 @@ void SiteTab::runBackups()
     while (backupInFlight_ < PARALLEL_READS && !backupQueue_.isEmpty()) {
         const int row = backupQueue_.takeFirst();
         const SiteInventoryModel::Reader &r = model_->reader(row);
-        const QString path = QDir(backupFolder_).filePath(backupFileName(r.name(), r.ip()));
+        const QString path = backupPath_.value(row);
+        const bool replace = backupExisting_ == ExistingFiles::Replace;
         ++backupInFlight_;
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("reading"));
         QPointer<SiteTab> self(this);
         // Saved under this row's name only when the reader at the address
         // carries that name, before and after the read.
         site::readBackup(
-            client_, r.ip(), nameFieldOf(r.record), [self, row, path](const site::BackupResult &b) {
+            client_, r.ip(), nameFieldOf(r.record),
+            [self, row, path, replace](const site::BackupResult &b) {
                 if (!self)
                     return;
                 --self->backupInFlight_;
                 ++self->done_;
-                QString error;
+                proto::FileResult saved;
+                if (b.ok)
+                    saved = proto::saveBlockFile(site::localPath(path), b.block, replace);
                 if (!b.ok) {
                     ++self->failed_;
                     const QString reason =
@@ -511,11 +630,14 @@ void SiteTab::runBackups()
                     self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason,
                                              b.error);
                     self->logFailure(row, reason, b.error);
-                } else if (!site::saveBlock(path, b.block, &error)) {
+                } else if (!saved.ok()) {
                     ++self->failed_;
-                    self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
-                                             SiteTab::tr("not saved"), error);
-                    self->logFailure(row, SiteTab::tr("not saved"), error);
+                    const QString reason = saved.status == proto::FileStatus::Exists
+                                               ? SiteTab::tr("exists")
+                                               : SiteTab::tr("not saved");
+                    self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason,
+                                             site::errorText(saved));
+                    self->logFailure(row, reason, site::errorText(saved));
                 } else {
                     self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
                                              SiteTab::tr("saved"), path);
@@ -554,9 +676,9 @@ bool SiteTab::restore(const QString &file, int row, bool withNetwork, bool force
     item.restore = true;
     item.withNetwork = withNetwork;
     item.force = force;
-    QString error;
-    if (!site::loadBlock(file, item.saved, &error)) {
-        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, error});
+    const proto::FileResult r = proto::loadBlockFile(site::localPath(file), item.saved);
+    if (!r.ok()) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, site::errorText(r)});
         return false;
     }
     const uint32_t to = item.saved.u32(proto::field::ip);
@@ -571,9 +693,10 @@ bool SiteTab::restore(const QString &file, int row, bool withNetwork, bool force
 bool SiteTab::loadIntoForm(const QString &file)
 {
     proto::ParameterBlock block;
-    QString error;
-    if (!site::loadBlock(file, block, &error)) {
-        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, error});
+    // Through the bounded reader: a pipe or a device is refused at once.
+    const proto::FileResult r = proto::loadBlockFile(site::localPath(file), block);
+    if (!r.ok()) {
+        setStatus(QT_TR_NOOP("%1 cannot be read: %2"), {file, site::errorText(r)});
         return false;
     }
     emit formLoaded(block);

@@ -1056,6 +1056,38 @@
         </translation>
     </message>
     <message>
+        <source>Backups exist already</source>
+        <translation>النسخ الاحتياطية موجودة بالفعل</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation>%1 من ملفات النسخ الاحتياطي البالغ عددها %2 موجودة بالفعل في %3.</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>استبدال الكل</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>الاحتفاظ بالاثنين</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>يسمّي «الاحتفاظ بالاثنين» النسخ الاحتياطية الجديدة بوقت هذا التشغيل.</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>يضم الجدول %1 من الأجهزة، وهو حده الأقصى؛ الأجهزة الأخرى تُعدّ ولا تُدرج.</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>تم إدراج %1 من الأجهزة، وهو الحد الأقصى للجدول؛ أجاب %2 من الأجهزة الأخرى ولم تُدرج.</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>موجود</translation>
+    </message>
+    <message>
         <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
         <translation>استعادة مجموعة الشبكة أيضًا: ينتقل الجهاز إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
     </message>

@@ -968,6 +968,38 @@
         <source>Load into form…</source>
         <translation></translation>
     </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation></translation>
+    </message>
     <message numerus="yes">
         <source>Searching for readers… %n answered</source>
         <translation>

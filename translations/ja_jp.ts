@@ -1011,6 +1011,38 @@
         </translation>
     </message>
     <message>
+        <source>Backups exist already</source>
+        <translation>バックアップは既に存在します</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation>%2 個のバックアップファイルのうち %1 個が既に %3 にあります。</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>すべて置き換える</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>両方を保持</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>「両方を保持」では、新しいバックアップにこの実行の時刻を付けて名前を付けます。</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>表には上限の %1 台のリーダーがあります。それ以上のリーダーは数えるだけで一覧には載せません。</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>%1 台のリーダーを一覧にしました（表の上限）。さらに %2 台が応答しましたが一覧にはありません。</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>既に存在</translation>
+    </message>
+    <message>
         <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
         <translation>ネットワーク設定も復元する：リーダーは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
     </message>

@@ -1020,6 +1020,38 @@
         </translation>
     </message>
     <message>
+        <source>Backups exist already</source>
+        <translation>Os backups já existem</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation>%1 dos %2 arquivos de backup já existem em %3.</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>Substituir todos</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Manter ambos</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>Manter ambos nomeia os novos backups com a hora desta execução.</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>A tabela contém %1 leitores, o seu máximo; os demais leitores são contados, não listados.</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>%1 leitores listados, o máximo da tabela; outros %2 leitores responderam e não estão listados.</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>já existe</translation>
+    </message>
+    <message>
         <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
         <translation>Restaurar também o grupo de rede: o leitor passa para %1 (e assume a máscara, o gateway, o DNS e o servidor do arquivo)</translation>
     </message>

@@ -1011,6 +1011,38 @@
         </translation>
     </message>
     <message>
+        <source>Backups exist already</source>
+        <translation>备份已存在</translation>
+    </message>
+    <message>
+        <source>%1 of the %2 backup files exist already in %3.</source>
+        <translation>%2 个备份文件中有 %1 个已存在于 %3。</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>全部替换</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>保留两者</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>“保留两者”会以本次运行的时间命名新的备份。</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>表格已容纳 %1 台设备，达到上限；其余设备只计数，不列出。</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>已列出 %1 台设备，达到表格上限；另有 %2 台设备应答但未列出。</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>已存在</translation>
+    </message>
+    <message>
         <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
         <translation>同时恢复网络参数组：设备将移到 %1（并采用文件中的子网掩码、网关、DNS 和服务器）</translation>
     </message>

@@ -196,8 +196,8 @@ out="$(rc_failing 1 set R7 server_port=81)"
 e2e_expect "$out" "not verified: gateway: wrote 192.0.2.1, reads 192.0.2.9" "set R7"
 printf 'reader,output_type\nR8,WG26\n' >"$E2E_TMP/r8.csv"
 rc apply "$E2E_TMP/r8.csv" --report "$E2E_TMP/r8-report.csv" >/dev/null 2>&1
-e2e_expect "$(cat "$E2E_TMP/r8-report.csv")" "reader,address,result,reason,warnings
-R8,192.0.2.18,verified,,bytes 100 to 100 changed although not written" "apply report warnings"
+e2e_expect "$(cat "$E2E_TMP/r8-report.csv")" "reader,name,address,result,reason,warnings
+R8,R8,192.0.2.18,verified,,bytes 100 to 100 changed although not written" "apply report warnings"
 
 # -- set ip: verified at the new address
 out="$(rc set 192.0.2.12 ip=192.0.2.52)"
@@ -221,7 +221,7 @@ e2e_expect "$out" "verified" "restore"
 for o in $(changed_offsets "$state/R1.block" "$state/R2.block"); do
     [ "$o" -lt 80 ] || e2e_fail "after restore R2 differs from R1 at byte $o"
 done
-e2e_expect "$(rc diff "$E2E_TMP/r1.block" 192.0.2.52)" "ip: 192.0.2.11 | 192.0.2.52" "diff"
+e2e_expect "$(rc_failing 1 diff "$E2E_TMP/r1.block" 192.0.2.52)" "ip: 192.0.2.11 | 192.0.2.52" "diff"
 
 # -- apply: a plan with a bad row is refused whole
 cp "$state/R1.block" "$E2E_TMP/before"
@@ -253,9 +253,9 @@ printf 'reader,server_port,output_type,buzzer\n192.0.2.11,8081,WG34,\nR2,8082,,o
     >"$E2E_TMP/good.csv"
 out="$(rc apply "$E2E_TMP/good.csv" --jobs 2 --report "$E2E_TMP/report.csv" 2>&1)"
 e2e_expect "$out" "2 reader(s): 2 verified, 0 failed" "apply"
-e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,address,result,reason,warnings
-192.0.2.11,192.0.2.11,verified,,
-R2,192.0.2.52,verified,," "apply report"
+e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,name,address,result,reason,warnings
+192.0.2.11,R1,192.0.2.11,verified,,
+R2,R2,192.0.2.52,verified,," "apply report"
 [ "$(od -An -tx1 -j72 -N2 "$state/R1.block" | tr -d ' ')" = "911f" ] ||
     e2e_fail "R1's server port is not 8081"
 

@@ -510,7 +510,9 @@ void TavrinSite::backupThenRestore()
     const QString name = readers.firstKey();
     QVERIFY(backups.isValid());
     checkOnly({name});
-    QVERIFY(run([&] { return tab->backupChecked(backups.path()); }));
+    // The folder holds an earlier backup of this reader: "Replace all".
+    QVERIFY(
+        run([&] { return tab->backupChecked(backups.path(), SiteTab::ExistingFiles::Replace); }));
     const QString file = backups.filePath(name + "_" + readers[name].address + ".block");
     backupFile = file;
     QFile f(file);

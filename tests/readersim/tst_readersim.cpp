@@ -1,9 +1,9 @@
 // The simulator over loopback: readers at 127.0.0.x answer a real UDP client
 // on the real reader ports (each test binary runs in a namespace of its own).
+#include "protocol/blockfile.h"
 #include "protocol/commands.h"
 #include "protocol/discovery.h"
 #include "protocol/packet.h"
-#include "readersim/blockfile.h"
 #include "readersim/readerspec.h"
 #include "readersim/reportrequest.h"
 #include "readersim/reportsender.h"
@@ -500,8 +500,8 @@ void tst_ReaderSim::stateDirectoryKeepsChanges()
                 QByteArray::fromHex("02000000"));
     QVERIFY(receive(*client));
     proto::ParameterBlock saved;
-    std::string error;
-    QVERIFY2(loadBlockFile(dir.filePath("R3.block").toStdString(), saved, error), error.c_str());
+    const proto::FileResult r = proto::loadBlockFile(dir.filePath("R3.block").toStdString(), saved);
+    QVERIFY2(r.ok(), r.error.c_str());
     QCOMPARE(saved.u32(proto::field::restart_interval), 2u);
     QVERIFY(saved == sim->reader(2).block());
 }
@@ -511,11 +511,10 @@ void tst_ReaderSim::blockFile()
     QTemporaryDir dir;
     const std::string path = dir.filePath("b.block").toStdString();
     const proto::ParameterBlock b = ReaderModel::factoryBlock(0xC0000205u, netmaskOf(24));
-    std::string error;
-    QVERIFY(saveBlockFile(path, b, error));
+    QVERIFY(proto::saveBlockFile(path, b, false).ok());
     QCOMPARE(QFileInfo(QString::fromStdString(path)).size(), 720);
     proto::ParameterBlock loaded;
-    QVERIFY(loadBlockFile(path, loaded, error));
+    QVERIFY(proto::loadBlockFile(path, loaded).ok());
     QVERIFY(loaded == b);
 
     // A file of another size is refused and leaves the block alone.
@@ -524,10 +523,11 @@ void tst_ReaderSim::blockFile()
     shortFile.write(QByteArray(719, '\x11'));
     shortFile.close();
     proto::ParameterBlock untouched;
-    QVERIFY(!loadBlockFile(shortFile.fileName().toStdString(), untouched, error));
-    QVERIFY2(error.find("720") != std::string::npos, error.c_str());
+    const proto::FileResult r = proto::loadBlockFile(shortFile.fileName().toStdString(), untouched);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error.find("720") != std::string::npos, r.error.c_str());
     QVERIFY(untouched == proto::ParameterBlock());
-    QVERIFY(!loadBlockFile(dir.filePath("missing").toStdString(), untouched, error));
+    QVERIFY(!proto::loadBlockFile(dir.filePath("missing").toStdString(), untouched).ok());
 }
 
 void tst_ReaderSim::readerSpec_data()

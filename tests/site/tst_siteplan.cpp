@@ -1,6 +1,7 @@
 // Site plans: what a good plan gives, and every way a plan is refused whole,
 // with the line and column named.
 #include "site/addresssense.h"
+#include "site/files.h"
 #include "site/siteplan.h"
 
 #include <QtTest>
@@ -15,6 +16,8 @@ private slots:
     void good();
     void refused_data();
     void refused();
+    void everyErrorAtOnce();
+    void largePlan();
     void moves_data();
     void moves();
 };
@@ -66,6 +69,13 @@ void tst_SitePlan::refused_data()
                                 << "line 2: a quote is not closed";
     QTest::newRow("text after a quote") << QByteArray("reader,server_addr\nR1,\"abc\"d\n")
                                         << "line 2, column 9: text after a closing quote";
+    QTest::newRow("semicolons") << QByteArray("reader;buzzer\nR1;on\n")
+                                << "line 1: the header has no comma but semicolons; separate the "
+                                   "cells with commas";
+    QTest::newRow("huge cell") << QByteArray("reader,server_port\nR1," + QByteArray(10 << 20, '9') +
+                                             "\n")
+                               << "line 2, column 2: server_port: a value of 10485760 bytes, "
+                                  "longer than any field takes";
 }
 
 void tst_SitePlan::refused()
@@ -76,6 +86,44 @@ void tst_SitePlan::refused()
     QVERIFY(!p.ok);
     QVERIFY2(p.error.startsWith(error), qPrintable(p.error));
     QVERIFY(p.rows.isEmpty());
+    // Outside text is quoted at a readable length, however long it is.
+    QVERIFY2(p.error.size() < 300, qPrintable(p.error.left(300)));
+}
+
+// Every bad cell of a plan at once, in file order, up to the limit.
+void tst_SitePlan::everyErrorAtOnce()
+{
+    const SitePlan p = parseSitePlan("reader,server_port,buzzer,output_type\n"
+                                     "R1,99999,on,WG26\n"
+                                     "R2,80,loud,WG99\n"
+                                     "R1,80,on,WG26\n");
+    QVERIFY(!p.ok);
+    QCOMPARE(p.errors, QStringList({"line 2, column 2: server_port: 99999 is outside 0 to 65535",
+                                    p.errors.value(1), p.errors.value(2),
+                                    "line 4, column 1: reader R1 has a row already"}));
+    QVERIFY2(p.errors[1].startsWith("line 3, column 3: buzzer: "), qPrintable(p.errors[1]));
+    QVERIFY2(p.errors[2].startsWith("line 3, column 4: output_type: "), qPrintable(p.errors[2]));
+    QCOMPARE(p.error, p.errors.join('\n'));
+
+    QByteArray many("reader,server_port\n");
+    for (int i = 0; i < 100; ++i)
+        many += "R" + QByteArray::number(i) + ",99999\n";
+    const SitePlan capped = parseSitePlan(many);
+    QCOMPARE(capped.errors.size(), MAX_PLAN_ERRORS + 1);
+    QVERIFY(capped.errors.last().contains("stopped after 20 errors"));
+}
+
+// A plan of 100,000 rows loads.
+void tst_SitePlan::largePlan()
+{
+    QByteArray csv("reader,server_addr,server_port,output_type,buzzer\n");
+    for (int i = 0; i < 100000; ++i)
+        csv += "10." + QByteArray::number(i >> 16) + "." + QByteArray::number((i >> 8) & 255) +
+               "." + QByteArray::number(i & 255) + ",192.0.2.1,8080,WG26,on\n";
+    QVERIFY(size_t(csv.size()) < PLAN_FILE_LIMIT);
+    const SitePlan p = parseSitePlan(csv);
+    QVERIFY2(p.ok, qPrintable(p.error));
+    QCOMPARE(p.rows.size(), 100000);
 }
 
 void tst_SitePlan::moves_data()

@@ -1,0 +1,337 @@
+// readerctl as a user runs it: command lines against simulated readers on
+// loopback, each row checked by its exit status, its message and by what the
+// readers hold afterwards (the simulator's state files) or what is on disk.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace
+{
+
+constexpr int R1_PORT_BEFORE = 80; // the factory server_port of a simulated reader
+
+} // namespace
+
+class tst_Readerctl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void exitStatus_data();
+    void exitStatus();
+    void everyHelpListsTheExitStatus_data();
+    void everyHelpListsTheExitStatus();
+    void tablesEscapeNamesAndShowFirmware();
+    void wrongReplyIsNamed();
+
+private:
+    struct Run {
+        int code = -1;
+        QString out, err;
+    };
+    Run run(const QStringList &arguments, int timeoutMs = 60000);
+    QString path(const QString &name) const { return work.filePath(name); }
+    // The block a reader holds as the simulator saved it; empty before its first change.
+    QByteArray stateOf(const QString &reader) const;
+
+    QProcess readers;
+    QTemporaryDir state;
+    QTemporaryDir work;
+};
+
+void tst_Readerctl::initTestCase()
+{
+    QVERIFY(state.isValid());
+    readers.setProgram(QStringLiteral(READERSIM_BIN));
+    readers.setArguments({"--reader", "R1@127.0.0.11/8", "--reader", "R2@127.0.0.12/8", "--reader",
+                          QStringLiteral("G\x1b[1m\n\u202Eevil@127.0.0.13/8"), "--reader",
+                          "BAD@127.0.0.14/8", "--corrupt", "--fault-on", "30", "--fault-readers",
+                          "BAD", "--state-dir", state.path(), "--quiet"});
+    readers.setProcessChannelMode(QProcess::MergedChannels);
+    readers.start();
+    QVERIFY(readers.waitForStarted());
+    QByteArray ready;
+    while (!ready.contains('\n') && readers.waitForReadyRead(10000))
+        ready += readers.readLine();
+    QVERIFY2(ready.startsWith("readersim ready"), ready.constData());
+}
+
+void tst_Readerctl::cleanupTestCase()
+{
+    readers.terminate();
+    readers.waitForFinished(10000);
+}
+
+void tst_Readerctl::init()
+{
+    // Every row starts from an empty folder of files.
+    QDir(work.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(work.path()));
+}
+
+tst_Readerctl::Run tst_Readerctl::run(const QStringList &arguments, int timeoutMs)
+{
+    QProcess p;
+    p.start(QStringLiteral(READERCTL_BIN), arguments);
+    Run r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("(did not end in time)");
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray tst_Readerctl::stateOf(const QString &reader) const
+{
+    QFile f(QDir(state.path()).filePath(reader + QStringLiteral(".block")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void tst_Readerctl::exitStatus_data()
+{
+    QTest::addColumn<QString>("prepare");
+    QTest::addColumn<QStringList>("arguments"); // WORK/ stands for the folder of files
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");     // in standard error or output
+    QTest::addColumn<QString>("r1PortAfter"); // server_port R1 holds; "" when never written
+
+    const QStringList fast{"--timeout", "200", "--retries", "1"};
+    QTest::newRow("unknown command") << "" << QStringList{"frobnicate"} << 2 << "unknown command"
+                                     << "";
+    QTest::newRow("backup to a new file")
+        << "" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block"} + fast) << 0
+        << "720 bytes saved"
+        << "";
+    QTest::newRow("backup onto a file kept")
+        << "old" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block"} + fast) << 2
+        << "exists already: give --force"
+        << "";
+    QTest::newRow("backup onto a file with --force")
+        << "old" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block", "--force"} + fast) << 0
+        << "720 bytes saved"
+        << "";
+    QTest::newRow("backup into a missing folder")
+        << "" << (QStringList{"backup", "127.0.0.11", "WORK/none/r1.block"} + fast) << 2
+        << "the folder WORK/none does not exist"
+        << "";
+    QTest::newRow("backup onto a link")
+        << "link" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block", "--force"} + fast) << 2
+        << "symbolic link"
+        << "";
+    QTest::newRow("backup onto a pipe")
+        << "fifo" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block", "--force"} + fast) << 2
+        << "a pipe"
+        << "";
+    QTest::newRow("get --raw onto a device")
+        << "device"
+        << (QStringList{"get", "127.0.0.11", "--raw", "WORK/r1.block", "--force"} + fast) << 2
+        << "a device"
+        << "";
+    QTest::newRow("restore from a pipe")
+        << "fifo" << (QStringList{"restore", "127.0.0.11", "WORK/r1.block"} + fast) << 2 << "a pipe"
+        << "";
+    QTest::newRow("restore from an endless device")
+        << "" << (QStringList{"restore", "127.0.0.11", "/dev/zero"} + fast) << 2 << "a device"
+        << "";
+    QTest::newRow("apply: report folder missing, nothing sent")
+        << "plan"
+        << (QStringList{"apply", "WORK/plan.csv", "--report", "/nonexistent/r.csv"} + fast) << 2
+        << "the folder /nonexistent does not exist"
+        << "";
+    QTest::newRow("apply: report onto the plan")
+        << "plan"
+        << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/plan.csv", "--force"} + fast)
+        << 2 << "is the plan itself"
+        << "";
+    QTest::newRow("apply: report exists")
+        << "plan report" << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/r.csv"} + fast)
+        << 2 << "exists already"
+        << "";
+    QTest::newRow("apply: plan is a pipe")
+        << "fifo" << (QStringList{"apply", "WORK/r1.block"} + fast) << 2 << "a pipe"
+        << "";
+    QTest::newRow("apply: plan is /dev/zero")
+        << "" << (QStringList{"apply", "/dev/zero"} + fast) << 2 << "a device"
+        << "";
+    QTest::newRow("apply: semicolons")
+        << "semicolon plan" << (QStringList{"apply", "WORK/plan.csv"} + fast) << 2
+        << "separate the cells with commas"
+        << "";
+    QTest::newRow("apply: written and verified, report saved")
+        << "plan" << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/r.csv"} + fast) << 0
+        << "verified"
+        << "8443";
+    QTest::newRow("diff: a typo of a file name")
+        << "" << (QStringList{"diff", "WORK/r1.blok", "127.0.0.11"} + fast) << 2 << "No such file"
+        << "";
+    QTest::newRow("diff: a reader against its backup")
+        << "backup" << (QStringList{"diff", "WORK/r1.block", "127.0.0.11"} + fast) << 0
+        << "no differences"
+        << "";
+    QTest::newRow("diff: two readers differ")
+        << "" << (QStringList{"diff", "127.0.0.11", "127.0.0.12"} + fast) << 1 << "ip: "
+        << "";
+    QTest::newRow("get: nobody answers")
+        << "" << (QStringList{"get", "127.0.0.99"} + fast) << 1 << "127.0.0.99"
+        << "";
+}
+
+void tst_Readerctl::exitStatus()
+{
+    QFETCH(QString, prepare);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(QString, r1PortAfter);
+
+    const QString block = path("r1.block");
+    if (prepare.contains("old")) {
+        QFile f(block);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile victim(path("victim"));
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("victim");
+    victim.close();
+    if (prepare == "link")
+        QVERIFY(QFile::link(path("victim"), block));
+    if (prepare == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(block).constData(), 0600), 0);
+    if (prepare == "device")
+        QCOMPARE(::mknod(QFile::encodeName(block).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    if (prepare == "backup")
+        QCOMPARE(run({"backup", "127.0.0.11", block}).code, 0);
+    if (prepare.contains("plan")) {
+        QFile plan(path("plan.csv"));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write(prepare.contains("semicolon") ? "reader;server_port\n127.0.0.11;8443\n"
+                                                 : "reader,server_port\n127.0.0.11,8443\n");
+    }
+    if (prepare.contains("report")) {
+        QFile report(path("r.csv"));
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.write("kept");
+    }
+    const QByteArray r1Before = stateOf("R1");
+
+    for (QString &a : arguments)
+        a.replace("WORK/", work.path() + "/");
+    QElapsedTimer clock;
+    clock.start();
+    const Run r = run(arguments);
+    QVERIFY2(
+        r.code == code,
+        qPrintable(
+            QStringLiteral("exit %1, expected %2\n%3%4").arg(r.code).arg(code).arg(r.out, r.err)));
+    message.replace("WORK/", work.path() + "/");
+    QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
+    // Bad input ends at once, without waiting on a pipe or reading a device.
+    if (code == 2)
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+
+    // What stays on disk.
+    QFile v(path("victim"));
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("victim"));
+    if (prepare.contains("old") && code != 0) {
+        QFile f(block);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+    }
+    if (prepare.contains("report")) {
+        QFile report(path("r.csv"));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), QByteArray("kept"));
+    }
+    if (arguments.value(0) == "backup" && code == 0) {
+        QCOMPARE(QFileInfo(block).size(), 720);
+        QVERIFY(QFileInfo(block).permissions() & QFileDevice::ReadOwner);
+        if (!prepare.contains("old"))
+            QCOMPARE(QFileInfo(block).permissions() &
+                         (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                     QFileDevice::Permissions());
+    }
+    // What the reader holds: untouched unless the row writes it.
+    if (r1PortAfter.isEmpty()) {
+        QCOMPARE(stateOf("R1"), r1Before);
+    } else {
+        const QByteArray held = stateOf("R1");
+        QCOMPARE(held.size(), 720);
+        const uchar *p = reinterpret_cast<const uchar *>(held.constData()) + 72; // server_port
+        QCOMPARE(QString::number(p[0] | p[1] << 8 | p[2] << 16 | uint(p[3]) << 24), r1PortAfter);
+        QFile report(path("r.csv"));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), QByteArray("reader,name,address,result,reason,warnings\n"
+                                              "127.0.0.11,R1,127.0.0.11,verified,,\n"));
+    }
+    Q_UNUSED(R1_PORT_BEFORE);
+}
+
+void tst_Readerctl::everyHelpListsTheExitStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("readerctl") << QStringList{"--help"};
+    for (const char *c : {"discover", "fields", "get", "set", "backup", "restore", "diff", "apply"})
+        QTest::newRow(c) << QStringList{c, "--help"};
+}
+
+void tst_Readerctl::everyHelpListsTheExitStatus()
+{
+    QFETCH(QStringList, arguments);
+    const Run r = run(arguments);
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains(QRegularExpression("Exit status.*:\n  0  .*\n  1  .*\n  2  ",
+                                               QRegularExpression::DotMatchesEverythingOption)),
+             qPrintable(r.out));
+}
+
+// Names from readers cannot break a table or reach the terminal as control
+// characters; --firmware asks each reader its version.
+void tst_Readerctl::tablesEscapeNamesAndShowFirmware()
+{
+    const Run r = run({"discover", "--scan", "127.0.0.8/29", "--firmware", "--timeout", "1500"});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 5); // the header and one line per reader
+    QVERIFY2(lines[0].endsWith("FIRMWARE"), qPrintable(lines[0]));
+    const QString gate = lines.filter("127.0.0.13").value(0);
+    QVERIFY2(gate.startsWith("G\\x1b[1m\\x0a\\u{202e}evil"), qPrintable(gate));
+    QVERIFY2(lines.filter("127.0.0.11").value(0).contains("ver_"), qPrintable(r.out));
+    QVERIFY(!r.out.contains(QChar(0x1b)) && !r.out.contains(QChar(0x202E)));
+
+    const Run csv = run({"discover", "--scan", "127.0.0.8/29", "--csv", "--timeout", "1500"});
+    QCOMPARE(csv.code, 0);
+    QVERIFY2(csv.out.startsWith("name,address,mode,netmask,gateway,server_addr,server_port\n"),
+             qPrintable(csv.out));
+}
+
+// A reader whose block replies all fail the checksum is named as such, not as
+// silent, and without the hint about cables.
+void tst_Readerctl::wrongReplyIsNamed()
+{
+    const Run r = run({"get", "127.0.0.14", "--timeout", "200", "--retries", "1"});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("127.0.0.14 answered get parameters only with a reply with a bad "
+                            "checksum (2 attempts)"),
+             qPrintable(r.err));
+    QVERIFY2(!r.err.contains("no reply") && !r.err.contains("reachable"), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(tst_Readerctl)
+#include "tst_readerctl.moc"

@@ -705,8 +705,7 @@ void tst_ReaderSim::programStartsFromABlockFile()
     b.setU32(proto::field::server_port, 9999);
     b.setText(proto::field::server_addr, "from.file");
     b.setSlot(proto::field::output_type, 6);
-    std::string error;
-    QVERIFY(saveBlockFile(dir.filePath("start.block").toStdString(), b, error));
+    QVERIFY(proto::saveBlockFile(dir.filePath("start.block").toStdString(), b, false).ok());
 
     QProcess readers;
     const quint16 port =

@@ -68,20 +68,18 @@ std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Argu
     return readReaderBlock(client, reader->address, exitCode);
 }
 
-// Asks each reader for its version, a few at a time; a reader that does not
-// answer shows why in place of a version.
-template <class Rows>
-void readFirmware(site::Client &client, const QList<site::ReaderInfo> &readers, Rows &rows)
+// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
+// and returns once each has called its `done`.
+void forEachReader(int count, int atOnce,
+                   const std::function<void(int, const std::function<void()> &)> &ask)
 {
-    constexpr int AT_ONCE = 32;
     int next = 0, running = 0;
     Wait wait;
     std::function<void()> startMore = [&] {
-        while (running < AT_ONCE && next < readers.size()) {
+        while (running < atOnce && next < count) {
             const int i = next++;
             ++running;
-            site::readVersion(&client, readers[i].address, [&, i](const site::VersionResult &v) {
-                rows[i].firmware = v.ok ? v.version : QStringLiteral("(%1)").arg(v.error);
+            ask(i, [&] {
                 --running;
                 startMore();
             });
@@ -92,6 +90,19 @@ void readFirmware(site::Client &client, const QList<site::ReaderInfo> &readers, 
     startMore();
     if (running > 0)
         wait.run();
+}
+
+// Asks each reader for its version, a few at a time; a reader that does not
+// answer shows why in place of a version.
+template <class Rows>
+void readFirmware(site::Client &client, const QList<site::ReaderInfo> &readers, Rows &rows)
+{
+    forEachReader(readers.size(), 32, [&](int i, const std::function<void()> &done) {
+        site::readVersion(&client, readers[i].address, [&, i, done](const site::VersionResult &v) {
+            rows[i].firmware = v.ok ? v.version : QStringLiteral("(%1)").arg(v.error);
+            done();
+        });
+    });
 }
 
 // A block file of backup and get --raw; the exit status to stop with when it
@@ -120,27 +131,13 @@ bool looksLikeFile(const QString &what)
 // Reads the blocks of many readers, a few at a time, in the readers' order.
 QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers)
 {
-    constexpr int AT_ONCE = 16;
     QVector<site::BlockResult> results(readers.size());
-    int next = 0, running = 0, finished = 0;
-    Wait wait;
-    std::function<void()> launch = [&] {
-        while (running < AT_ONCE && next < readers.size()) {
-            const int i = next++;
-            ++running;
-            site::readBlock(&client, readers[i].address, [&, i](const site::BlockResult &r) {
-                results[i] = r;
-                --running;
-                if (++finished == readers.size())
-                    wait.done();
-                else
-                    launch();
-            });
-        }
-    };
-    launch();
-    if (finished < readers.size())
-        wait.run();
+    forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
+        site::readBlock(&client, readers[i].address, [&, i, done](const site::BlockResult &r) {
+            results[i] = r;
+            done();
+        });
+    });
     return results;
 }
 

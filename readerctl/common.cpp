@@ -297,31 +297,4 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     return r;
 }
 
-QString jsonString(const QString &s)
-{
-    QString o = QStringLiteral("\"");
-    for (const QChar c : s) {
-        switch (c.unicode()) {
-        case '"':
-            o += QStringLiteral("\\\"");
-            break;
-        case '\\':
-            o += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            o += QStringLiteral("\\n");
-            break;
-        case '\t':
-            o += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                o += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                o += c;
-        }
-    }
-    return o + QLatin1Char('"');
-}
-
 } // namespace readerctl

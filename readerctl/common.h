@@ -128,7 +128,4 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
 QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
                                  QString *error);
 
-// A JSON string literal (readerctl listen's report lines).
-QString jsonString(const QString &s);
-
 } // namespace readerctl

@@ -3,6 +3,7 @@
 #include "readerctl/common.h"
 #include "site/fieldvalues.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -173,6 +174,80 @@ QJsonObject failureDocument(const QString &command, const QString &error)
         {QStringLiteral("command"), command},      {QStringLiteral("ok"), false},
         {QStringLiteral("changed"), false},        {QStringLiteral("error"), error},
         {QStringLiteral("readers"), QJsonArray()},
+    };
+}
+
+void printLine(const QJsonObject &object)
+{
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    bytes += '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+    printedOne = true;
+}
+
+QString reportTime(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs).toString(Qt::ISODateWithMs);
+}
+
+QString reportStatus(const Report &report)
+{
+    QStringList words;
+    switch (report.status) {
+    case Report::Status::Success:
+        words << QStringLiteral("success");
+        break;
+    case Report::Status::Fail:
+        words << QStringLiteral("fail");
+        break;
+    case Report::Status::Unchanged:
+        break;
+    }
+    switch (report.direction) {
+    case Report::Direction::In:
+        words << QStringLiteral("in");
+        break;
+    case Report::Direction::Out:
+        words << QStringLiteral("out");
+        break;
+    case Report::Direction::Unchanged:
+        break;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+QJsonObject report(const site::ReportEvent &event, const QString &reader)
+{
+    return QJsonObject{
+        {QStringLiteral("time"), reportTime(event.msecs)},
+        {QStringLiteral("address"), event.address.toString()},
+        {QStringLiteral("port"), int(event.port)},
+        {QStringLiteral("sn"), event.sn()},
+        {QStringLiteral("card"), event.card()},
+        {QStringLiteral("machine"), event.report.values.value(Report::Machine)},
+        {QStringLiteral("status"), reportStatus(event.report)},
+        {QStringLiteral("reader"), nameOf(reader.isEmpty() ? QString() : reader)},
+    };
+}
+
+QJsonObject listenSummary(const ListenSummary &summary)
+{
+    QJsonArray unexpected;
+    for (const site::SenderTally &t : summary.unexpected)
+        unexpected.append(QJsonObject{{QStringLiteral("address"), t.address.toString()},
+                                      {QStringLiteral("reports"), t.count}});
+    return QJsonObject{
+        {QStringLiteral("summary"),
+         QJsonObject{
+             {QStringLiteral("reports"), summary.reports},
+             {QStringLiteral("senders"), summary.senders},
+             {QStringLiteral("expected"), summary.expected},
+             {QStringLiteral("reported"), summary.reported},
+             {QStringLiteral("missing"), QJsonArray::fromStringList(summary.missing)},
+             {QStringLiteral("unexpected"), unexpected},
+             {QStringLiteral("refused_connections"), summary.refusedConnections},
+         }},
     };
 }
 

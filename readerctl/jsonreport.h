@@ -5,6 +5,7 @@
 
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
+#include "site/reportreceiver.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,5 +42,33 @@ QJsonObject writeDocument(const QString &command, bool dryRun, const QJsonArray 
 
 // What a command that stopped before a document was printed says.
 QJsonObject failureDocument(const QString &command, const QString &error);
+
+// ---- listen: JSON lines, one object per report, the summary last.
+// Prints an object on one line of standard output, at once (also into a pipe).
+void printLine(const QJsonObject &object);
+
+// A report's arrival time as listen prints it: local time, ISO 8601 with
+// milliseconds.
+QString reportTime(qint64 msecs);
+// A report's Status and InOut as words: "success in", "fail", "out", "".
+QString reportStatus(const Report &report);
+
+// One report: time, address, port, sn, card, machine, status, and reader (the
+// expected reader it belongs to, null when none or none expected).
+QJsonObject report(const site::ReportEvent &event, const QString &reader);
+
+// What listen heard in all.
+struct ListenSummary {
+    qint64 reports = 0;
+    int senders = 0;
+    int expected = 0;
+    int reported = 0;
+    QStringList missing;                 // the expected readers that did not report
+    QList<site::SenderTally> unexpected; // the senders that belong to no expected reader
+    qint64 refusedConnections = 0;
+};
+// {"summary": {reports, senders, expected, reported, missing: [label],
+//  unexpected: [{address, reports}], refused_connections}}
+QJsonObject listenSummary(const ListenSummary &summary);
 
 } // namespace readerctl::json

@@ -3,13 +3,13 @@
 // end which of the expected readers reported and which did not.
 #include "readerctl/commands.h"
 #include "readerctl/common.h"
+#include "readerctl/jsonreport.h"
 
 #include "site/expectedreaders.h"
 #include "site/reportreceiver.h"
 #include "site/siteplan.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -38,42 +38,6 @@ void onSignal(int)
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
     std::signal(SIGINT, SIG_DFL);
-}
-
-QString timeText(qint64 msecs)
-{
-    return QDateTime::fromMSecsSinceEpoch(msecs).toString(Qt::ISODateWithMs);
-}
-
-QString statusText(const Report &r)
-{
-    QString s;
-    switch (r.status) {
-    case Report::Status::Success:
-        s = QStringLiteral("success");
-        break;
-    case Report::Status::Fail:
-        s = QStringLiteral("fail");
-        break;
-    case Report::Status::Unchanged:
-        break;
-    }
-    switch (r.direction) {
-    case Report::Direction::In:
-        s += QLatin1String(s.isEmpty() ? "in" : " in");
-        break;
-    case Report::Direction::Out:
-        s += QLatin1String(s.isEmpty() ? "out" : " out");
-        break;
-    case Report::Direction::Unchanged:
-        break;
-    }
-    return s;
-}
-
-QString jsonOrNull(const QString &s)
-{
-    return s.isNull() ? QStringLiteral("null") : jsonString(s);
 }
 
 } // namespace
@@ -215,23 +179,17 @@ Examples:
         &receiver, &site::ReportReceiver::reportReceived, &loop, [&](const site::ReportEvent &e) {
             const int who = expected.note(e);
             const QString reader = who >= 0 ? expected.readers().at(who).label : QString();
-            const Report &r = e.report;
-            if (json)
-                out(QStringLiteral("{\"time\": %1, \"address\": %2, \"port\": %3, "
-                                   "\"sn\": %4, \"card\": %5, \"machine\": %6, "
-                                   "\"status\": %7, \"reader\": %8}")
-                        .arg(jsonString(timeText(e.msecs)), jsonString(e.address.toString()),
-                             QString::number(e.port), jsonString(e.sn()), jsonString(e.card()),
-                             jsonString(r.values.value(Report::Machine)), jsonString(statusText(r)),
-                             jsonOrNull(reader)));
-            else
+            if (json) {
+                json::printLine(json::report(e, reader));
+            } else {
                 out(QStringLiteral("%1  %2:%3  sn=%4  card=%5  %6%7")
-                        .arg(timeText(e.msecs), e.address.toString())
+                        .arg(json::reportTime(e.msecs), e.address.toString())
                         .arg(e.port)
-                        .arg(e.sn(), e.card(), statusText(r),
+                        .arg(e.sn(), e.card(), json::reportStatus(e.report),
                              reader.isEmpty() ? QString() : QStringLiteral("  reader=") + reader));
-            // Each line as it happens, also into a pipe.
-            std::fflush(stdout);
+                // Each line as it happens, also into a pipe.
+                std::fflush(stdout);
+            }
             if (untilAll && expected.allReported())
                 loop.quit();
         });
@@ -269,22 +227,15 @@ Examples:
     });
     const bool ok = expected.size() ? expected.allReported() : receiver.answered() > 0;
     if (json) {
-        QStringList m, u;
-        for (const QString &s : missing)
-            m << jsonString(s);
-        for (const site::SenderTally &t : unknown)
-            u << QStringLiteral("{\"address\": %1, \"reports\": %2}")
-                     .arg(jsonString(t.address.toString()))
-                     .arg(t.count);
-        out(QStringLiteral("{\"summary\": {\"reports\": %1, \"senders\": %2, \"expected\": %3, "
-                           "\"reported\": %4, \"missing\": [%5], \"unexpected\": [%6], "
-                           "\"refused_connections\": %7}}")
-                .arg(receiver.answered())
-                .arg(receiver.tallies().size())
-                .arg(expected.size())
-                .arg(expected.reported())
-                .arg(m.join(QStringLiteral(", ")), u.join(QStringLiteral(", ")))
-                .arg(receiver.refusedConnections()));
+        json::ListenSummary summary;
+        summary.reports = receiver.answered();
+        summary.senders = receiver.tallies().size();
+        summary.expected = expected.size();
+        summary.reported = expected.reported();
+        summary.missing = missing;
+        summary.unexpected = unknown;
+        summary.refusedConnections = receiver.refusedConnections();
+        json::printLine(json::listenSummary(summary));
         return ok ? EXIT_OK : EXIT_READER;
     }
     out(QStringLiteral("%1 report(s) from %2 sender(s)")

@@ -50,9 +50,28 @@ finished "$pid"
 [ "$status" = 1 ] || e2e_fail "listen with a silent reader ended with $status: $(cat "$log")"
 sleep 0.2
 out="$(cat "$log")"
-e2e_expect "$out" '"address": "192.0.2.12", "port": '
-e2e_expect "$out" '"sn": "OTHER", "card": "12345678", "machine": "1", "status": "success in", "reader": null}'
-e2e_expect "$out" '"expected": 3, "reported": 2, "missing": ["DOOR-3"], "unexpected": [{"address": "192.0.2.13", "reports": 1}]'
+# The JSON lines read as JSON: names and values, whatever the order and spacing.
+python3 - "$log" <<'EOF' || e2e_fail "listen --json printed: $out"
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
+reports, summary = lines[:-1], lines[-1]["summary"]
+assert len(reports) == 5, reports
+for r in reports:
+    assert isinstance(r["port"], int) and r["port"] > 0, r
+    assert r["time"][:4].isdigit() and "T" in r["time"], r
+by = {}
+for r in reports:
+    by.setdefault(r["address"], []).append(r)
+assert [r["reader"] for r in by["192.0.2.12"]] == ["192.0.2.12"] * 2, by
+other = by["192.0.2.13"]
+assert len(other) == 1, other
+assert {k: other[0][k] for k in ("sn", "card", "machine", "status", "reader")} == {
+    "sn": "OTHER", "card": "12345678", "machine": "1", "status": "success in", "reader": None}, other
+assert summary == {"reports": 5, "senders": 3, "expected": 3, "reported": 2,
+                   "missing": ["DOOR-3"],
+                   "unexpected": [{"address": "192.0.2.13", "reports": 1}],
+                   "refused_connections": 0}, summary
+EOF
 
 e2e_log "bad usage and a port in use: exit 2"
 s=0; e2e_run pc "$READERCTL" listen --until-all --tcp 8081 2>/dev/null || s=$?

@@ -4,6 +4,7 @@
 #include "readerctl/jsonreport.h"
 #include "site/fieldvalues.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -46,6 +47,9 @@ private slots:
     void writeResult();
     void changesAreTyped();
     void documentSummarises();
+    void listenReport_data();
+    void listenReport();
+    void listenSummary();
 };
 
 void TestJsonReport::writeResult_data()
@@ -146,6 +150,66 @@ void TestJsonReport::documentSummarises()
     QCOMPARE(none.value("ok").toBool(), true);
     QCOMPARE(none.value("changed").toBool(), false);
     QCOMPARE(none.value("dry_run").toBool(), true);
+}
+
+void TestJsonReport::listenReport_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("reader");
+    // The line without its time, compact, keys in Qt's order.
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("an expected reader, success in")
+        << QByteArray("GET /qa/mcardsea?k1=777&k2=1&k3=DOOR-3&k4=11&k5=0 HTTP/1.1\r\n\r\n")
+        << QStringLiteral("DOOR-3")
+        << QByteArray(R"({"address":"192.0.2.14","card":"777","machine":"1","port":40001,)"
+                      R"("reader":"DOOR-3","sn":"DOOR-3","status":"success in"})");
+    QTest::newRow("no reader, fail out")
+        << QByteArray("GET /qa/mcardsea?k1=9&k2=2&k3=OTHER&k4=0&k5=0 HTTP/1.1\r\n\r\n") << QString()
+        << QByteArray(R"({"address":"192.0.2.14","card":"9","machine":"2","port":40001,)"
+                      R"("reader":null,"sn":"OTHER","status":"fail out"})");
+    // A sender's text reaches the program escaped, never as raw control
+    // characters or a broken string.
+    QTest::newRow("quotes and control characters, no status")
+        << QByteArray("GET /qa/mcardsea?k1=a\"b\\&k2=&k3=R4\x1b[31m&k4=&k5=0 HTTP/1.1\r\n\r\n")
+        << QString()
+        << QByteArray(R"({"address":"192.0.2.14","card":"a\"b\\","machine":"","port":40001,)"
+                      R"("reader":null,"sn":"R4\u001b[31m","status":""})");
+}
+
+void TestJsonReport::listenReport()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, line);
+
+    site::ReportEvent e;
+    e.msecs = QDateTime(QDate(2026, 3, 1), QTime(8, 30, 5, 120)).toMSecsSinceEpoch();
+    e.address = QHostAddress(QStringLiteral("192.0.2.14"));
+    e.port = 40001;
+    e.report = Report::parse(Report::decode(request));
+    QVERIFY(e.report.recognised);
+    QJsonObject o = readerctl::json::report(e, reader);
+    QCOMPARE(o.take("time").toString(), QStringLiteral("2026-03-01T08:30:05.120"));
+    QCOMPARE(QJsonDocument(o).toJson(QJsonDocument::Compact), line);
+}
+
+void TestJsonReport::listenSummary()
+{
+    readerctl::json::ListenSummary s;
+    s.reports = 7;
+    s.senders = 3;
+    s.expected = 3;
+    s.reported = 2;
+    s.missing = QStringList{QStringLiteral("DOOR-3")};
+    site::SenderTally t;
+    t.address = QHostAddress(QStringLiteral("2001:db8::13"));
+    t.count = 1;
+    s.unexpected = {t};
+    QCOMPARE(QJsonDocument(readerctl::json::listenSummary(s)).toJson(QJsonDocument::Compact),
+             QByteArray(R"({"summary":{"expected":3,"missing":["DOOR-3"],"refused_connections":0,)"
+                        R"("reported":2,"reports":7,"senders":3,)"
+                        R"("unexpected":[{"address":"2001:db8::13","reports":1}]}})"));
 }
 
 QTEST_GUILESS_MAIN(TestJsonReport)

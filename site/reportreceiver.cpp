@@ -46,6 +46,40 @@ qint64 contentLength(const QByteArray &header)
 
 } // namespace
 
+bool takeRequests(ReportKind kind, RequestFraming &framing, const QByteArray &data,
+                  QList<QByteArray> &requests, int maxRequest)
+{
+    qint64 skip = qMin<qint64>(framing.skipBody, data.size());
+    framing.skipBody -= skip;
+    framing.pending.append(data.constData() + skip, int(data.size() - skip));
+    int start = 0;
+    for (;;) {
+        const QByteArray rest = QByteArray::fromRawData(framing.pending.constData() + start,
+                                                        framing.pending.size() - start);
+        if (kind == ReportKind::Tcp) {
+            const int newline = rest.indexOf('\n');
+            if (newline < 0)
+                break;
+            requests << QByteArray(rest.constData(), newline);
+            start += newline + 1;
+            continue;
+        }
+        const int end = headerEnd(rest);
+        if (end < 0)
+            break;
+        const QByteArray header(rest.constData(), end);
+        requests << header;
+        start += end;
+        // A body, should a sender add one, is no part of the next request.
+        const qint64 body = contentLength(header);
+        skip = qMin<qint64>(body, framing.pending.size() - start);
+        start += int(skip);
+        framing.skipBody = body - skip;
+    }
+    framing.pending.remove(0, start);
+    return framing.pending.size() <= maxRequest;
+}
+
 QString reportKindName(ReportKind kind)
 {
     switch (kind) {
@@ -158,7 +192,7 @@ void ReportReceiver::onNewConnection()
             s->deleteLater();
             continue;
         }
-        connections_.insert(s, Connection());
+        connections_.insert(s, RequestFraming());
         // A sender that never pauses is held back by its own connection.
         s->setReadBufferSize(MAX_REQUEST_BYTES);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
@@ -200,57 +234,20 @@ void ReportReceiver::onReadyRead(QTcpSocket *socket)
     auto it = connections_.find(socket);
     if (it == connections_.end())
         return;
-    Connection &c = it.value();
-    QByteArray data = socket->read(socket->bytesAvailable());
-    if (c.skipBody > 0) {
-        const qint64 n = qMin<qint64>(c.skipBody, data.size());
-        data.remove(0, int(n));
-        c.skipBody -= n;
+    QList<QByteArray> requests;
+    const bool ok = takeRequests(kind_, it.value(), socket->read(socket->bytesAvailable()),
+                                 requests, MAX_REQUEST_BYTES);
+    const QHostAddress from = plainAddress(socket->peerAddress());
+    const quint16 port = socket->peerPort();
+    for (const QByteArray &text : qAsConst(requests)) {
+        handle(text, from, port, socket);
+        if (!connections_.contains(socket))
+            return; // the reply's write failed and ended it
     }
-    c.pending += data;
-    if (!takeRequests(socket, c)) {
+    if (!ok) {
         ++oversized_;
         dropConnection(socket);
     }
-}
-
-bool ReportReceiver::takeRequests(QTcpSocket *socket, Connection &c)
-{
-    const QHostAddress from = plainAddress(socket->peerAddress());
-    const quint16 port = socket->peerPort();
-    int start = 0;
-    for (;;) {
-        const QByteArray rest =
-            QByteArray::fromRawData(c.pending.constData() + start, c.pending.size() - start);
-        int end = -1;
-        QByteArray text;
-        if (kind_ == ReportKind::Tcp) {
-            const int newline = rest.indexOf('\n');
-            if (newline >= 0) {
-                end = newline + 1;
-                text = QByteArray(rest.constData(), newline);
-            }
-        } else {
-            end = headerEnd(rest);
-            if (end >= 0)
-                text = QByteArray(rest.constData(), end);
-        }
-        if (end < 0)
-            break;
-        start += end;
-        handle(text, from, port, socket);
-        if (!connections_.contains(socket))
-            return true; // the reply's write failed and ended it
-        if (kind_ == ReportKind::TcpHttp) {
-            // A body, should a sender add one, is no part of the next request.
-            const qint64 body = contentLength(text);
-            const qint64 here = qMin<qint64>(body, c.pending.size() - start);
-            start += int(here);
-            c.skipBody = body - here;
-        }
-    }
-    c.pending.remove(0, start);
-    return c.pending.size() <= MAX_REQUEST_BYTES;
 }
 
 void ReportReceiver::onUdpReadyRead()

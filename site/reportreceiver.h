@@ -36,6 +36,22 @@ enum class ReportKind { TcpHttp, Tcp, Udp };
 // "http", "tcp", "udp".
 QString reportKindName(ReportKind kind);
 
+// The requests of one TCP connection, joined across its reads: what has
+// arrived of the next request, and the bytes of an HTTP body still to drop.
+struct RequestFraming {
+    QByteArray pending;
+    qint64 skipBody = 0;
+};
+
+// Adds one read of a TCP connection to `framing` and appends the requests it
+// completes to `requests`, in order: with line framing (ReportKind::Tcp) each
+// line without its newline; with HTTP framing each header block up to and
+// with its empty line ("\r\n\r\n" or "\n\n"), the body a Content-Length
+// announces dropped. False when what is left of the next request is longer
+// than `maxRequest` bytes without its end: the connection must end.
+bool takeRequests(ReportKind kind, RequestFraming &framing, const QByteArray &data,
+                  QList<QByteArray> &requests, int maxRequest);
+
 struct ReportEvent {
     qint64 msecs = 0;     // when it arrived, milliseconds since the epoch
     QHostAddress address; // the sender (an IPv4 sender as IPv4, never mapped)
@@ -101,20 +117,12 @@ signals:
     void connectionRefused(const QString &address, quint16 port);
 
 private:
-    struct Connection {
-        QByteArray pending;
-        qint64 skipBody = 0; // body bytes of the last HTTP request still to drop
-    };
-
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void onUdpReadyRead();
     void dropConnection(QTcpSocket *socket);
     // Drops the connections whose peer has closed them already.
     void reapClosed();
-    // Reads the complete requests at the front of `c.pending`; false when the
-    // connection must end (a request too long).
-    bool takeRequests(QTcpSocket *socket, Connection &c);
     void handle(const QByteArray &text, const QHostAddress &from, quint16 port, QTcpSocket *socket);
 
     ReportKind kind_ = ReportKind::TcpHttp;
@@ -122,7 +130,7 @@ private:
     int maxConnections_ = DEFAULT_MAX_CONNECTIONS;
     QTcpServer *tcp_ = nullptr;
     QUdpSocket *udp_ = nullptr;
-    QHash<QTcpSocket *, Connection> connections_;
+    QHash<QTcpSocket *, RequestFraming> connections_;
     QHash<QHostAddress, SenderTally> tallies_;
     QByteArray datagram_;
     qint64 answered_ = 0;

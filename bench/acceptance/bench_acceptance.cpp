@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -108,11 +109,17 @@ qint64 rssKiB(qint64 pid)
 }
 
 // readerctl listen as a process of its own, ready once it says it listens.
+// Its line per report goes to a file, not into this process: held in a
+// QProcess buffer it would count as the Site tab's memory.
 struct Listener {
     QProcess process;
+    QTemporaryFile output;
     quint16 port = freePort();
     bool start()
     {
+        if (!output.open())
+            return false;
+        process.setStandardOutputFile(output.fileName());
         process.start(readerctl,
                       {QStringLiteral("listen"), QStringLiteral("--http"), QString::number(port)});
         QElapsedTimer t;
@@ -130,7 +137,8 @@ struct Listener {
     {
         ::kill(pid_t(process.processId()), SIGINT);
         process.waitForFinished(30000);
-        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+        output.seek(0);
+        return QString::fromLocal8Bit(output.readAll()).trimmed();
     }
 };
 

@@ -263,6 +263,25 @@ void ReportReceiver::onUdpReadyRead()
     }
 }
 
+void ReportReceiver::writeReply(QTcpSocket *socket, const QByteArray &reply)
+{
+    // Straight to the system while nothing waits before it: the socket's own
+    // write buffer would keep a block of tens of KiB per connection for a
+    // reply of a few hundred bytes, and with a whole site connecting at once
+    // those blocks were most of this receiver's memory. What the system does
+    // not take at once, and every error, goes the socket's way.
+    qint64 sent = 0;
+    if (socket->bytesToWrite() == 0) {
+        const ssize_t n = ::send(int(socket->socketDescriptor()), reply.constData(),
+                                 size_t(reply.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        sent = n > 0 ? n : 0;
+    }
+    if (sent < reply.size()) {
+        socket->write(reply.constData() + sent, reply.size() - sent);
+        socket->flush();
+    }
+}
+
 void ReportReceiver::handle(const QByteArray &text, const QHostAddress &from, quint16 port,
                             QTcpSocket *socket)
 {
@@ -273,8 +292,7 @@ void ReportReceiver::handle(const QByteArray &text, const QHostAddress &from, qu
     event.msecs = QDateTime::currentMSecsSinceEpoch();
     const QByteArray reply = Report::wire_reply(event.report.values, event.msecs / 1000);
     if (socket) {
-        socket->write(reply);
-        socket->flush();
+        writeReply(socket, reply);
     } else if (udp_) {
         udp_->writeDatagram(reply, from, port);
     }

@@ -123,6 +123,8 @@ private:
     void dropConnection(QTcpSocket *socket);
     // Drops the connections whose peer has closed them already.
     void reapClosed();
+    // The reply on its connection, in order after anything written before.
+    void writeReply(QTcpSocket *socket, const QByteArray &reply);
     void handle(const QByteArray &text, const QHostAddress &from, quint16 port, QTcpSocket *socket);
 
     ReportKind kind_ = ReportKind::TcpHttp;

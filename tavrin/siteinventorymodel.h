@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -51,6 +52,7 @@ public:
         QString lastCard;
         QString lastSn;
         bool unknown = false; // a row of its own for a sender no reader matched
+        QString sender;       // an unknown row's address when it is not IPv4 (IPv6)
     };
 
     struct Reader {
@@ -117,12 +119,13 @@ public:
     void retranslate();
 
     // ---- Acceptance (siteinventorymodel_reports.cpp)
-    // A report from `ip`: counted to the row at that address (the one named
+    // A report from `from`: counted to the row at that address (the one named
     // `sn` among several), else to the row `sn` names, else to a row of its
     // own for the sender, marked unknown. `count` reports, the last at `when`
-    // with `card`. Returns the row.
-    int noteReport(uint32_t ip, const QString &sn, const QString &card, const QDateTime &when,
-                   qint64 count = 1);
+    // with `card`. Returns the row. An IPv4-mapped IPv6 sender is its IPv4
+    // address; an IPv6 sender matches by `sn` only and shows its own address.
+    int noteReport(const QHostAddress &from, const QString &sn, const QString &card,
+                   const QDateTime &when, qint64 count = 1);
     // Readers (unknown senders left out), and those of them that reported.
     int readerCount() const;
     int reportedCount() const;

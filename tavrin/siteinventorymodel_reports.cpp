@@ -29,7 +29,7 @@ QString SiteInventoryModel::reportText(const Reader &r, int column) const
                    : translated(QT_TRANSLATE_NOOP("SiteTab", "unknown sender, SN %1"))
                          .arg(t.lastSn);
     case Address:
-        return dotted(r.ip());
+        return t.sender.isEmpty() ? dotted(r.ip()) : t.sender;
     case Reports:
         return t.count ? QString::number(t.count) : QString();
     case LastReport:
@@ -52,11 +52,15 @@ int SiteInventoryModel::unknownRowAt(uint32_t ip) const
     return -1;
 }
 
-int SiteInventoryModel::noteReport(uint32_t ip, const QString &sn, const QString &card,
+int SiteInventoryModel::noteReport(const QHostAddress &from, const QString &sn, const QString &card,
                                    const QDateTime &when, qint64 count)
 {
+    bool v4 = false;
+    const uint32_t ip = from.toIPv4Address(&v4);
+    // The readers have IPv4 addresses only: an IPv6 sender is no row's.
+    const QString sender = v4 ? QString() : from.toString();
     int row = -1;
-    const QList<int> atAddress = byIp_.value(ip);
+    const QList<int> atAddress = v4 ? byIp_.value(ip) : QList<int>();
     for (int r : atAddress)
         if (row < 0 || QString::fromUtf8(readers_.at(r).name()) == sn)
             row = r;
@@ -64,6 +68,11 @@ int SiteInventoryModel::noteReport(uint32_t ip, const QString &sn, const QString
         const QList<int> named = byName_.value(sn.toUtf8());
         if (!named.isEmpty())
             row = named.first();
+    }
+    if (row < 0 && !v4) {
+        for (int r = 0; r < readers_.size() && row < 0; ++r)
+            if (readers_.at(r).reports.unknown && readers_.at(r).reports.sender == sender)
+                row = r;
     }
     if (row < 0) {
         // A row of its own, kept out of the name index: unknown senders share
@@ -73,8 +82,10 @@ int SiteInventoryModel::noteReport(uint32_t ip, const QString &sn, const QString
         Reader r;
         r.record.setIp(ip);
         r.reports.unknown = true;
+        r.reports.sender = sender;
         readers_.append(r);
-        byIp_[ip].append(row);
+        if (v4)
+            byIp_[ip].append(row);
         ++unknownRows_;
         endInsertRows();
     }

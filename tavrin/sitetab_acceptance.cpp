@@ -182,7 +182,7 @@ void SiteAcceptance::stopListening()
 
 void SiteAcceptance::onReport(const site::ReportEvent &event)
 {
-    Pending &p = pending_[event.address.toIPv4Address()];
+    Pending &p = pending_[event.address];
     ++p.count;
     p.lastMsecs = event.msecs;
     p.card = event.card();
@@ -197,7 +197,7 @@ void SiteAcceptance::flush()
 
 void SiteAcceptance::showPending()
 {
-    const QHash<quint32, Pending> pending = std::exchange(pending_, {});
+    const QHash<QHostAddress, Pending> pending = std::exchange(pending_, {});
     for (auto it = pending.cbegin(); it != pending.cend(); ++it)
         model_->noteReport(it.key(), it->sn, it->card,
                            QDateTime::fromMSecsSinceEpoch(it->lastMsecs), it->count);

@@ -64,7 +64,7 @@ private:
     QTableView *view_;
     site::ReportReceiver *receiver_;
     PacedUpdate *update_ = nullptr;
-    QHash<quint32, Pending> pending_; // by sender address, since last shown
+    QHash<QHostAddress, Pending> pending_; // by sender address, since last shown
 
     QPushButton *listen_ = nullptr;
     QPushButton *stop_ = nullptr;

@@ -45,10 +45,17 @@ proto::DISCOVER_DEV_T reader(const char *name, const char *address)
 // window meanwhile.
 bool sendFrom(const char *from, quint16 port, const QByteArray &request)
 {
+    // To the loopback of the sender's own family (IPv4-mapped: IPv6 on the wire).
+    const QHostAddress source(QLatin1String(from));
+    QHostAddress to(QHostAddress::LocalHost);
+    if (source == QHostAddress::LocalHostIPv6)
+        to = QHostAddress::LocalHostIPv6;
+    else if (source.protocol() == QAbstractSocket::IPv6Protocol)
+        to = QHostAddress(QStringLiteral("::ffff:127.0.0.1"));
     QTcpSocket s;
-    if (!s.bind(QHostAddress(QLatin1String(from)), 0))
+    if (!s.bind(source, 0))
         return false;
-    s.connectToHost(QHostAddress::LocalHost, port);
+    s.connectToHost(to, port);
     s.write(request);
     QByteArray got;
     return QTest::qWaitFor(
@@ -128,11 +135,25 @@ void TestSiteTabAcceptance::reportsFillTheirRows_data()
     QTest::addColumn<QByteArray>("sn");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("name");
-    QTest::newRow("by address") << QByteArray("127.0.1.2") << QByteArray("SN01") << 1 << "R2";
+    QTest::addColumn<QString>("address");
+    QTest::newRow("by address") << QByteArray("127.0.1.2") << QByteArray("SN01") << 1 << "R2"
+                                << "127.0.1.2";
     QTest::newRow("by the SN naming a reader elsewhere")
-        << QByteArray("127.0.1.60") << QByteArray("R3") << 2 << "R3";
+        << QByteArray("127.0.1.60") << QByteArray("R3") << 2 << "R3"
+        << "127.0.1.3";
     QTest::newRow("no reader: a row of its own")
-        << QByteArray("127.0.1.9") << QByteArray("X9") << 3 << "unknown sender, SN X9";
+        << QByteArray("127.0.1.9") << QByteArray("X9") << 3 << "unknown sender, SN X9"
+        << "127.0.1.9";
+    // An IPv4 reader seen through an IPv6 socket is still its row.
+    QTest::newRow("IPv4-mapped IPv6 sender, by address")
+        << QByteArray("::ffff:127.0.1.2") << QByteArray("SN01") << 1 << "R2"
+        << "127.0.1.2";
+    QTest::newRow("IPv6 sender: its own address, not 0.0.0.0")
+        << QByteArray("::1") << QByteArray("X9") << 3 << "unknown sender, SN X9"
+        << "::1";
+    QTest::newRow("IPv6 sender, by the SN naming a reader")
+        << QByteArray("::1") << QByteArray("R1") << 0 << "R1"
+        << "127.0.1.1";
 }
 
 void TestSiteTabAcceptance::reportsFillTheirRows()
@@ -141,11 +162,15 @@ void TestSiteTabAcceptance::reportsFillTheirRows()
     QFETCH(QByteArray, sn);
     QFETCH(int, row);
     QFETCH(QString, name);
+    QFETCH(QString, address);
+    if (from.contains(':') && !QTcpSocket().bind(QHostAddress(QLatin1String(from)), 0))
+        QSKIP("no IPv6 loopback here");
     QVERIFY(sendFrom(from, port, report("1001", sn)));
     QVERIFY(sendFrom(from, port, report("1002", sn)));
     tab->acceptance()->flush();
     QCOMPARE(tab->model()->rowCount(), row == 3 ? 4 : 3);
     QCOMPARE(cell(row, SiteInventoryModel::Name), name);
+    QCOMPARE(cell(row, SiteInventoryModel::Address), address);
     QCOMPARE(cell(row, SiteInventoryModel::Reports), QStringLiteral("2"));
     QVERIFY(cell(row, SiteInventoryModel::LastReport).endsWith(QLatin1String("  1002")));
     // No other row was counted.

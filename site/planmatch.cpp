@@ -23,7 +23,6 @@ PlanSearch planSearch(const SitePlan &plan, const DiscoveryOptions &base)
 {
     PlanSearch search;
     search.options = base;
-    search.options.destinations.clear();
     bool names = false;
     QSet<quint32> given;
     for (int i = 0; i < plan.rows.size(); ++i) {

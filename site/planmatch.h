@@ -25,7 +25,7 @@ struct PlanSearch {
     // plan.rows; -1: none). The plan is refused then, before any search.
     int repeatedRow = -1;
 };
-// `base` gives the time-out and the scan ranges.
+// `base` gives the time-out, the scan ranges and any further destinations.
 PlanSearch planSearch(const SitePlan &plan, const DiscoveryOptions &base);
 
 // One row's reader among those a search found.

@@ -1,5 +1,7 @@
 #include "readerctl/common.h"
 
+#include "readerctl/commands.h"
+
 #include "protocol/conversions.h"
 #include "site/files.h"
 
@@ -139,7 +141,19 @@ QString ipText(quint32 address)
     return QString::fromStdString(proto::ipv4ToText(address));
 }
 
-Arguments::Arguments(const QString &command, const QString &help) : command_(command), help_(help)
+QString synopsisText(const Command &command, const QString &prefix)
+{
+    const QString first = prefix + QLatin1String(command.name) + QLatin1Char(' ');
+    const QStringList lines = QString::fromUtf8(command.synopsis).split(QLatin1Char('\n'));
+    return first + lines.join(QLatin1Char('\n') + QString(first.size(), QLatin1Char(' ')));
+}
+
+Arguments::Arguments(const Command &command)
+    : command_(QString::fromLatin1(command.name)),
+      help_(synopsisText(command, QStringLiteral("Usage: readerctl ")) + QStringLiteral("\n\n") +
+            QString::fromUtf8(command.help)),
+      exitHelp_(command.exitStatus ? QString::fromUtf8(command.exitStatus)
+                                   : QString::fromLatin1(EXIT_STATUS_HELP))
 {
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
@@ -206,7 +220,7 @@ std::optional<int> Arguments::parse(const QStringList &arguments, int minPositio
         out(QString());
         out(optionsHelp());
         out(QString());
-        out(exitHelp_.isEmpty() ? QString::fromLatin1(EXIT_STATUS_HELP) : exitHelp_);
+        out(exitHelp_);
         return EXIT_OK;
     }
     const int n = parser_.positionalArguments().size();

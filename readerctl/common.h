@@ -18,6 +18,8 @@
 namespace readerctl
 {
 
+struct Command;
+
 enum Exit { EXIT_OK = 0, EXIT_READER = 1, EXIT_USAGE = 2, EXIT_OUTPUT = 3 };
 
 // The exit statuses as the general help and most commands' help list them.
@@ -54,13 +56,12 @@ std::optional<int> writeOutput(const QString &path, const QByteArray &bytes, boo
                                mode_t newMode = 0666);
 
 // A command's arguments: parsed with the options it declares; --help prints
-// its text. parse() returns an exit code to stop with, or nullopt to go on.
+// the usage and help of its entry in the command table, the options and the
+// exit statuses. parse() returns an exit code to stop with, or nullopt to go on.
 class Arguments
 {
 public:
-    Arguments(const QString &command, const QString &help);
-    // The exit statuses --help lists; EXIT_STATUS_HELP when not set.
-    void setExitStatusHelp(const QString &text) { exitHelp_ = text; }
+    explicit Arguments(const Command &command);
     void add(const QCommandLineOption &option)
     {
         parser_.addOption(option);

@@ -42,34 +42,9 @@ void onSignal(int)
 
 } // namespace
 
-int runListen(const QStringList &arguments)
+int runListen(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("listen"), QStringLiteral(R"(
-Usage: readerctl listen (--tcp|--http|--udp) PORT [--expect PLAN.csv|--expect-discovered]
-                        [--until-all] [--duration S] [--json]
-
-Listens on PORT for the card reports of the readers and answers each with the
-same fixed reply as tavrin's test tab: over TCP with HTTP framing (--http,
-a request ends at its empty line), over TCP one report per line (--tcp), or
-one report per UDP datagram (--udp). Every TCP connection is served at once
-(at most 1024; later ones are refused and counted). One line per report:
-time, sender address and port, SN, card, status, and the expected reader it
-belongs to.
-
-The expected readers are the reader column of a site plan (--expect: an
-address or a name per row), or the readers that answer a search now
-(--expect-discovered). A report belongs to the reader at its sender's address,
-else to the reader its SN names. The run ends on Ctrl-C, after --duration
-seconds, or, with --until-all, once every expected reader has reported; then
-a summary says which reported and which did not.
-
-Exit status: 0 every expected reader reported (without expected readers: at
-least one report arrived), 1 some did not, 2 bad usage or the port could not
-be opened.
-
-Examples:
-  readerctl listen --http 8080 --expect site.csv --until-all --duration 3600
-  readerctl listen --udp 9000 --expect-discovered --json > reports.jsonl)"));
+    Arguments args(command);
     args.add(QCommandLineOption(QStringLiteral("http"),
                                 QStringLiteral("TCP, each request ending at its empty line."),
                                 QStringLiteral("PORT")));

@@ -143,34 +143,9 @@ QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::Re
 
 } // namespace
 
-int runDiscover(const QStringList &arguments)
+int runDiscover(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("discover"), QStringLiteral(R"(
-Usage: readerctl discover [--timeout MS] [--scan CIDR]... [--firmware] [--json [--fields]|--csv]
-
-Searches for readers: a search by directed broadcast on every local IPv4
-network, one to 255.255.255.255, and one to every address of each --scan range
-(readers behind routers, which broadcasts do not reach). Replies are collected
-until the time-out. One line per reader, sorted by address: name, address,
-address mode, netmask, gateway, server address, server port, and with
---firmware the version each reader reports when asked afterwards. A reader
-that answers on two networks or twice is listed once. Readers that share an
-address or a name are marked "!" and named in a warning: readerctl refuses to
-write to them or back them up until each has its own. Control characters in
-names and texts are shown escaped (\xNN, \u{NNNN}); CSV cells that a
-spreadsheet would take for a formula begin with an apostrophe. With --json
---fields each reader's block is read too and every field of it listed (a
-reader that does not answer that read has an "error").
-
-Examples:
-  readerctl discover
-  readerctl discover --scan 10.20.0.0/24 --scan 10.21.0.0/24 --timeout 2000
-  readerctl discover --firmware
-  readerctl discover --csv > readers.csv)"));
-    args.setExitStatusHelp(QStringLiteral(R"(Exit status:
-  0  at least one reader answered
-  1  no reader answered
-  2  bad usage)"));
+    Arguments args(command);
     args.add(QCommandLineOption(QStringLiteral("timeout"),
                                 QStringLiteral("Collect replies for MS milliseconds."),
                                 QStringLiteral("MS"), QStringLiteral("1000")));
@@ -302,24 +277,9 @@ Examples:
     return EXIT_OK;
 }
 
-int runFields(const QStringList &arguments)
+int runFields(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("fields"), QStringLiteral(R"(
-Usage: readerctl fields [--json]
-
-Lists every named field of the 720-byte parameter block: name, offset, width,
-kind, the values it takes (with their names), and the set command that writes
-it. These are the names that get prints and set, restore, diff and site plans
-take.
-
-Kinds: integer (a whole number in a range), choice (one of the listed values,
-by number or by name), flag (0/off or 1/on), ipv4 (a.b.c.d), text (at most
-width - 1 bytes), affix (bytes written as hex digit pairs, or as text, as the
-field's type field says).
-
-Examples:
-  readerctl fields
-  readerctl fields --json)"));
+    Arguments args(command);
     args.add(QCommandLineOption(QStringLiteral("json"), QStringLiteral("Print a JSON array.")));
     if (auto stop = args.parse(arguments, 0, 0))
         return *stop;
@@ -385,20 +345,9 @@ Examples:
     return EXIT_OK;
 }
 
-int runGet(const QStringList &arguments)
+int runGet(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("get"), QStringLiteral(R"(
-Usage: readerctl get READER [--json] [--raw FILE [--force]]
-
-Reads the reader's parameter block and prints every named field, one
-"name = value" per line in block order; a value with a name shows it in
-brackets (output_type = 6 (WG26)). READER is an IPv4 address or a reader's
-name (looked up by a search; it must match exactly one reader).
-
-Examples:
-  readerctl get 192.0.2.11
-  readerctl get R1 --json
-  readerctl get 192.0.2.11 --raw r1.block)"));
+    Arguments args(command);
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document: reader, name, address "
                                                "and fields {field: value}, numbers as numbers, "
@@ -437,24 +386,9 @@ Examples:
     return EXIT_OK;
 }
 
-int runBackup(const QStringList &arguments)
+int runBackup(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("backup"), QStringLiteral(R"(
-Usage: readerctl backup READER FILE [--force] [--json]
-
-Saves the reader's whole 720-byte parameter block to FILE, byte for byte (the
-form readersim --block reads). restore puts it back; diff compares it. The
-reader that answers at the address must be the one named (and alone there),
-before and after the block is read; else nothing is saved (exit status 1).
-FILE is checked before the reader is asked: a FILE that exists is kept (give
---force to replace it; it keeps its permissions), a link, a folder, a pipe or
-a device is refused, and a new FILE is readable by its owner only. The file
-is written whole or not at all.
-
-Examples:
-  readerctl backup 192.0.2.11 r1.block
-  for r in $(readerctl discover --csv | tail -n +2 | cut -d, -f2); do
-      readerctl backup "$r" "site-$r.block"; done)"));
+    Arguments args(command);
     args.add(
         QCommandLineOption(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists.")));
     args.add(QCommandLineOption(QStringLiteral("json"),
@@ -505,26 +439,9 @@ Examples:
     return EXIT_OK;
 }
 
-int runDiff(const QStringList &arguments)
+int runDiff(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("diff"), QStringLiteral(R"(
-Usage: readerctl diff A B
-
-Compares two parameter blocks and prints each named field that differs as
-"field: a-value | b-value". A and B are each a block file (as backup writes
-it) or a reader (an IPv4 address or a name). Anything that exists is taken as
-a file; a name with a slash or a dot that is no address is taken as a file
-that does not exist. Bytes that differ outside every named field are counted
-on a last line.
-
-Examples:
-  readerctl diff r1.block 192.0.2.11
-  readerctl diff R1 R2)"));
-    args.setExitStatusHelp(QStringLiteral(R"(Exit status (as diff's):
-  0  the two blocks are the same
-  1  they differ
-  2  trouble: bad usage, a file missing or unreadable, a reader not found or
-     not answering)"));
+    Arguments args(command);
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;

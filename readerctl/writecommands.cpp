@@ -4,17 +4,15 @@
 #include "readerctl/jsonreport.h"
 
 #include "protocol/commands.h"
-#include "protocol/conversions.h"
-#include "site/addresssense.h"
 #include "site/batch.h"
 #include "site/csv.h"
 #include "site/files.h"
+#include "site/planmatch.h"
 #include "site/readerjob.h"
 #include "site/siteplan.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -166,33 +164,9 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
 
 } // namespace
 
-int runSet(const QStringList &arguments)
+int runSet(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("set"), QStringLiteral(R"(
-Usage: readerctl set READER FIELD=VALUE... [--dry-run] [--no-verify] [--json]
-
-Sets fields of one reader. Every value is checked first (kind, range, allowed
-values, text length); a bad value or an unknown field stops with exit status 2
-and nothing is sent. Then the reader's block is read, and only the set
-commands whose part of the block changes are sent, one at a time, each
-acknowledged, with the data taken from the block read plus the new values.
-The network fields (dhcp, ip, netmask, gateway, dns1, dns2, server_addr,
-server_port, http_language) go with set network to port 24582, carrying the
-reader's name as it gives it, and after every other command. Last, the block
-is read back (at the new address after a change of ip) and every field given
-must hold its new value: then "verified" and exit status 0. A byte outside
-the parts sent that changed is reported as a warning.
-
-Values: numbers in decimal; a choice by number or name (output_type=WG26,
-uart_parity=none); flags as 0/1, off/on; addresses as a.b.c.d; affixes as hex
-digit pairs (0d0a) or text, as their type field says (given in the same
-command, or as the reader holds it). "readerctl fields" lists every field.
-
-Examples:
-  readerctl set 192.0.2.11 server_addr=192.0.2.1 server_port=8080
-  readerctl set R1 output_type=WG26 buzzer=off
-  readerctl set R1 tavrin_prefix_type=hex tavrin_prefix=0d0a
-  readerctl set 192.0.2.11 ip=192.0.2.50 --dry-run)"));
+    Arguments args(command);
     args.add(QCommandLineOption(QStringLiteral("dry-run"),
                                 QStringLiteral("Read and plan, print the commands and their data "
                                                "bytes in hex, send nothing.")));
@@ -222,22 +196,9 @@ Examples:
     return runWrite(args, request);
 }
 
-int runRestore(const QStringList &arguments)
+int runRestore(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("restore"), QStringLiteral(R"(
-Usage: readerctl restore READER FILE [--with-network] [--dry-run] [--json]
-
-Writes a saved block (as backup writes it) back to a reader: every group whose
-part of the block differs between FILE and the reader is sent, then the block
-is read back and verified. The network group (address mode, address, netmask,
-gateway, DNS servers, server address and port, HTTP language) is left alone
-unless --with-network is given; with it the reader moves to the file's
-address and is verified there. Fields of a group left alone that differ from
-FILE are listed at the end.
-
-Examples:
-  readerctl restore 192.0.2.12 r1.block
-  readerctl restore R1 r1.block --with-network --dry-run)"));
+    Arguments args(command);
     args.add(QCommandLineOption(QStringLiteral("with-network"),
                                 QStringLiteral("Also restore the network group.")));
     args.add(QCommandLineOption(QStringLiteral("dry-run"),
@@ -310,40 +271,189 @@ QString resultText(const site::WriteOutcome &o)
     return r;
 }
 
+// Refuses a plan with a row that found no reader of its own or one that
+// cannot be told apart from another. Without --json the first such row stops
+// it; with --json every missing reader is named (in a document listing every
+// row) unless a conflict stops it first.
+std::optional<int> refuseUnmatched(const QString &planFile, const site::SitePlan &plan,
+                                   const QVector<site::RowMatch> &matches, bool json, bool dryRun)
+{
+    bool missing = false;
+    for (int i = 0; i < matches.size(); ++i) {
+        const site::RowMatch &m = matches[i];
+        const int line = plan.rows[i].line;
+        if (!m.found() && json) {
+            // A program learns every reader that is missing, not only the first.
+            fail(
+                EXIT_READER,
+                QStringLiteral("%1: line %2, column 1: %3").arg(planFile).arg(line).arg(m.missing));
+            missing = true;
+            continue;
+        }
+        if (!m.found())
+            return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; the plan was "
+                                                    "refused, nothing was sent")
+                                         .arg(planFile)
+                                         .arg(line)
+                                         .arg(m.missing));
+        if (!m.conflict.isEmpty())
+            return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; give each reader "
+                                                    "a name and an address of its own first; "
+                                                    "the plan was refused, nothing was sent")
+                                         .arg(planFile)
+                                         .arg(line)
+                                         .arg(m.conflict));
+    }
+    if (!missing)
+        return std::nullopt;
+    QJsonArray readers;
+    for (int i = 0; i < matches.size(); ++i)
+        readers.append(matches[i].found()
+                           ? json::unwritten(plan.rows[i].reader, QStringLiteral("not sent"),
+                                             QStringLiteral("the plan was refused"))
+                           : json::unwritten(plan.rows[i].reader, QStringLiteral("not found"),
+                                             matches[i].missing));
+    json::print(json::writeDocument(QStringLiteral("apply"), dryRun, readers));
+    return fail(EXIT_READER, QStringLiteral("the plan was refused, nothing was sent"));
+}
+
+// The plan's rows matched to the readers a search finds, as batch items and
+// the names the search found; or the exit status that refuses the plan.
+std::optional<int> findPlanReaders(site::Client &client, const Arguments &args,
+                                   const site::SitePlan &plan, QVector<site::BatchItem> &items,
+                                   QStringList &foundNames)
+{
+    const QString planFile = args.positional().at(0);
+    QString error;
+    // Every reader must answer a search before anything is sent.
+    site::DiscoveryOptions base;
+    base.timeoutMs = args.searchTimeMs;
+    base.scan = args.scan;
+    const site::PlanSearch search = site::planSearch(plan, base);
+    if (search.repeatedRow >= 0) {
+        const site::PlanRow &row = plan.rows[search.repeatedRow];
+        return fail(EXIT_USAGE, QStringLiteral("line %1, column 1: %2 has a row already; "
+                                               "the plan was refused, nothing was sent")
+                                    .arg(row.line)
+                                    .arg(row.reader));
+    }
+    const QList<site::ReaderInfo> found = discover(client, search.options, &error);
+    if (!error.isEmpty())
+        return fail(EXIT_USAGE, error);
+    const QVector<site::RowMatch> matches = site::matchPlanRows(plan, found);
+    if (auto stop = refuseUnmatched(planFile, plan, matches, args.isSet(QStringLiteral("json")),
+                                    args.isSet(QStringLiteral("dry-run"))))
+        return *stop;
+    const site::PlanTargetsCheck targets = site::checkPlanTargets(plan, matches, found);
+    if (targets.problem == site::PlanTargetsCheck::Problem::Move)
+        return fail(EXIT_USAGE, QStringLiteral("%1: line %2: %3; the plan was refused, nothing "
+                                               "was sent")
+                                    .arg(planFile)
+                                    .arg(plan.rows[targets.row].line)
+                                    .arg(text(targets.move)));
+    if (targets.problem == site::PlanTargetsCheck::Problem::SameReader)
+        return fail(EXIT_USAGE, QStringLiteral("line %1: %2 is the reader of line %3 "
+                                               "already; the plan was refused, nothing "
+                                               "was sent")
+                                    .arg(plan.rows[targets.row].line)
+                                    .arg(plan.rows[targets.row].reader)
+                                    .arg(plan.rows[targets.earlierRow].line));
+    for (int i = 0; i < plan.rows.size(); ++i) {
+        site::BatchItem item;
+        item.label = plan.rows[i].reader;
+        item.target = matches[i].target;
+        item.request.assignments = plan.rows[i].assignments;
+        item.request.dryRun = args.isSet(QStringLiteral("dry-run"));
+        item.request.force = args.isSet(QStringLiteral("force"));
+        items.append(item);
+        foundNames.append(matches[i].name);
+    }
+    return std::nullopt;
+}
+
+// Runs the items, with progress on standard error (and, for a dry run
+// without --json, each reader's plan on standard output).
+QVector<site::WriteOutcome> runItems(site::Client &client, const QVector<site::BatchItem> &items,
+                                     int jobs, bool dryRun, bool json)
+{
+    site::Batch batch(&client);
+    const bool terminal = ::isatty(STDERR_FILENO);
+    QObject::connect(&batch, &site::Batch::itemFinished,
+                     [&](int index, const site::WriteOutcome &o) {
+                         if (dryRun && !json)
+                             printPlan(o, true);
+                         if (!terminal)
+                             err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
+                     });
+    if (terminal)
+        QObject::connect(&batch, &site::Batch::progress, [&](int done, int total, int failed) {
+            drawProgress(done, total, failed, batch.elapsedMs());
+        });
+    Wait wait;
+    QObject::connect(&batch, &site::Batch::finished, [&wait] { wait.done(); });
+    batch.start(items, jobs);
+    wait.run();
+    if (terminal)
+        std::fputc('\n', stderr);
+    return batch.outcomes();
+}
+
+// Prints the results (a JSON document or a table on standard output, the
+// counts on standard error) and writes the report; returns the exit status.
+int printResults(const Arguments &args, const QVector<site::BatchItem> &items,
+                 const QStringList &foundNames, const QVector<site::WriteOutcome> &outcomes,
+                 const site::ClientStats &stats, qint64 elapsedMs)
+{
+    const bool json = args.isSet(QStringLiteral("json"));
+    const bool dryRun = args.isSet(QStringLiteral("dry-run"));
+    const QString reportFile = args.value(QStringLiteral("report"));
+    const bool force = args.isSet(QStringLiteral("replace-report"));
+    if (json) {
+        QJsonArray readers;
+        for (int i = 0; i < items.size(); ++i)
+            readers.append(json::writeResult(items[i].label, foundNames[i], outcomes[i]));
+        json::print(json::writeDocument(QStringLiteral("apply"), dryRun, readers));
+    }
+    QStringList report{QStringLiteral("reader,name,address,result,reason,warnings")};
+    QVector<QStringList> table{{QStringLiteral("READER"), QStringLiteral("NAME"),
+                                QStringLiteral("ADDRESS"), QStringLiteral("RESULT")}};
+    int verified = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const site::WriteOutcome &o = outcomes[i];
+        if (o.success())
+            ++verified;
+        table << QStringList{tableCell(items[i].label), tableCell(foundNames[i]),
+                             ipText(o.addressBefore), tableCell(resultText(o))};
+        report << site::csvTextLine({items[i].label, foundNames[i], ipText(o.addressBefore),
+                                     QString::fromLatin1(site::outcomeName(o.result)), o.reason,
+                                     warningsText(o)});
+    }
+    if (!json)
+        printTable(table);
+    err(QStringLiteral("%1 reader(s): %2 %3, %4 failed in %5 s; %6 requests, %7 retried, %8 "
+                       "timed out")
+            .arg(items.size())
+            .arg(verified)
+            .arg(dryRun ? QStringLiteral("planned") : QStringLiteral("verified"))
+            .arg(items.size() - verified)
+            .arg(double(elapsedMs) / 1000.0, 0, 'f', 2)
+            .arg(stats.requests)
+            .arg(stats.retried)
+            .arg(stats.timedOut));
+    // A failed reader outweighs a report that could not be written.
+    const int code = verified == items.size() ? EXIT_OK : EXIT_READER;
+    if (!reportFile.isEmpty())
+        if (auto stop = writeOutput(
+                reportFile, (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), force))
+            return code == EXIT_OK ? *stop : code;
+    return code;
+}
+
 } // namespace
 
-int runApply(const QStringList &arguments)
+int runApply(const Command &command, const QStringList &arguments)
 {
-    Arguments args(QStringLiteral("apply"), QStringLiteral(R"(
-Usage: readerctl apply PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]] [--json]
-
-Applies a site plan: a CSV file whose header row is reader,FIELD,FIELD,...
-and then one row per reader (an IPv4 address or a name). Each row's
-non-empty cells are set on that reader as "readerctl set" does, verified by
-reading back. Up to N readers are worked on at once.
-
-The whole plan is checked before anything is sent: an unknown field, a bad
-value, a reader given twice (exit status 2) or a reader that does not answer
-a search (exit status 1) refuses it whole, naming line and column (columns
-counted from 1) of every error (up to 20). Names are looked up by a search on
-the local networks and the --scan ranges; addresses are searched one by one.
-The cells are separated by commas.
-
-Progress goes to standard error: a bar (done/total, failures, rate) on a
-terminal, a line per reader otherwise. At the end a table of each row's
-reader, its name and address, and the result (verified, or the reason it
-failed) is printed; --report writes it as CSV. The report file is checked
-before anything is sent: one that exists is refused without --replace-report, the
-plan itself always.
-
-Example plan:
-  reader,server_addr,server_port,output_type,ip
-  192.0.2.11,192.0.2.1,8080,WG26,
-  R2,192.0.2.1,8080,,192.0.2.52
-
-Examples:
-  readerctl apply site.csv --dry-run
-  readerctl apply site.csv --jobs 32 --report result.csv)"));
+    Arguments args(command);
     args.add(QCommandLineOption(QStringLiteral("jobs"),
                                 QStringLiteral("Readers worked on at once."), QStringLiteral("N"),
                                 QStringLiteral("16")));
@@ -396,186 +506,14 @@ Examples:
     QElapsedTimer clock;
     clock.start();
 
-    // Every reader must answer a search before anything is sent.
-    site::DiscoveryOptions search;
-    search.timeoutMs = args.searchTimeMs;
-    search.scan = args.scan;
-    bool names = false;
-    QHash<quint32, int> rowOfAddress;
-    for (const site::PlanRow &row : plan.rows) {
-        if (const auto ip = proto::ipv4FromText(row.reader.toStdString())) {
-            search.destinations.append(*ip);
-            if (rowOfAddress.contains(*ip))
-                return fail(EXIT_USAGE, QStringLiteral("line %1, column 1: %2 has a row already; "
-                                                       "the plan was refused, nothing was sent")
-                                            .arg(row.line)
-                                            .arg(row.reader));
-            rowOfAddress.insert(*ip, row.line);
-        } else {
-            names = true;
-        }
-    }
-    search.localNetworks = names;
-    search.limitedBroadcast = names;
-    search.expect = names ? 0 : plan.rows.size();
-    const QList<site::ReaderInfo> found = discover(client, search, &error);
-    if (!error.isEmpty())
-        return fail(EXIT_USAGE, error);
-    const bool json = args.isSet(QStringLiteral("json"));
     QVector<site::BatchItem> items;
     QStringList foundNames; // of the items, as the search found them
-    QJsonArray unfound;
-    QVector<bool> missing;
-    for (const site::PlanRow &row : plan.rows) {
-        site::BatchItem item;
-        item.label = row.reader;
-        item.request.assignments = row.assignments;
-        item.request.dryRun = args.isSet(QStringLiteral("dry-run"));
-        item.request.force = args.isSet(QStringLiteral("force"));
-        const site::ReaderInfo *hit = nullptr;
-        if (const auto ip = proto::ipv4FromText(row.reader.toStdString())) {
-            for (const site::ReaderInfo &r : found)
-                if (r.address == *ip || r.repliedFrom.contains(*ip))
-                    hit = &r;
-            item.target.address = *ip;
-            if (!hit)
-                error = QStringLiteral("no reader answered at %1").arg(row.reader);
-        } else {
-            hit = site::findByName(found, row.reader, &error);
-            if (hit)
-                item.target.address = hit->address;
-        }
-        if (!hit && json) {
-            // A program learns every reader that is missing, not only the first.
-            unfound.append(json::unwritten(row.reader, QStringLiteral("not found"), error));
-            fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3")
-                                  .arg(args.positional().at(0))
-                                  .arg(row.line)
-                                  .arg(error));
-            items.append(item);
-            foundNames.append(QString());
-            missing.append(true);
-            continue;
-        }
-        if (!hit)
-            return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; the plan was "
-                                                    "refused, nothing was sent")
-                                         .arg(args.positional().at(0))
-                                         .arg(row.line)
-                                         .arg(error));
-        const QString conflict = site::identityConflict(found, *hit);
-        if (!conflict.isEmpty())
-            return fail(EXIT_READER, QStringLiteral("%1: line %2, column 1: %3; give each reader "
-                                                    "a name and an address of its own first; "
-                                                    "the plan was refused, nothing was sent")
-                                         .arg(args.positional().at(0))
-                                         .arg(row.line)
-                                         .arg(conflict));
-        item.target.nameField = hit->nameField;
-        items.append(item);
-        foundNames.append(hit->name);
-        missing.append(false);
-    }
-    if (!unfound.isEmpty()) {
-        QJsonArray readers;
-        int u = 0;
-        for (int i = 0; i < items.size(); ++i)
-            readers.append(missing[i] ? unfound.at(u++).toObject()
-                                      : json::unwritten(items[i].label, QStringLiteral("not sent"),
-                                                        QStringLiteral("the plan was refused")));
-        json::print(json::writeDocument(QStringLiteral("apply"),
-                                        args.isSet(QStringLiteral("dry-run")), readers));
-        return fail(EXIT_READER, QStringLiteral("the plan was refused, nothing was sent"));
-    }
-    std::vector<uint32_t> addresses;
-    for (const site::BatchItem &item : items)
-        addresses.push_back(item.target.address);
-    std::vector<site::PlannedMove> moves;
-    for (int i = 0; i < items.size(); ++i)
-        for (const site::Assignment &a : items[i].request.assignments)
-            if (a.field->range.offset == proto::field::ip.offset)
-                moves.push_back({i, proto::ipv4FromText(a.text).value_or(0)});
-    std::vector<uint32_t> known;
-    for (const site::ReaderInfo &r : found)
-        known.push_back(r.address);
-    const site::MoveCheck moveCheck = site::checkMoves(addresses, moves, known);
-    if (!moveCheck.ok())
-        return fail(EXIT_USAGE, QStringLiteral("%1: line %2: %3; the plan was refused, nothing "
-                                               "was sent")
-                                    .arg(args.positional().at(0))
-                                    .arg(plan.rows[moveCheck.item].line)
-                                    .arg(text(moveCheck.problem)));
-    for (int i = 0; i < items.size(); ++i)
-        for (int j = 0; j < i; ++j)
-            if (items[i].target.address == items[j].target.address)
-                return fail(EXIT_USAGE, QStringLiteral("line %1: %2 is the reader of line %3 "
-                                                       "already; the plan was refused, nothing "
-                                                       "was sent")
-                                            .arg(plan.rows[i].line)
-                                            .arg(items[i].label)
-                                            .arg(plan.rows[j].line));
-
-    site::Batch batch(&client);
-    const bool terminal = ::isatty(STDERR_FILENO);
+    if (auto stop = findPlanReaders(client, args, plan, items, foundNames))
+        return *stop;
+    const bool json = args.isSet(QStringLiteral("json"));
     const bool dryRun = args.isSet(QStringLiteral("dry-run"));
-    QObject::connect(&batch, &site::Batch::itemFinished,
-                     [&](int index, const site::WriteOutcome &o) {
-                         if (dryRun && !json)
-                             printPlan(o, true);
-                         if (!terminal)
-                             err(QStringLiteral("%1: %2").arg(items[index].label, resultText(o)));
-                     });
-    if (terminal)
-        QObject::connect(&batch, &site::Batch::progress, [&](int done, int total, int failed) {
-            drawProgress(done, total, failed, batch.elapsedMs());
-        });
-    Wait wait;
-    QObject::connect(&batch, &site::Batch::finished, [&wait] { wait.done(); });
-    batch.start(items, jobs);
-    wait.run();
-    if (terminal)
-        std::fputc('\n', stderr);
-
-    if (json) {
-        QJsonArray readers;
-        for (int i = 0; i < items.size(); ++i)
-            readers.append(json::writeResult(items[i].label, foundNames[i], batch.outcomes()[i]));
-        json::print(json::writeDocument(QStringLiteral("apply"), dryRun, readers));
-    }
-    QStringList report{QStringLiteral("reader,name,address,result,reason,warnings")};
-    QVector<QStringList> table{{QStringLiteral("READER"), QStringLiteral("NAME"),
-                                QStringLiteral("ADDRESS"), QStringLiteral("RESULT")}};
-    int verified = 0;
-    for (int i = 0; i < items.size(); ++i) {
-        const site::WriteOutcome &o = batch.outcomes()[i];
-        if (o.success())
-            ++verified;
-        table << QStringList{tableCell(items[i].label), tableCell(foundNames[i]),
-                             ipText(o.addressBefore), tableCell(resultText(o))};
-        report << site::csvTextLine({items[i].label, foundNames[i], ipText(o.addressBefore),
-                                     QString::fromLatin1(site::outcomeName(o.result)), o.reason,
-                                     warningsText(o)});
-    }
-    if (!json)
-        printTable(table);
-    const site::ClientStats &stats = client.stats();
-    err(QStringLiteral("%1 reader(s): %2 %3, %4 failed in %5 s; %6 requests, %7 retried, %8 "
-                       "timed out")
-            .arg(items.size())
-            .arg(verified)
-            .arg(dryRun ? QStringLiteral("planned") : QStringLiteral("verified"))
-            .arg(items.size() - verified)
-            .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2)
-            .arg(stats.requests)
-            .arg(stats.retried)
-            .arg(stats.timedOut));
-    // A failed reader outweighs a report that could not be written.
-    const int code = verified == items.size() ? EXIT_OK : EXIT_READER;
-    if (!reportFile.isEmpty())
-        if (auto stop = writeOutput(
-                reportFile, (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), force))
-            return code == EXIT_OK ? *stop : code;
-    return code;
+    const QVector<site::WriteOutcome> outcomes = runItems(client, items, jobs, dryRun, json);
+    return printResults(args, items, foundNames, outcomes, client.stats(), clock.elapsed());
 }
 
 } // namespace readerctl

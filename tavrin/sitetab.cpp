@@ -1,4 +1,5 @@
-// The Site tab's widgets, its texts and the state of the run in progress.
+// The Site tab: its form (sitetab.ui) joined to the inventory model, the texts
+// that carry run-time values, and the state of the run in progress.
 // The runs themselves (refresh, writes, backups) are in sitetab_work.cpp, the
 // dialogs in sitetab_dialogs.cpp.
 #include "tavrin/sitetab.h"
@@ -6,50 +7,34 @@
 #include "tavrin/sitetab_acceptance.h"
 #include "tavrin/sitetableproxy.h"
 
-#include <QCheckBox>
+#include "ui_sitetab.h"
+
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
-namespace
+SiteTab::SiteTab(QWidget *parent) : QWidget(parent), ui_(new Ui::SiteTab)
 {
-
-QPushButton *button(QWidget *parent, const char *name)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QCheckBox *checkBox(QWidget *parent, const char *name)
-{
-    auto *c = new QCheckBox(parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
-}
-
-} // namespace
-
-SiteTab::SiteTab(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("site"));
+    ui_->setupUi(this);
     model_ = new SiteInventoryModel(this);
     proxy_ = new SiteTableProxy(this);
     proxy_->setSourceModel(model_);
-    buildLayout();
+    QTableView *view = ui_->tableView_site;
+    view->setModel(proxy_);
+    view->sortByColumn(SiteInventoryModel::Address, Qt::AscendingOrder);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // The result is shown right after the address, so that it is in sight at
+    // the window's size whatever the other columns hold; the model's order
+    // (and an exported file's) stays as it is.
+    view->horizontalHeader()->moveSection(SiteInventoryModel::Result,
+                                          SiteInventoryModel::Address + 1);
+    connectControls();
     firmwareTimer_.setSingleShot(true);
     connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &SiteTab::listPendingReplies);
     acceptance_ =
-        new SiteAcceptance(this, model_, proxy_, view_, static_cast<QVBoxLayout *>(layout()), 1);
+        new SiteAcceptance(this, model_, proxy_, view, static_cast<QVBoxLayout *>(layout()), 1);
     loadSearchRanges();
     retranslate();
     updateButtons();
@@ -69,109 +54,27 @@ void SiteTab::setFormSource(std::function<FormGroups()> values,
     fieldCaption_ = std::move(caption);
 }
 
-void SiteTab::buildLayout()
+QTableView *SiteTab::view() const
 {
-    auto *top = new QHBoxLayout;
-    refresh_ = button(this, "pushButton_site_refresh");
-    rangesButton_ = button(this, "pushButton_site_ranges");
-    checkAll_ = button(this, "pushButton_site_check_all");
-    checkNone_ = button(this, "pushButton_site_check_none");
-    filterLabel_ = new QLabel(this);
-    filterLabel_->setObjectName(QStringLiteral("label_site_filter"));
-    // The filter box has no object name: it keeps what the user typed across
-    // a language switch, unlike the setting form's fields.
-    filter_ = new QLineEdit(this);
-    filterLabel_->setBuddy(filter_);
-    export_ = button(this, "pushButton_site_export");
-    checkedCount_ = new QLabel(this);
-    checkedCount_->setObjectName(QStringLiteral("label_site_checked"));
-    checkedCount_->setTextFormat(Qt::PlainText);
-    // Its longer form (rows hidden by the filter) wraps rather than widen the window.
-    checkedCount_->setWordWrap(true);
-    top->addWidget(refresh_);
-    top->addWidget(rangesButton_);
-    top->addWidget(checkAll_);
-    top->addWidget(checkNone_);
-    top->addWidget(checkedCount_);
-    top->addSpacing(12);
-    top->addWidget(filterLabel_);
-    top->addWidget(filter_, 1);
-    top->addWidget(export_);
+    return ui_->tableView_site;
+}
 
-    view_ = new QTableView(this);
-    view_->setObjectName(QStringLiteral("tableView_site"));
-    view_->setModel(proxy_);
-    view_->setSortingEnabled(true);
-    view_->sortByColumn(SiteInventoryModel::Address, Qt::AscendingOrder);
-    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setAlternatingRowColors(true);
-    view_->verticalHeader()->hide();
-    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // The result is shown right after the address, so that it is in sight at
-    // the window's size whatever the other columns hold; the model's order
-    // (and an exported file's) stays as it is.
-    view_->horizontalHeader()->moveSection(SiteInventoryModel::Result,
-                                           SiteInventoryModel::Address + 1);
-    view_->horizontalHeader()->setStretchLastSection(true);
-
-    auto *actions = new QHBoxLayout;
-    groupsLabel_ = new QLabel(this);
-    groupsLabel_->setObjectName(QStringLiteral("label_site_groups"));
-    network_ = checkBox(this, "checkBox_site_network");
-    format_ = checkBox(this, "checkBox_site_format");
-    external_ = checkBox(this, "checkBox_site_external");
-    format_->setChecked(true);
-    wholeGroups_ = checkBox(this, "checkBox_site_whole_groups");
-    apply_ = button(this, "pushButton_site_apply");
-    assign_ = button(this, "pushButton_site_assign");
-    backup_ = button(this, "pushButton_site_backup");
-    restore_ = button(this, "pushButton_site_restore");
-    load_ = button(this, "pushButton_site_load");
-    actions->addWidget(groupsLabel_);
-    actions->addWidget(network_);
-    actions->addWidget(format_);
-    actions->addWidget(external_);
-    actions->addWidget(wholeGroups_);
-    actions->addWidget(apply_);
-    actions->addStretch(1);
-    actions->addWidget(assign_);
-    actions->addWidget(backup_);
-    actions->addWidget(restore_);
-    actions->addWidget(load_);
-
-    auto *bottom = new QHBoxLayout;
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("progressBar_site"));
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
-    progress_->setFormat(QStringLiteral("%v / %m"));
-    stop_ = button(this, "pushButton_site_stop");
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("label_site_status"));
-    status_->setTextFormat(Qt::PlainText);
-    bottom->addWidget(progress_, 1);
-    bottom->addWidget(stop_);
-    bottom->addWidget(status_, 2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(view_, 1);
-    layout->addLayout(actions);
-    layout->addLayout(bottom);
-
-    connect(refresh_, &QPushButton::clicked, this, [this] { refresh(); });
-    connect(rangesButton_, &QPushButton::clicked, this, &SiteTab::onRangesClicked);
+void SiteTab::connectControls()
+{
+    connect(ui_->pushButton_site_refresh, &QPushButton::clicked, this, [this] { refresh(); });
+    connect(ui_->pushButton_site_ranges, &QPushButton::clicked, this, &SiteTab::onRangesClicked);
     // Check all and Check none act on the rows the filter shows.
     const auto checkShown = [this](bool checked) {
         for (int row : shownRows())
             model_->setChecked(row, checked);
     };
-    connect(checkAll_, &QPushButton::clicked, this, [checkShown] { checkShown(true); });
-    connect(checkNone_, &QPushButton::clicked, this, [checkShown] { checkShown(false); });
-    connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
-    connect(filter_, &QLineEdit::textChanged, this, &SiteTab::updateCheckedCount);
+    connect(ui_->pushButton_site_check_all, &QPushButton::clicked, this,
+            [checkShown] { checkShown(true); });
+    connect(ui_->pushButton_site_check_none, &QPushButton::clicked, this,
+            [checkShown] { checkShown(false); });
+    connect(ui_->lineEdit_site_filter, &QLineEdit::textChanged, proxy_,
+            &QSortFilterProxyModel::setFilterFixedString);
+    connect(ui_->lineEdit_site_filter, &QLineEdit::textChanged, this, &SiteTab::updateCheckedCount);
     // The count follows check marks and new rows; a burst of changes (a large
     // refresh, a run's results) counts once, when the burst is over.
     const auto recount = [this] {
@@ -188,16 +91,16 @@ void SiteTab::buildLayout()
             });
     connect(model_, &QAbstractItemModel::rowsInserted, this, recount);
     connect(model_, &QAbstractItemModel::modelReset, this, recount);
-    connect(export_, &QPushButton::clicked, this, &SiteTab::onExportClicked);
-    connect(apply_, &QPushButton::clicked, this, &SiteTab::onApplyClicked);
-    connect(assign_, &QPushButton::clicked, this, &SiteTab::onAssignClicked);
-    connect(backup_, &QPushButton::clicked, this, &SiteTab::onBackupClicked);
-    connect(restore_, &QPushButton::clicked, this, &SiteTab::onRestoreClicked);
-    connect(load_, &QPushButton::clicked, this, &SiteTab::onLoadClicked);
-    connect(stop_, &QPushButton::clicked, this, &SiteTab::stop);
+    connect(ui_->pushButton_site_export, &QPushButton::clicked, this, &SiteTab::onExportClicked);
+    connect(ui_->pushButton_site_apply, &QPushButton::clicked, this, &SiteTab::onApplyClicked);
+    connect(ui_->pushButton_site_assign, &QPushButton::clicked, this, &SiteTab::onAssignClicked);
+    connect(ui_->pushButton_site_backup, &QPushButton::clicked, this, &SiteTab::onBackupClicked);
+    connect(ui_->pushButton_site_restore, &QPushButton::clicked, this, &SiteTab::onRestoreClicked);
+    connect(ui_->pushButton_site_load, &QPushButton::clicked, this, &SiteTab::onLoadClicked);
+    connect(ui_->pushButton_site_stop, &QPushButton::clicked, this, &SiteTab::stop);
     // The results of a run are read in full where the column allows it.
     connect(this, &SiteTab::workFinished, this,
-            [this] { view_->resizeColumnToContents(SiteInventoryModel::Result); });
+            [this] { ui_->tableView_site->resizeColumnToContents(SiteInventoryModel::Result); });
 }
 
 void SiteTab::setFilledForm(const FormGroups &form, bool filled)
@@ -208,7 +111,7 @@ void SiteTab::setFilledForm(const FormGroups &form, bool filled)
 
 const FormGroups *SiteTab::sentSince() const
 {
-    return wholeGroups_->isChecked() ? nullptr : &filledForm_;
+    return ui_->checkBox_site_whole_groups->isChecked() ? nullptr : &filledForm_;
 }
 
 void SiteTab::updateCheckedCount()
@@ -220,17 +123,18 @@ void SiteTab::updateCheckedCount()
     int shown = 0;
     for (int row : shownRows())
         shown += model_->reader(row).checked;
+    // The label wraps the longer form rather than widen the window.
     if (shown == checked)
-        checkedCount_->setText(tr("%n checked", nullptr, checked));
+        ui_->label_site_checked->setText(tr("%n checked", nullptr, checked));
     else
-        checkedCount_->setText(
+        ui_->label_site_checked->setText(
             tr("%n checked, %1 of them hidden by the filter and left out", nullptr, checked)
                 .arg(checked - shown));
 }
 
 void SiteTab::logStatus()
 {
-    emit logMessage(status_->text());
+    emit logMessage(ui_->label_site_status->text());
 }
 
 void SiteTab::logFailure(int row, const QString &reason, const QString &detail)
@@ -246,26 +150,7 @@ void SiteTab::logFailure(int row, const QString &reason, const QString &detail)
 
 void SiteTab::retranslate()
 {
-    refresh_->setText(tr("Refresh"));
-    rangesButton_->setText(tr("Also search range…"));
-    checkAll_->setText(tr("Check all"));
-    checkNone_->setText(tr("Check none"));
-    filterLabel_->setText(tr("Filter:"));
-    export_->setText(tr("Export CSV…"));
-    groupsLabel_->setText(tr("Groups to apply:"));
-    network_->setText(tr("Network (without address)"));
-    format_->setText(tr("Format"));
-    external_->setText(tr("External"));
-    wholeGroups_->setText(tr("Whole groups"));
-    wholeGroups_->setToolTip(tr("Send every field of the chosen groups, not only those edited "
-                                "since the form was last filled"));
-    apply_->setText(tr("Apply to checked"));
-    assign_->setText(tr("Assign addresses…"));
-    backup_->setText(tr("Backup checked…"));
-    restore_->setText(tr("Restore…"));
-    load_->setText(tr("Load into form…"));
-    stop_->setText(tr("Stop"));
-    filter_->setPlaceholderText(tr("any column"));
+    ui_->retranslateUi(this);
     updateCheckedCount();
     showStatus();
     model_->retranslate();
@@ -291,7 +176,7 @@ void SiteTab::setStatusText(const QString &text)
 void SiteTab::showStatus()
 {
     if (!statusSource_) {
-        status_->setText(statusArgs_.value(0));
+        ui_->label_site_status->setText(statusArgs_.value(0));
         return;
     }
     // All arguments in one pass, so a file name holding "%2" stays as it is.
@@ -299,16 +184,16 @@ void SiteTab::showStatus()
     const QStringList &a = statusArgs_;
     switch (a.size()) {
     case 0:
-        status_->setText(status);
+        ui_->label_site_status->setText(status);
         break;
     case 1:
-        status_->setText(status.arg(a[0]));
+        ui_->label_site_status->setText(status.arg(a[0]));
         break;
     case 2:
-        status_->setText(status.arg(a[0], a[1]));
+        ui_->label_site_status->setText(status.arg(a[0], a[1]));
         break;
     default:
-        status_->setText(status.arg(a[0], a[1], a[2]));
+        ui_->label_site_status->setText(status.arg(a[0], a[1], a[2]));
         break;
     }
 }
@@ -319,7 +204,7 @@ void SiteTab::showEvent(QShowEvent *event)
     // icon is read from an image file, which loads the image format plug-ins,
     // and nothing in the window's first painted view needs them. An empty box
     // shows no clear button, so the box is the same size either way.
-    filter_->setClearButtonEnabled(true);
+    ui_->lineEdit_site_filter->setClearButtonEnabled(true);
     QWidget::showEvent(event);
 }
 
@@ -345,8 +230,10 @@ bool SiteTab::isBusy() const
 void SiteTab::updateButtons()
 {
     const bool idle = !isBusy();
-    for (QWidget *w : std::initializer_list<QWidget *>{refresh_, rangesButton_, apply_, assign_,
-                                                       backup_, restore_, load_})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             ui_->pushButton_site_refresh, ui_->pushButton_site_ranges, ui_->pushButton_site_apply,
+             ui_->pushButton_site_assign, ui_->pushButton_site_backup, ui_->pushButton_site_restore,
+             ui_->pushButton_site_load})
         w->setEnabled(idle);
-    stop_->setEnabled(!idle && !stopping_);
+    ui_->pushButton_site_stop->setEnabled(!idle && !stopping_);
 }

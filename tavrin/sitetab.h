@@ -16,15 +16,15 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 QT_BEGIN_NAMESPACE
-class QCheckBox;
 class QDialog;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QTableView;
+namespace Ui
+{
+class SiteTab;
+}
 QT_END_NAMESPACE
 
 namespace site
@@ -117,7 +117,7 @@ public:
     SiteInventoryModel *model() const { return model_; }
     // The acceptance mode: listening for the readers' reports (sitetab_acceptance.h).
     SiteAcceptance *acceptance() const { return acceptance_; }
-    QTableView *view() const { return view_; }
+    QTableView *view() const;
     // Model rows in the order the table shows them.
     QList<int> shownRows() const;
     // Time-out of a refresh, in milliseconds: the search ends then at the
@@ -158,7 +158,7 @@ private:
         bool force = false;
     };
 
-    void buildLayout();
+    void connectControls();
     void loadSearchRanges();
     bool ensureClient();
     bool startWork(Work work);
@@ -263,28 +263,8 @@ private:
     bool countPending_ = false; // updateCheckedCount() is due
     QSet<int> started_;         // items the batch has started
 
-    QPushButton *refresh_ = nullptr;
-    QPushButton *rangesButton_ = nullptr;
-    QPushButton *checkAll_ = nullptr;
-    QPushButton *checkNone_ = nullptr;
-    QLabel *checkedCount_ = nullptr;
-    QLabel *filterLabel_ = nullptr;
-    QLineEdit *filter_ = nullptr;
-    QPushButton *export_ = nullptr;
-    QTableView *view_ = nullptr;
-    QLabel *groupsLabel_ = nullptr;
-    QCheckBox *network_ = nullptr;
-    QCheckBox *format_ = nullptr;
-    QCheckBox *external_ = nullptr;
-    QCheckBox *wholeGroups_ = nullptr;
-    QPushButton *apply_ = nullptr;
-    QPushButton *assign_ = nullptr;
-    QPushButton *backup_ = nullptr;
-    QPushButton *restore_ = nullptr;
-    QPushButton *load_ = nullptr;
-    QProgressBar *progress_ = nullptr;
-    QPushButton *stop_ = nullptr;
-    QLabel *status_ = nullptr;
+    // The widgets of sitetab.ui.
+    std::unique_ptr<Ui::SiteTab> ui_;
     const char *statusSource_ = nullptr;
     QStringList statusArgs_;
     int statusCount_ = -1; // the %n of a text marked with QT_TR_N_NOOP

@@ -1,6 +1,7 @@
 // The Site tab's buttons that ask something first: the dialogs, then the
 // action behind them.
 #include "tavrin/sitetab.h"
+#include "ui_sitetab.h"
 
 #include "protocol/conversions.h"
 #include "site/files.h"
@@ -45,9 +46,9 @@ bool ask(QDialog &dialog, const QString &title, QLayout *content, const QString 
 void SiteTab::onApplyClicked()
 {
     GroupChoice groups;
-    groups.network = network_->isChecked();
-    groups.format = format_->isChecked();
-    groups.external = external_->isChecked();
+    groups.network = ui_->checkBox_site_network->isChecked();
+    groups.format = ui_->checkBox_site_format->isChecked();
+    groups.external = ui_->checkBox_site_external->isChecked();
     applyToChecked(groups);
 }
 
@@ -170,7 +171,7 @@ void SiteTab::onBackupClicked()
 
 void SiteTab::onRestoreClicked()
 {
-    const QModelIndex current = view_->currentIndex();
+    const QModelIndex current = ui_->tableView_site->currentIndex();
     const int row = current.isValid() ? shownRows().value(current.row(), -1) : -1;
     if (row < 0) {
         setStatus(QT_TR_NOOP("Select the reader to restore onto."));

@@ -90,63 +90,52 @@ QSet<QString> greyedFields(int outputTypeIndex)
     return out;
 }
 
+// A form field that may be invalid: the block field it sets and where the
+// form groups hold its text (in the network group or in the format group).
+struct FormFieldText {
+    FormField field;
+    const char *name;
+    QString NetworkForm::*network;
+    QString FormatForm::*format;
+};
+
+const FormFieldText FORM_FIELD_TEXTS[] = {
+    {FormField::Ip, "ip", &NetworkForm::ip, nullptr},
+    {FormField::Netmask, "netmask", &NetworkForm::netmask, nullptr},
+    {FormField::Gateway, "gateway", &NetworkForm::gateway, nullptr},
+    {FormField::Dns1, "dns1", &NetworkForm::dns1, nullptr},
+    {FormField::Dns2, "dns2", &NetworkForm::dns2, nullptr},
+    {FormField::ServerPort, "server_port", &NetworkForm::server_port, nullptr},
+    {FormField::LowPulse, "wg_low_pulse", nullptr, &FormatForm::wg_low_pulse},
+    {FormField::HighPulse, "wg_high_pulse", nullptr, &FormatForm::wg_high_pulse},
+};
+
+const FormFieldText *formFieldText(FormField f)
+{
+    for (const FormFieldText &t : FORM_FIELD_TEXTS)
+        if (t.field == f)
+            return &t;
+    return nullptr;
+}
+
+// The text of `t` in `groups` (const or not).
+template <typename Groups> auto &textIn(Groups &groups, const FormFieldText &t)
+{
+    return t.network ? groups.network.*t.network : groups.format.*t.format;
+}
+
 // The block field a form field that may be invalid sets.
 const char *fieldOf(FormField f)
 {
-    switch (f) {
-    case FormField::Ip:
-        return "ip";
-    case FormField::Netmask:
-        return "netmask";
-    case FormField::Gateway:
-        return "gateway";
-    case FormField::Dns1:
-        return "dns1";
-    case FormField::Dns2:
-        return "dns2";
-    case FormField::ServerPort:
-        return "server_port";
-    case FormField::LowPulse:
-        return "wg_low_pulse";
-    case FormField::HighPulse:
-        return "wg_high_pulse";
-    case FormField::None:
-        break;
-    }
-    return "";
+    const FormFieldText *t = formFieldText(f);
+    return t ? t->name : "";
 }
 
 // Gives `to` the text of form field `f` that `from` holds.
 void copyFormField(FormGroups &to, const FormGroups &from, FormField f)
 {
-    switch (f) {
-    case FormField::Ip:
-        to.network.ip = from.network.ip;
-        break;
-    case FormField::Netmask:
-        to.network.netmask = from.network.netmask;
-        break;
-    case FormField::Gateway:
-        to.network.gateway = from.network.gateway;
-        break;
-    case FormField::Dns1:
-        to.network.dns1 = from.network.dns1;
-        break;
-    case FormField::Dns2:
-        to.network.dns2 = from.network.dns2;
-        break;
-    case FormField::ServerPort:
-        to.network.server_port = from.network.server_port;
-        break;
-    case FormField::LowPulse:
-        to.format.wg_low_pulse = from.format.wg_low_pulse;
-        break;
-    case FormField::HighPulse:
-        to.format.wg_high_pulse = from.format.wg_high_pulse;
-        break;
-    case FormField::None:
-        break;
-    }
+    if (const FormFieldText *t = formFieldText(f))
+        textIn(to, *t) = textIn(from, *t);
 }
 
 // Field name -> value text of the form as it was filled. A value the form was

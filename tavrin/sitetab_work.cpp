@@ -2,6 +2,7 @@
 // batches of verified writes, and backups. One run at a time; each ends with
 // workFinished().
 #include "tavrin/sitetab.h"
+#include "ui_sitetab.h"
 
 #include "protocol/conversions.h"
 #include "site/addresssense.h"
@@ -156,8 +157,8 @@ void SiteTab::stop()
 
 void SiteTab::setProgress(int done, int total)
 {
-    progress_->setRange(0, qMax(total, 1));
-    progress_->setValue(done);
+    ui_->progressBar_site->setRange(0, qMax(total, 1));
+    ui_->progressBar_site->setValue(done);
 }
 
 // ---- refresh
@@ -184,7 +185,7 @@ bool SiteTab::refresh()
         finishWork();
         return false;
     }
-    progress_->setRange(0, 0); // busy: the number of readers is not known
+    ui_->progressBar_site->setRange(0, 0); // busy: the number of readers is not known
     setStatus(QT_TR_NOOP("Searching for readers…"));
     return true;
 }
@@ -256,8 +257,8 @@ void SiteTab::onDiscoveryFinished()
     // A stopped search heard only part of the site: nobody is greyed for it.
     if (!stopping_)
         model_->endRefresh();
-    proxy_->sort(view_->horizontalHeader()->sortIndicatorSection(),
-                 view_->horizontalHeader()->sortIndicatorOrder());
+    proxy_->sort(ui_->tableView_site->horizontalHeader()->sortIndicatorSection(),
+                 ui_->tableView_site->horizontalHeader()->sortIndicatorOrder());
     if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
         endRefresh();
     else
@@ -298,7 +299,8 @@ void SiteTab::readFirmware()
         if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
             endRefresh();
         else
-            progress_->setValue(progress_->maximum() - firmwareQueue_.size() - firmwareInFlight_);
+            ui_->progressBar_site->setValue(ui_->progressBar_site->maximum() -
+                                            firmwareQueue_.size() - firmwareInFlight_);
     }
 }
 

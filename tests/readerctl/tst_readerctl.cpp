@@ -176,6 +176,22 @@ void tst_Readerctl::exitStatus_data()
         << "plan" << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/r.csv"} + fast) << 0
         << "verified"
         << "8443";
+    // A plan whose readers are not one each is refused before anything is sent.
+    const QStringList byName =
+        QStringList{"--scan", "127.0.0.8/29", "--search-time", "1500"} + fast;
+    QTest::newRow("apply: a name no reader has")
+        << "plan missing" << (QStringList{"apply", "WORK/plan.csv"} + byName) << 1
+        << "plan.csv: line 3, column 1: no reader named \"NOSUCH\" answered; the plan was "
+           "refused, nothing was sent"
+        << "";
+    QTest::newRow("apply --json: every row named, the missing one as such")
+        << "plan missing" << (QStringList{"apply", "WORK/plan.csv", "--json"} + byName) << 1
+        << "\"error\": \"not sent: the plan was refused\""
+        << "";
+    QTest::newRow("apply: two rows, one reader")
+        << "plan twice" << (QStringList{"apply", "WORK/plan.csv"} + byName) << 2
+        << "line 3: R1 is the reader of line 2 already; the plan was refused, nothing was sent"
+        << "";
     QTest::newRow("diff: a typo of a file name")
         << "" << (QStringList{"diff", "WORK/r1.blok", "127.0.0.11"} + fast) << 2 << "No such file"
         << "";
@@ -220,8 +236,13 @@ void tst_Readerctl::exitStatus()
     if (prepare.contains("plan")) {
         QFile plan(path("plan.csv"));
         QVERIFY(plan.open(QIODevice::WriteOnly));
-        plan.write(prepare.contains("semicolon") ? "reader;server_port\n127.0.0.11;8443\n"
-                                                 : "reader,server_port\n127.0.0.11,8443\n");
+        QByteArray text = prepare.contains("semicolon") ? "reader;server_port\n127.0.0.11;8443\n"
+                                                        : "reader,server_port\n127.0.0.11,8443\n";
+        if (prepare.contains("missing"))
+            text += "NOSUCH,8443\n";
+        if (prepare.contains("twice"))
+            text += "R1,8443\n";
+        plan.write(text);
     }
     if (prepare.contains("report")) {
         QFile report(path("r.csv"));

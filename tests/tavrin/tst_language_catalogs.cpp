@@ -101,11 +101,12 @@ Catalog read_ts(const QString &path)
     return c;
 }
 
-// Every translatable text of the form, with its disambiguation.
-QSet<QString> form_texts()
+// Every translatable text of a Designer form of the window ("widget.ui"), with
+// its disambiguation.
+QSet<QString> form_texts(const QString &form)
 {
     QSet<QString> texts;
-    QFile f(ROOT + "/tavrin/widget.ui");
+    QFile f(ROOT + "/tavrin/" + form);
     if (!f.open(QIODevice::ReadOnly))
         return texts;
     QXmlStreamReader xml(&f);
@@ -122,8 +123,8 @@ QSet<QString> form_texts()
     return texts;
 }
 
-// The Site tab has a context of its own; its code lives in the files named
-// after it (sitetab*, siteinventorymodel*, sitetableproxy*).
+// The Site tab has a context of its own; its form and code live in the files
+// named after it (sitetab*, siteinventorymodel*, sitetableproxy*).
 const QString SITE_CONTEXT = "SiteTab";
 
 QString context_of_file(const QString &name)
@@ -509,11 +510,15 @@ private:
 void TestLanguageCatalogs::initTestCase()
 {
     register_catalogs();
-    const QSet<QString> form = form_texts();
+    const QSet<QString> form = form_texts("widget.ui");
     QVERIFY2(form.size() > 100, "the form's texts were not found");
     QVERIFY(form.contains("Orvanta Tavrin") && form.contains("Scan code fill light"));
+    const QSet<QString> siteForm = form_texts("sitetab.ui");
+    QVERIFY2(siteForm.contains("Apply to checked") && siteForm.contains("any column"),
+             "the Site tab form's texts were not found");
     texts = code_texts();
     texts["Widget"] += form;
+    texts[SITE_CONTEXT] += siteForm;
     for (const QString &t : CODE_TEXTS)
         texts["Widget"] << t;
     texts["Widget"].remove(NO_CARD);

@@ -45,17 +45,14 @@ proto::DISCOVER_DEV_T reader(const char *name, const char *address)
 // window meanwhile.
 bool sendFrom(const char *from, quint16 port, const QByteArray &request)
 {
-    // To the loopback of the sender's own family (IPv4-mapped: IPv6 on the wire).
-    const QHostAddress source(QLatin1String(from));
-    QHostAddress to(QHostAddress::LocalHost);
-    if (source == QHostAddress::LocalHostIPv6)
-        to = QHostAddress::LocalHostIPv6;
-    else if (source.protocol() == QAbstractSocket::IPv6Protocol)
-        to = QHostAddress(QStringLiteral("::ffff:127.0.0.1"));
+    // To the loopback of the sender's own family.
+    const QHostAddress source{QString::fromLatin1(from)};
     QTcpSocket s;
     if (!s.bind(source, 0))
         return false;
-    s.connectToHost(to, port);
+    s.connectToHost(source.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::LocalHostIPv6
+                                                                       : QHostAddress::LocalHost,
+                    port);
     s.write(request);
     QByteArray got;
     return QTest::qWaitFor(
@@ -144,10 +141,8 @@ void TestSiteTabAcceptance::reportsFillTheirRows_data()
     QTest::newRow("no reader: a row of its own")
         << QByteArray("127.0.1.9") << QByteArray("X9") << 3 << "unknown sender, SN X9"
         << "127.0.1.9";
-    // An IPv4 reader seen through an IPv6 socket is still its row.
-    QTest::newRow("IPv4-mapped IPv6 sender, by address")
-        << QByteArray("::ffff:127.0.1.2") << QByteArray("SN01") << 1 << "R2"
-        << "127.0.1.2";
+    // The port listens on IPv4 and IPv6 at once, so the IPv4 senders above
+    // arrive as IPv4-mapped IPv6 addresses and still find their rows.
     QTest::newRow("IPv6 sender: its own address, not 0.0.0.0")
         << QByteArray("::1") << QByteArray("X9") << 3 << "unknown sender, SN X9"
         << "::1";

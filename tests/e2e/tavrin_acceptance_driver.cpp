@@ -52,7 +52,9 @@ int main(int argc, char *argv[])
     const QString shot = value("--screenshot");
 
     Widget w;
-    w.resize(1270, 640);
+    // Wide enough for every column with its contents (Seen and Last report
+    // carry a date).
+    w.resize(1360, 640);
     w.show();
     auto *tab = w.findChild<SiteTab *>();
     w.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentWidget(tab);

@@ -14,7 +14,7 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-class ReaderctlBesideTavrin : public QObject
+class TestReaderctlBesideTavrin : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ private:
     }
 };
 
-void ReaderctlBesideTavrin::bothWork()
+void TestReaderctlBesideTavrin::bothWork()
 {
     QMap<QString, QString> readers;
     for (const QString &item : qEnvironmentVariable("E2E_READERS").split(',', Qt::SkipEmptyParts))
@@ -70,5 +70,5 @@ void ReaderctlBesideTavrin::bothWork()
     QVERIFY(readerctl({"get", readers.value(first)}).contains("buzzer = 0 (off)"));
 }
 
-QTEST_MAIN(ReaderctlBesideTavrin)
+QTEST_MAIN(TestReaderctlBesideTavrin)
 #include "readerctl_beside_tavrin.moc"

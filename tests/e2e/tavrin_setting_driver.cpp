@@ -79,7 +79,7 @@ QStringList differences(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-class TavrinSetting : public QObject
+class TestTavrinSetting : public QObject
 {
     Q_OBJECT
 
@@ -141,7 +141,7 @@ private:
     QMap<QString, QString> readers;
 };
 
-void TavrinSetting::initTestCase()
+void TestTavrinSetting::initTestCase()
 {
     readers = expectedReaders();
     QVERIFY(readers.size() >= 2);
@@ -151,7 +151,7 @@ void TavrinSetting::initTestCase()
     w->show();
 }
 
-void TavrinSetting::searchListsEveryReaderOnce()
+void TestTavrinSetting::searchListsEveryReaderOnce()
 {
     auto *list = child<QListWidget>("listWidget_device");
     child<QPushButton>("pushButton_search_device")->click();
@@ -171,7 +171,7 @@ void TavrinSetting::searchListsEveryReaderOnce()
         QCOMPARE(linesEndingWith(" new device " + name), 1);
 }
 
-void TavrinSetting::selectingReadsEachReader()
+void TestTavrinSetting::selectingReadsEachReader()
 {
     for (const QString &name : readers.keys()) {
         const int before = linesEndingWith("get parameter success!");
@@ -192,7 +192,7 @@ void TavrinSetting::selectingReadsEachReader()
     }
 }
 
-void TavrinSetting::setFormat()
+void TestTavrinSetting::setFormat()
 {
     const QString name = readers.firstKey();
     selectReader(name);
@@ -233,7 +233,7 @@ void TavrinSetting::setFormat()
             QCOMPARE(savedBlock(n), others[n]);
 }
 
-void TavrinSetting::setExternal()
+void TestTavrinSetting::setExternal()
 {
     const QString name = readers.firstKey();
     const QByteArray before = savedBlock(name);
@@ -252,7 +252,7 @@ void TavrinSetting::setExternal()
     QVERIFY2(after == expected, qPrintable(differences(expected, after).join(' ')));
 }
 
-void TavrinSetting::setNetwork()
+void TestTavrinSetting::setNetwork()
 {
     const QString name = readers.firstKey();
     const QByteArray before = savedBlock(name);
@@ -285,7 +285,7 @@ void TavrinSetting::setNetwork()
     QCOMPARE(savedBlock(name), after);
 }
 
-void TavrinSetting::secondCopyFailsToBind()
+void TestTavrinSetting::secondCopyFailsToBind()
 {
     QProcess second;
     second.start(QCoreApplication::applicationFilePath(), {"--second-copy"});
@@ -295,7 +295,7 @@ void TavrinSetting::secondCopyFailsToBind()
     QVERIFY2(out.contains("UDP port 24582 could not be bound: "), qPrintable(out));
 }
 
-void TavrinSetting::cleanupTestCase()
+void TestTavrinSetting::cleanupTestCase()
 {
     w.reset();
 }
@@ -347,7 +347,7 @@ int main(int argc, char *argv[])
     const int shot = app.arguments().indexOf("--screenshot");
     if (shot > 0 && shot + 1 < app.arguments().size())
         return screenshot(app.arguments().at(shot + 1));
-    TavrinSetting t;
+    TestTavrinSetting t;
     return QTest::qExec(&t, argc, argv);
 }
 

@@ -135,7 +135,7 @@ QStringList previewedFields(const QString &preview, const QString &name)
 
 } // namespace
 
-class TavrinSite : public QObject
+class TestTavrinSite : public QObject
 {
     Q_OBJECT
 
@@ -244,7 +244,7 @@ private:
     QString backupFile; // the first reader's, made by backupThenRestore
 };
 
-void TavrinSite::initTestCase()
+void TestTavrinSite::initTestCase()
 {
     readers = expectedReaders();
     QVERIFY(readers.size() >= 4);
@@ -260,7 +260,7 @@ void TavrinSite::initTestCase()
     tabs->setCurrentWidget(tab);
 }
 
-void TavrinSite::refreshListsEveryReaderOnce()
+void TestTavrinSite::refreshListsEveryReaderOnce()
 {
     // Twice: the second refresh finds the same readers and adds no row.
     for (int i = 0; i < 2; ++i) {
@@ -289,7 +289,7 @@ void TavrinSite::refreshListsEveryReaderOnce()
 
 // Stop ends a refresh at once; the readers that had no time to answer are not
 // greyed for it.
-void TavrinSite::stoppedRefreshGreysNobody()
+void TestTavrinSite::stoppedRefreshGreysNobody()
 {
     // Without the Stop this refresh would go on for a minute.
     tab->setRefreshTimeout(60000);
@@ -313,7 +313,7 @@ void TavrinSite::stoppedRefreshGreysNobody()
 
 // Ranges survive the tab (they are in the tool's settings); a bad one is
 // refused and changes nothing.
-void TavrinSite::rangesAreRemembered()
+void TestTavrinSite::rangesAreRemembered()
 {
     const QString behind = qEnvironmentVariable("E2E_RANGE_READER");
     const QString behindName = behind.section('@', 0, 0);
@@ -337,7 +337,7 @@ void TavrinSite::rangesAreRemembered()
 
 // Check all and Check none act on the rows the filter shows; the count says
 // how many are checked and how many of them the filter hides.
-void TavrinSite::checkAllUnderAFilter()
+void TestTavrinSite::checkAllUnderAFilter()
 {
     auto *filter = tab->findChild<QLineEdit *>();
     const auto count = [&] { return tab->findChild<QLabel *>("label_site_checked")->text(); };
@@ -369,7 +369,7 @@ void TavrinSite::checkAllUnderAFilter()
     QTRY_COMPARE(count(), QString("%1 checked").arg(far.size()));
 }
 
-void TavrinSite::applyFormatToThree()
+void TestTavrinSite::applyFormatToThree()
 {
     const QStringList three = readers.keys().mid(0, 3);
     const QString silent = qEnvironmentVariable("E2E_SILENT");
@@ -438,7 +438,7 @@ void TavrinSite::applyFormatToThree()
 
 // With the form filled from a reader's backup, only the server is edited: each
 // reader, on either network, gets that field alone; gateway and DNS stay theirs.
-void TavrinSite::onlyEditedFieldsAreSent()
+void TestTavrinSite::onlyEditedFieldsAreSent()
 {
     const QString source = readers.firstKey();
     QVERIFY(backups.isValid());
@@ -479,7 +479,7 @@ void TavrinSite::onlyEditedFieldsAreSent()
     QVERIFY(!shownPreview());
 }
 
-void TavrinSite::readerThatDoesNotStoreIsNotVerified()
+void TestTavrinSite::readerThatDoesNotStoreIsNotVerified()
 {
     const QString silent = qEnvironmentVariable("E2E_SILENT");
     const QByteArray before = savedBlock(silent);
@@ -505,7 +505,7 @@ void TavrinSite::readerThatDoesNotStoreIsNotVerified()
 
 // A backup holds the reader's block byte for byte; after a change, restoring
 // it brings every byte back.
-void TavrinSite::backupThenRestore()
+void TestTavrinSite::backupThenRestore()
 {
     const QString name = readers.firstKey();
     QVERIFY(backups.isValid());
@@ -539,7 +539,7 @@ void TavrinSite::backupThenRestore()
 // The network group goes to each reader with its own address and name: the
 // form's address is not sent, nobody is renamed or moved, and nothing outside
 // the group changes.
-void TavrinSite::networkGroupKeepsEachReadersAddressAndName()
+void TestTavrinSite::networkGroupKeepsEachReadersAddressAndName()
 {
     const QStringList two = readers.keys().mid(0, 2);
     QMap<QString, QByteArray> before;
@@ -577,7 +577,7 @@ void TavrinSite::networkGroupKeepsEachReadersAddressAndName()
 
 // A restore without the network group leaves it as the reader has it; with
 // it, the whole backup comes back.
-void TavrinSite::restoreWithTheNetworkGroup()
+void TestTavrinSite::restoreWithTheNetworkGroup()
 {
     const QString name = readers.firstKey();
     QVERIFY(!backupFile.isEmpty());
@@ -600,7 +600,7 @@ void TavrinSite::restoreWithTheNetworkGroup()
 
 // A reader that changes a byte outside what it was sent is verified, and the
 // Result and its tooltip say what else changed.
-void TavrinSite::warningsReachTheResult()
+void TestTavrinSite::warningsReachTheResult()
 {
     const QString more = qEnvironmentVariable("E2E_MORE");
     QVERIFY(savedBlock(more)[408] != 6); // the form says WG26: set output type goes out
@@ -617,7 +617,7 @@ void TavrinSite::warningsReachTheResult()
 
 // Two readers on one address: neither row is written or backed up, and
 // neither reader's block changes; nor is a greyed row's.
-void TavrinSite::sharedRowsAreRefused()
+void TestTavrinSite::sharedRowsAreRefused()
 {
     QCOMPARE(shared.size(), 2);
     QMap<QString, QByteArray> before;
@@ -666,7 +666,7 @@ void TavrinSite::sharedRowsAreRefused()
 
 // Two readers get addresses from .50: .51 is held by a listed reader, so the
 // second gets .52; each is verified at its new address and listed there.
-void TavrinSite::assignSkipsTakenAddress()
+void TestTavrinSite::assignSkipsTakenAddress()
 {
     const QStringList two = readers.keys().mid(0, 2);
     checkOnly(two);
@@ -693,7 +693,7 @@ void TavrinSite::assignSkipsTakenAddress()
     QCOMPARE(tab->model()->rowCount(), listed() + 1);
 }
 
-void TavrinSite::cleanupTestCase()
+void TestTavrinSite::cleanupTestCase()
 {
     w.reset();
 }
@@ -746,7 +746,7 @@ int main(int argc, char *argv[])
     const int shot = args.indexOf("--screenshot");
     if (shot > 0 && shot + 1 < args.size())
         return screenshot(args.at(shot + 1));
-    TavrinSite test;
+    TestTavrinSite test;
     return QTest::qExec(&test, argc, argv);
 }
 

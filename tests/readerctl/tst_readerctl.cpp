@@ -18,7 +18,7 @@ constexpr int R1_PORT_BEFORE = 80; // the factory server_port of a simulated rea
 
 } // namespace
 
-class tst_Readerctl : public QObject
+class TestReaderctl : public QObject
 {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ private:
     QTemporaryDir work;
 };
 
-void tst_Readerctl::initTestCase()
+void TestReaderctl::initTestCase()
 {
     QVERIFY(state.isValid());
     readers.setProgram(QStringLiteral(READERSIM_BIN));
@@ -66,20 +66,20 @@ void tst_Readerctl::initTestCase()
     QVERIFY2(ready.startsWith("readersim ready"), ready.constData());
 }
 
-void tst_Readerctl::cleanupTestCase()
+void TestReaderctl::cleanupTestCase()
 {
     readers.terminate();
     readers.waitForFinished(10000);
 }
 
-void tst_Readerctl::init()
+void TestReaderctl::init()
 {
     // Every row starts from an empty folder of files.
     QDir(work.path()).removeRecursively();
     QVERIFY(QDir().mkpath(work.path()));
 }
 
-tst_Readerctl::Run tst_Readerctl::run(const QStringList &arguments, int timeoutMs)
+TestReaderctl::Run TestReaderctl::run(const QStringList &arguments, int timeoutMs)
 {
     QProcess p;
     p.start(QStringLiteral(READERCTL_BIN), arguments);
@@ -96,13 +96,13 @@ tst_Readerctl::Run tst_Readerctl::run(const QStringList &arguments, int timeoutM
     return r;
 }
 
-QByteArray tst_Readerctl::stateOf(const QString &reader) const
+QByteArray TestReaderctl::stateOf(const QString &reader) const
 {
     QFile f(QDir(state.path()).filePath(reader + QStringLiteral(".block")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void tst_Readerctl::exitStatus_data()
+void TestReaderctl::exitStatus_data()
 {
     QTest::addColumn<QString>("prepare");
     QTest::addColumn<QStringList>("arguments"); // WORK/ stands for the folder of files
@@ -207,7 +207,7 @@ void tst_Readerctl::exitStatus_data()
         << "";
 }
 
-void tst_Readerctl::exitStatus()
+void TestReaderctl::exitStatus()
 {
     QFETCH(QString, prepare);
     QFETCH(QStringList, arguments);
@@ -304,7 +304,7 @@ void tst_Readerctl::exitStatus()
     Q_UNUSED(R1_PORT_BEFORE);
 }
 
-void tst_Readerctl::everyHelpListsTheExitStatus_data()
+void TestReaderctl::everyHelpListsTheExitStatus_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("readerctl") << QStringList{"--help"};
@@ -312,7 +312,7 @@ void tst_Readerctl::everyHelpListsTheExitStatus_data()
         QTest::newRow(c) << QStringList{c, "--help"};
 }
 
-void tst_Readerctl::everyHelpListsTheExitStatus()
+void TestReaderctl::everyHelpListsTheExitStatus()
 {
     QFETCH(QStringList, arguments);
     const Run r = run(arguments);
@@ -324,7 +324,7 @@ void tst_Readerctl::everyHelpListsTheExitStatus()
 
 // Names from readers cannot break a table or reach the terminal as control
 // characters; --firmware asks each reader its version.
-void tst_Readerctl::tablesEscapeNamesAndShowFirmware()
+void TestReaderctl::tablesEscapeNamesAndShowFirmware()
 {
     const Run r = run({"discover", "--scan", "127.0.0.8/29", "--firmware", "--timeout", "1500"});
     QCOMPARE(r.code, 0);
@@ -344,7 +344,7 @@ void tst_Readerctl::tablesEscapeNamesAndShowFirmware()
 
 // A reader whose block replies all fail the checksum is named as such, not as
 // silent, and without the hint about cables.
-void tst_Readerctl::wrongReplyIsNamed()
+void TestReaderctl::wrongReplyIsNamed()
 {
     const Run r = run({"get", "127.0.0.14", "--timeout", "200", "--retries", "1"});
     QCOMPARE(r.code, 1);
@@ -354,5 +354,5 @@ void tst_Readerctl::wrongReplyIsNamed()
     QVERIFY2(!r.err.contains("no reply") && !r.err.contains("reachable"), qPrintable(r.err));
 }
 
-QTEST_GUILESS_MAIN(tst_Readerctl)
+QTEST_GUILESS_MAIN(TestReaderctl)
 #include "tst_readerctl.moc"

@@ -79,7 +79,7 @@ quint16 startProgram(QProcess &readers, const QStringList &arguments, QByteArray
 
 } // namespace
 
-class tst_ReaderSim : public QObject
+class TestReaderSim : public QObject
 {
     Q_OBJECT
 
@@ -128,7 +128,7 @@ private:
     std::unique_ptr<QUdpSocket> client;
 };
 
-void tst_ReaderSim::init()
+void TestReaderSim::init()
 {
     sim = std::make_unique<Simulator>();
     const QList<QPair<QString, QPair<QHostAddress, int>>> readers = {
@@ -144,19 +144,19 @@ void tst_ReaderSim::init()
     QVERIFY(client->bind(QHostAddress(QHostAddress::LocalHost), 0));
 }
 
-void tst_ReaderSim::cleanup()
+void TestReaderSim::cleanup()
 {
     client.reset();
     sim.reset();
 }
 
-void tst_ReaderSim::sendRaw(QUdpSocket &s, const QHostAddress &to, quint16 port,
+void TestReaderSim::sendRaw(QUdpSocket &s, const QHostAddress &to, quint16 port,
                             const QByteArray &datagram)
 {
     QCOMPARE(s.writeDatagram(datagram, to, port), qint64(datagram.size()));
 }
 
-void tst_ReaderSim::sendRequest(QUdpSocket &s, const QHostAddress &to, quint16 port, uint32_t id,
+void TestReaderSim::sendRequest(QUdpSocket &s, const QHostAddress &to, quint16 port, uint32_t id,
                                 const QByteArray &data)
 {
     sendRaw(s, to, port, packetHeader(id, data));
@@ -164,7 +164,7 @@ void tst_ReaderSim::sendRequest(QUdpSocket &s, const QHostAddress &to, quint16 p
         sendRaw(s, to, port, data);
 }
 
-std::optional<Got> tst_ReaderSim::receive(QUdpSocket &s, int timeoutMs)
+std::optional<Got> TestReaderSim::receive(QUdpSocket &s, int timeoutMs)
 {
     if (!QTest::qWaitFor([&] { return s.hasPendingDatagrams(); }, timeoutMs))
         return std::nullopt;
@@ -172,7 +172,7 @@ std::optional<Got> tst_ReaderSim::receive(QUdpSocket &s, int timeoutMs)
     return Got{d.data(), d.senderAddress(), quint16(d.senderPort())};
 }
 
-QList<Got> tst_ReaderSim::untilSentinel(quint16 port, QUdpSocket *s)
+QList<Got> TestReaderSim::untilSentinel(quint16 port, QUdpSocket *s)
 {
     QUdpSocket &sock = s ? *s : *client;
     const uint32_t id = port == proto::SEARCH_PORT ? proto::CMD_SEARCH : proto::CMD_GET_VERSION;
@@ -187,7 +187,7 @@ QList<Got> tst_ReaderSim::untilSentinel(quint16 port, QUdpSocket *s)
     return before << Got{};
 }
 
-QByteArray tst_ReaderSim::getBlock(const QHostAddress &reader)
+QByteArray TestReaderSim::getBlock(const QHostAddress &reader)
 {
     sendRequest(*client, reader, proto::COMMAND_PORT, proto::CMD_GET_PARAMETERS);
     const auto g = receive(*client);
@@ -196,7 +196,7 @@ QByteArray tst_ReaderSim::getBlock(const QHostAddress &reader)
     return g->data();
 }
 
-void tst_ReaderSim::search_data()
+void TestReaderSim::search_data()
 {
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QStringList>("answering");
@@ -208,7 +208,7 @@ void tst_ReaderSim::search_data()
     QTest::newRow("no reader there") << "127.0.0.99" << QStringList{};
 }
 
-void tst_ReaderSim::search()
+void TestReaderSim::search()
 {
     QFETCH(QString, destination);
     QFETCH(QStringList, answering);
@@ -232,7 +232,7 @@ void tst_ReaderSim::search()
     QCOMPARE(names, answering);
 }
 
-void tst_ReaderSim::getParameters()
+void TestReaderSim::getParameters()
 {
     const QByteArray block = getBlock(R2);
     QCOMPARE(block.size(), 720);
@@ -241,7 +241,7 @@ void tst_ReaderSim::getParameters()
     QCOMPARE(block.mid(4, 8).toHex(), QByteArray("0c00007f000000ff"));
 }
 
-void tst_ReaderSim::setCommand_data()
+void TestReaderSim::setCommand_data()
 {
     QTest::addColumn<uint>("id");
     QTest::addColumn<int>("offset");
@@ -265,7 +265,7 @@ void tst_ReaderSim::setCommand_data()
     QTest::newRow("44 card output") << 44u << 648 << 72;
 }
 
-void tst_ReaderSim::setCommand()
+void TestReaderSim::setCommand()
 {
     QFETCH(uint, id);
     QFETCH(int, offset);
@@ -305,7 +305,7 @@ void tst_ReaderSim::setCommand()
     QCOMPARE(sim->reader(0).name(), std::string("R1"));
 }
 
-void tst_ReaderSim::version_data()
+void TestReaderSim::version_data()
 {
     QTest::addColumn<QString>("set");
     QTest::addColumn<QByteArray>("text");
@@ -315,7 +315,7 @@ void tst_ReaderSim::version_data()
     QTest::newRow("too long, cut to 47") << QString(60, QLatin1Char('v')) << QByteArray(47, 'v');
 }
 
-void tst_ReaderSim::version()
+void TestReaderSim::version()
 {
     QFETCH(QString, set);
     QFETCH(QByteArray, text);
@@ -334,7 +334,7 @@ void tst_ReaderSim::version()
     QCOMPARE(rec.at(16 + text.size()), '\0');
 }
 
-void tst_ReaderSim::dropped_data()
+void TestReaderSim::dropped_data()
 {
     QTest::addColumn<QList<QByteArray>>("datagrams");
     QTest::addColumn<int>("port");
@@ -366,7 +366,7 @@ void tst_ReaderSim::dropped_data()
         << QList<QByteArray>{packetHeader(32, QByteArray(96, '\1')), QByteArray(96, '\1')} << 24680;
 }
 
-void tst_ReaderSim::dropped()
+void TestReaderSim::dropped()
 {
     QFETCH(QList<QByteArray>, datagrams);
     QFETCH(int, port);
@@ -378,7 +378,7 @@ void tst_ReaderSim::dropped()
     QVERIFY(sim->reader(0).block() == before);
 }
 
-void tst_ReaderSim::pairingIsPerSender()
+void TestReaderSim::pairingIsPerSender()
 {
     QUdpSocket other;
     QVERIFY(other.bind(QHostAddress(QHostAddress::LocalHost), 0));
@@ -398,7 +398,7 @@ void tst_ReaderSim::pairingIsPerSender()
     QCOMPARE(sim->reader(0).block().u32(proto::field::output_type), 7u);
 }
 
-void tst_ReaderSim::lostDataLosesOnlyItsRequest()
+void TestReaderSim::lostDataLosesOnlyItsRequest()
 {
     // The data of the first request never comes; the next header replaces it.
     const QByteArray first = QByteArray::fromHex("03000000");
@@ -412,7 +412,7 @@ void tst_ReaderSim::lostDataLosesOnlyItsRequest()
     QCOMPARE(sim->reader(0).block().u32(proto::field::card_input_format), 4u);
 }
 
-void tst_ReaderSim::faults_data()
+void TestReaderSim::faults_data()
 {
     QTest::addColumn<bool>("drop");
     QTest::addColumn<bool>("corrupt");
@@ -446,7 +446,7 @@ void tst_ReaderSim::faults_data()
         << false << false << false << 0 << true << QString() << true << L{{23, true}, {1, true}};
 }
 
-void tst_ReaderSim::faults()
+void TestReaderSim::faults()
 {
     QFETCH(bool, drop);
     QFETCH(bool, corrupt);
@@ -491,7 +491,7 @@ void tst_ReaderSim::faults()
     QCOMPARE(untilSentinel().size(), 0);
 }
 
-void tst_ReaderSim::stateDirectoryKeepsChanges()
+void TestReaderSim::stateDirectoryKeepsChanges()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -506,7 +506,7 @@ void tst_ReaderSim::stateDirectoryKeepsChanges()
     QVERIFY(saved == sim->reader(2).block());
 }
 
-void tst_ReaderSim::blockFile()
+void TestReaderSim::blockFile()
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("b.block").toStdString();
@@ -530,7 +530,7 @@ void tst_ReaderSim::blockFile()
     QVERIFY(!proto::loadBlockFile(dir.filePath("missing").toStdString(), untouched).ok());
 }
 
-void tst_ReaderSim::readerSpec_data()
+void TestReaderSim::readerSpec_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
@@ -567,7 +567,7 @@ void tst_ReaderSim::readerSpec_data()
                                << "";
 }
 
-void tst_ReaderSim::readerSpec()
+void TestReaderSim::readerSpec()
 {
     QFETCH(QString, text);
     QFETCH(bool, ok);
@@ -586,7 +586,7 @@ void tst_ReaderSim::readerSpec()
     QCOMPARE(QHostAddress(spec->netmask).toString(), netmask);
 }
 
-void tst_ReaderSim::reportRequestText()
+void TestReaderSim::reportRequestText()
 {
     ReportValues v;
     v.card = "12345678";
@@ -599,14 +599,14 @@ void tst_ReaderSim::reportRequestText()
                         "Host: 127.0.0.1:8080\r\n\r\n"));
 }
 
-void tst_ReaderSim::reportSender_data()
+void TestReaderSim::reportSender_data()
 {
     QTest::addColumn<bool>("udp");
     QTest::newRow("tcp") << false;
     QTest::newRow("udp") << true;
 }
 
-void tst_ReaderSim::reportSender()
+void TestReaderSim::reportSender()
 {
     QFETCH(bool, udp);
     const QByteArray answer = "HTTP/1.1 200 OK\r\n\r\n{}\r\n";
@@ -661,7 +661,7 @@ void tst_ReaderSim::reportSender()
     QVERIFY(received[4].startsWith("GET /qa/mcardsea?k1=00001002&"));
 }
 
-void tst_ReaderSim::program()
+void TestReaderSim::program()
 {
     // The command-line program: a reader of its own on free ports, found by the
     // program's own client mode.
@@ -698,7 +698,7 @@ void tst_ReaderSim::program()
 
 // --block: every reader starts from the file's block, with its own address and
 // netmask; a file that is not a block stops the program before it serves.
-void tst_ReaderSim::programStartsFromABlockFile()
+void TestReaderSim::programStartsFromABlockFile()
 {
     QTemporaryDir dir;
     proto::ParameterBlock b = ReaderModel::factoryBlock(0xC0000205u, netmaskOf(24));
@@ -740,5 +740,5 @@ void tst_ReaderSim::programStartsFromABlockFile()
     QVERIFY2(said.contains("720"), said.constData());
 }
 
-QTEST_GUILESS_MAIN(tst_ReaderSim)
+QTEST_GUILESS_MAIN(TestReaderSim)
 #include "tst_readersim.moc"

@@ -6,7 +6,7 @@
 
 using namespace site;
 
-class tst_Csv : public QObject
+class TestCsv : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private slots:
     void numbersAndLines();
 };
 
-void tst_Csv::text_data()
+void TestCsv::text_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("cell");
@@ -53,19 +53,19 @@ void tst_Csv::text_data()
                                          << "a=b+c";
 }
 
-void tst_Csv::text()
+void TestCsv::text()
 {
     QFETCH(QString, text);
     QFETCH(QString, cell);
     QCOMPARE(csvText(text), cell);
 }
 
-void tst_Csv::numbersAndLines()
+void TestCsv::numbersAndLines()
 {
     // A number the program writes is no text: a negative one keeps its sign.
     QCOMPARE(csvLine({csvText("R1"), csvNumber(8080), csvNumber(-3)}), QString("R1,8080,-3"));
     QCOMPARE(csvTextLine({"=1", "a,b", "x"}), QString("'=1,\"a,b\",x"));
 }
 
-QTEST_APPLESS_MAIN(tst_Csv)
+QTEST_APPLESS_MAIN(TestCsv)
 #include "tst_csv.moc"

@@ -9,7 +9,7 @@
 
 using namespace site;
 
-class tst_FieldValues : public QObject
+class TestFieldValues : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ private slots:
     void affixFollowsItsType();
 };
 
-void tst_FieldValues::table_data()
+void TestFieldValues::table_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("offset");
@@ -55,7 +55,7 @@ void tst_FieldValues::table_data()
     QTest::newRow("card_suffix") << "card_suffix" << 688 << 32 << "affix" << 44u;
 }
 
-void tst_FieldValues::table()
+void TestFieldValues::table()
 {
     QFETCH(QString, name);
     QFETCH(int, offset);
@@ -70,7 +70,7 @@ void tst_FieldValues::table()
     QCOMPARE(proto::writingCommand(*f), uint32_t(command));
 }
 
-void tst_FieldValues::fieldsDoNotOverlap()
+void TestFieldValues::fieldsDoNotOverlap()
 {
     size_t end = 0;
     for (const proto::FieldInfo &f : proto::parameterFields()) {
@@ -84,7 +84,7 @@ void tst_FieldValues::fieldsDoNotOverlap()
     QVERIFY(!proto::findField("reserved"));
 }
 
-void tst_FieldValues::check_data()
+void TestFieldValues::check_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
@@ -171,7 +171,7 @@ void tst_FieldValues::check_data()
         << "tavrin_suffix" << QString(33, 'x') << -1 << false << "longer";
 }
 
-void tst_FieldValues::check()
+void TestFieldValues::check()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
@@ -201,7 +201,7 @@ void tst_FieldValues::check()
         QCOMPARE(b.u32(f->range) & 0xFFFFFF00u, 0xABCDEF00u);
 }
 
-void tst_FieldValues::assignments_data()
+void TestFieldValues::assignments_data()
 {
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QString>("error"); // empty: accepted
@@ -216,7 +216,7 @@ void tst_FieldValues::assignments_data()
         << QStringList{"tavrin_prefix_type=hex", "tavrin_prefix=zz"} << "tavrin_prefix:";
 }
 
-void tst_FieldValues::assignments()
+void TestFieldValues::assignments()
 {
     QFETCH(QStringList, given);
     QFETCH(QString, error);
@@ -237,7 +237,7 @@ void tst_FieldValues::assignments()
         QVERIFY2(QString::fromStdString(why).contains(error), why.c_str());
 }
 
-void tst_FieldValues::affixFollowsItsType()
+void TestFieldValues::affixFollowsItsType()
 {
     proto::ParameterBlock block;
     block.setU32(proto::field::tavrin_prefix_type, proto::AFFIX_TEXT);
@@ -261,5 +261,5 @@ void tst_FieldValues::affixFollowsItsType()
     QVERIFY2(error.rfind("card_prefix:", 0) == 0, error.c_str());
 }
 
-QTEST_APPLESS_MAIN(tst_FieldValues)
+QTEST_APPLESS_MAIN(TestFieldValues)
 #include "tst_fieldvalues.moc"

@@ -10,7 +10,7 @@
 
 using namespace site;
 
-class tst_PlanMatch : public QObject
+class TestPlanMatch : public QObject
 {
     Q_OBJECT
 
@@ -84,7 +84,7 @@ QString checkText(const PlanTargetsCheck &c)
 
 } // namespace
 
-void tst_PlanMatch::search_data()
+void TestPlanMatch::search_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<int>("repeatedRow");
@@ -101,7 +101,7 @@ void tst_PlanMatch::search_data()
         << 0 << 1;
 }
 
-void tst_PlanMatch::search()
+void TestPlanMatch::search()
 {
     QFETCH(QByteArray, csv);
     QFETCH(int, repeatedRow);
@@ -124,7 +124,7 @@ void tst_PlanMatch::search()
     QCOMPARE(s.options.scan.size(), 1);
 }
 
-void tst_PlanMatch::match_data()
+void TestPlanMatch::match_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QStringList>("found");
@@ -162,7 +162,7 @@ void tst_PlanMatch::match_data()
            "a free address, one run at a time";
 }
 
-void tst_PlanMatch::match()
+void TestPlanMatch::match()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QStringList, found);
@@ -179,5 +179,5 @@ void tst_PlanMatch::match()
         QCOMPARE(checkText(checkPlanTargets(p, matches, searched)), check);
 }
 
-QTEST_APPLESS_MAIN(tst_PlanMatch)
+QTEST_APPLESS_MAIN(TestPlanMatch)
 #include "tst_planmatch.moc"

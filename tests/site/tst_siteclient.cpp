@@ -34,7 +34,7 @@ constexpr quint32 NOBODY = 0x7F000063; // 127.0.0.99
 
 } // namespace
 
-class tst_SiteClient : public QObject
+class TestSiteClient : public QObject
 {
     Q_OBJECT
 
@@ -74,7 +74,7 @@ private:
     QList<uint> received; // request ids the readers took, in order
 };
 
-void tst_SiteClient::init()
+void TestSiteClient::init()
 {
     sim = std::make_unique<readersim::Simulator>();
     // Added out of address order.
@@ -96,13 +96,13 @@ void tst_SiteClient::init()
     startClient();
 }
 
-void tst_SiteClient::cleanup()
+void TestSiteClient::cleanup()
 {
     client.reset();
     sim.reset();
 }
 
-void tst_SiteClient::startClient(int timeoutMs, int retries)
+void TestSiteClient::startClient(int timeoutMs, int retries)
 {
     client = std::make_unique<Client>();
     ClientOptions o;
@@ -116,7 +116,7 @@ void tst_SiteClient::startClient(int timeoutMs, int retries)
     QVERIFY(client->localPort() != proto::SEARCH_PORT && client->localPort() != 0);
 }
 
-WriteOutcome tst_SiteClient::write(quint32 address, const WriteRequest &request,
+WriteOutcome TestSiteClient::write(quint32 address, const WriteRequest &request,
                                    std::optional<NameField> name)
 {
     ReaderTarget target;
@@ -130,7 +130,7 @@ WriteOutcome tst_SiteClient::write(quint32 address, const WriteRequest &request,
     return job.outcome();
 }
 
-QList<uint> tst_SiteClient::writesReceived() const
+QList<uint> TestSiteClient::writesReceived() const
 {
     QList<uint> out;
     for (uint id : received)
@@ -146,7 +146,7 @@ NameField nameField(const char *name)
     return n;
 }
 
-void tst_SiteClient::readsBlockAndVersion()
+void TestSiteClient::readsBlockAndVersion()
 {
     BlockResult block;
     VersionResult version;
@@ -162,7 +162,7 @@ void tst_SiteClient::readsBlockAndVersion()
     QCOMPARE(client->stats().retried, 0u);
 }
 
-void tst_SiteClient::timeOutAfterRetries()
+void TestSiteClient::timeOutAfterRetries()
 {
     startClient(50, 2);
     Reply got;
@@ -179,7 +179,7 @@ void tst_SiteClient::timeOutAfterRetries()
     QCOMPARE(client->pending(), 0);
 }
 
-void tst_SiteClient::repeatedReplyIsNotTheNextOnes_data()
+void TestSiteClient::repeatedReplyIsNotTheNextOnes_data()
 {
     QTest::addColumn<bool>("twice");
     QTest::addColumn<int>("delayMs");
@@ -190,7 +190,7 @@ void tst_SiteClient::repeatedReplyIsNotTheNextOnes_data()
     QTest::newRow("answered late") << false << 1000;
 }
 
-void tst_SiteClient::repeatedReplyIsNotTheNextOnes()
+void TestSiteClient::repeatedReplyIsNotTheNextOnes()
 {
     QFETCH(bool, twice);
     QFETCH(int, delayMs);
@@ -222,7 +222,7 @@ void tst_SiteClient::repeatedReplyIsNotTheNextOnes()
     QTRY_VERIFY(client->stats().stale >= 1);
 }
 
-void tst_SiteClient::discoveryMergesAndSorts()
+void TestSiteClient::discoveryMergesAndSorts()
 {
     ReaderDiscovery discovery(client.get());
     QSignalSpy finished(&discovery, &ReaderDiscovery::finished);
@@ -251,7 +251,7 @@ void tst_SiteClient::discoveryMergesAndSorts()
     QVERIFY(why.contains("no reader named"));
 }
 
-void tst_SiteClient::writeSendsOnlyChangedCommands()
+void TestSiteClient::writeSendsOnlyChangedCommands()
 {
     const proto::ParameterBlock before = sim->reader(readerIndex(R1)).block();
     WriteRequest request;
@@ -271,7 +271,7 @@ void tst_SiteClient::writeSendsOnlyChangedCommands()
     QCOMPARE(unnamedBytesDiffering(before, after), size_t(0));
 }
 
-void tst_SiteClient::newAddressIsVerifiedThere()
+void TestSiteClient::newAddressIsVerifiedThere()
 {
     WriteRequest request;
     request.assignments = assign({"ip=127.0.0.21"});
@@ -282,7 +282,7 @@ void tst_SiteClient::newAddressIsVerifiedThere()
     QCOMPARE(sim->readerAt(R2), -1);
 }
 
-void tst_SiteClient::ackWithoutApplyingIsNotVerified()
+void TestSiteClient::ackWithoutApplyingIsNotVerified()
 {
     readersim::Faults f;
     f.ackWithoutApplying = true;
@@ -296,7 +296,7 @@ void tst_SiteClient::ackWithoutApplyingIsNotVerified()
     QVERIFY(!o.success());
 }
 
-void tst_SiteClient::batchRunsEveryItem()
+void TestSiteClient::batchRunsEveryItem()
 {
     readersim::Faults f;
     f.dropReplies = true;
@@ -329,7 +329,7 @@ void tst_SiteClient::batchRunsEveryItem()
     QCOMPARE(sim->reader(readerIndex(R3)).block().u32(proto::field::restart_interval), 2u);
 }
 
-void tst_SiteClient::otherReaderAtTheAddressIsRefused_data()
+void TestSiteClient::otherReaderAtTheAddressIsRefused_data()
 {
     QTest::addColumn<bool>("secondReader"); // C01 answers searches at R1's address too
     QTest::addColumn<QString>("expected");  // the name the write is meant for
@@ -342,7 +342,7 @@ void tst_SiteClient::otherReaderAtTheAddressIsRefused_data()
         << true << QString() << "127.0.0.11 is answered by 2 readers: R1, C01";
 }
 
-void tst_SiteClient::otherReaderAtTheAddressIsRefused()
+void TestSiteClient::otherReaderAtTheAddressIsRefused()
 {
     QFETCH(bool, secondReader);
     QFETCH(QString, expected);
@@ -379,7 +379,7 @@ void tst_SiteClient::otherReaderAtTheAddressIsRefused()
     QCOMPARE(backup.error, reason);
 }
 
-void tst_SiteClient::senselessAddressesAreNotSent_data()
+void TestSiteClient::senselessAddressesAreNotSent_data()
 {
     // R2 is 127.0.0.12/8, gateway 127.0.0.1 (this computer's loopback address).
     QTest::addColumn<QStringList>("values");
@@ -418,7 +418,7 @@ void tst_SiteClient::senselessAddressesAreNotSent_data()
         << QStringList{"server_addr=my server"} << "neither an IPv4 address nor a host" << bad;
 }
 
-void tst_SiteClient::senselessAddressesAreNotSent()
+void TestSiteClient::senselessAddressesAreNotSent()
 {
     QFETCH(QStringList, values);
     QFETCH(QString, reason);
@@ -438,7 +438,7 @@ void tst_SiteClient::senselessAddressesAreNotSent()
     QCOMPARE(o.needsForce, reason.contains("no network of this computer"));
 }
 
-void tst_SiteClient::wholeSlicesAreVerified_data()
+void TestSiteClient::wholeSlicesAreVerified_data()
 {
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<uint>("faultOn");
@@ -462,7 +462,7 @@ void tst_SiteClient::wholeSlicesAreVerified_data()
         << verified << "bytes 100 to 100 changed although not written";
 }
 
-void tst_SiteClient::wholeSlicesAreVerified()
+void TestSiteClient::wholeSlicesAreVerified()
 {
     QFETCH(QStringList, values);
     QFETCH(uint, faultOn);
@@ -487,7 +487,7 @@ void tst_SiteClient::wholeSlicesAreVerified()
     QVERIFY2(text.startsWith(said), qPrintable(text));
 }
 
-void tst_SiteClient::changedSinceReadIsRefused()
+void TestSiteClient::changedSinceReadIsRefused()
 {
     // Someone else sets the server port after this write read the block; the
     // block is read again before set network goes out, and the write stops.
@@ -513,7 +513,7 @@ void tst_SiteClient::changedSinceReadIsRefused()
     QCOMPARE(sim->reader(readerIndex(R1)).block().u32(proto::field::server_port), 8443u);
 }
 
-void tst_SiteClient::forgedBlockIsNotWrittenBack()
+void TestSiteClient::forgedBlockIsNotWrittenBack()
 {
     // A scripted reader whose block replies carry another network group (a
     // forger's gateway and server) than its search reply: set server_port
@@ -569,5 +569,5 @@ void tst_SiteClient::forgedBlockIsNotWrittenBack()
                                  proto::CMD_GET_PARAMETERS}));
 }
 
-QTEST_MAIN(tst_SiteClient)
+QTEST_MAIN(TestSiteClient)
 #include "tst_siteclient.moc"

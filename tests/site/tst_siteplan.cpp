@@ -8,7 +8,7 @@
 
 using namespace site;
 
-class tst_SitePlan : public QObject
+class TestSitePlan : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ private slots:
     void moves();
 };
 
-void tst_SitePlan::good()
+void TestSitePlan::good()
 {
     const SitePlan p = parseSitePlan("\xEF\xBB\xBFreader,server_port,ntp_addr,output_type\r\n"
                                      "192.0.2.11,8080,\"a,b\",WG26\r\n"
@@ -42,7 +42,7 @@ void tst_SitePlan::good()
     QCOMPARE(p.rows[2].assignments.size(), size_t(1));
 }
 
-void tst_SitePlan::refused_data()
+void TestSitePlan::refused_data()
 {
     QTest::addColumn<QByteArray>("csv");
     QTest::addColumn<QString>("error");
@@ -78,7 +78,7 @@ void tst_SitePlan::refused_data()
                                   "longer than any field takes";
 }
 
-void tst_SitePlan::refused()
+void TestSitePlan::refused()
 {
     QFETCH(QByteArray, csv);
     QFETCH(QString, error);
@@ -91,7 +91,7 @@ void tst_SitePlan::refused()
 }
 
 // Every bad cell of a plan at once, in file order, up to the limit.
-void tst_SitePlan::everyErrorAtOnce()
+void TestSitePlan::everyErrorAtOnce()
 {
     const SitePlan p = parseSitePlan("reader,server_port,buzzer,output_type\n"
                                      "R1,99999,on,WG26\n"
@@ -114,7 +114,7 @@ void tst_SitePlan::everyErrorAtOnce()
 }
 
 // A plan of 100,000 rows loads.
-void tst_SitePlan::largePlan()
+void TestSitePlan::largePlan()
 {
     QByteArray csv("reader,server_addr,server_port,output_type,buzzer\n");
     for (int i = 0; i < 100000; ++i)
@@ -126,7 +126,7 @@ void tst_SitePlan::largePlan()
     QCOMPARE(p.rows.size(), 100000);
 }
 
-void tst_SitePlan::moves_data()
+void TestSitePlan::moves_data()
 {
     // Readers 0, 1 and 2 at .11, .12 and .13; .14 is held by a reader outside
     // the plan; .50 and .51 are free.
@@ -142,7 +142,7 @@ void tst_SitePlan::moves_data()
         << QList<int>{0, 14, 0} << 1 << "192.0.2.14 is held by another reader";
 }
 
-void tst_SitePlan::moves()
+void TestSitePlan::moves()
 {
     QFETCH(QList<int>, to);
     QFETCH(int, item);
@@ -158,5 +158,5 @@ void tst_SitePlan::moves()
     QVERIFY2(QString::fromStdString(c.problem).startsWith(problem), c.problem.c_str());
 }
 
-QTEST_APPLESS_MAIN(tst_SitePlan)
+QTEST_APPLESS_MAIN(TestSitePlan)
 #include "tst_siteplan.moc"

@@ -65,7 +65,7 @@ QByteArray hex(const std::vector<uint8_t> &v)
 
 } // namespace
 
-class tst_WritePlan : public QObject
+class TestWritePlan : public QObject
 {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ private slots:
     void diff();
 };
 
-void tst_WritePlan::commands_data()
+void TestWritePlan::commands_data()
 {
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QList<uint>>("expected");
@@ -101,7 +101,7 @@ void tst_WritePlan::commands_data()
         << QList<uint>{20, 24, 42};
 }
 
-void tst_WritePlan::commands()
+void TestWritePlan::commands()
 {
     QFETCH(QStringList, given);
     QFETCH(QList<uint>, expected);
@@ -113,7 +113,7 @@ void tst_WritePlan::commands()
     QCOMPARE(int(p.changes.size()), expected.isEmpty() ? 0 : given.size());
 }
 
-void tst_WritePlan::dataIsTheBlockWithTheNewValues()
+void TestWritePlan::dataIsTheBlockWithTheNewValues()
 {
     const WritePlan p = planSet(readerBlock(), {"output_type=WG26", "uart_parity=odd"});
     QCOMPARE(p.commands.size(), size_t(2));
@@ -126,7 +126,7 @@ void tst_WritePlan::dataIsTheBlockWithTheNewValues()
                                                  "00000000"));
 }
 
-void tst_WritePlan::setNetworkCarriesTheNameAsSent()
+void TestWritePlan::setNetworkCarriesTheNameAsSent()
 {
     // Bytes after the name's NUL are the reader's too and go back unchanged.
     const NameField name = nameOf(QByteArray("R1\0junk", 7));
@@ -141,7 +141,7 @@ void tst_WritePlan::setNetworkCarriesTheNameAsSent()
     QCOMPARE(p.addressAfter(0xC000020B), 0xC0000232u);
 }
 
-void tst_WritePlan::verify_data()
+void TestWritePlan::verify_data()
 {
     QTest::addColumn<QString>("damage"); // what the reader did besides the write
     QTest::addColumn<bool>("verified");
@@ -160,7 +160,7 @@ void tst_WritePlan::verify_data()
                                                             "not written"};
 }
 
-void tst_WritePlan::verify()
+void TestWritePlan::verify()
 {
     QFETCH(QString, damage);
     QFETCH(bool, verified);
@@ -188,7 +188,7 @@ void tst_WritePlan::verify()
     QCOMPARE(got, warnings);
 }
 
-void tst_WritePlan::restoreLeavesTheNetworkAlone()
+void TestWritePlan::restoreLeavesTheNetworkAlone()
 {
     const proto::ParameterBlock current = readerBlock();
     proto::ParameterBlock saved;
@@ -211,7 +211,7 @@ void tst_WritePlan::restoreLeavesTheNetworkAlone()
     QCOMPARE(p.addressAfter(0xC000020B), 0x0A000001u);
 }
 
-void tst_WritePlan::diff()
+void TestWritePlan::diff()
 {
     proto::ParameterBlock a = readerBlock();
     proto::ParameterBlock b = a;
@@ -226,5 +226,5 @@ void tst_WritePlan::diff()
     QCOMPARE(unnamedBytesDiffering(a, b), size_t(1));
 }
 
-QTEST_APPLESS_MAIN(tst_WritePlan)
+QTEST_APPLESS_MAIN(TestWritePlan)
 #include "tst_writeplan.moc"

@@ -49,7 +49,7 @@ mode_t modeOf(const QString &path)
 
 } // namespace
 
-class tst_SiteTabFiles : public QObject
+class TestSiteTabFiles : public QObject
 {
     Q_OBJECT
 
@@ -73,7 +73,7 @@ private:
     std::unique_ptr<SiteTab> tab;
 };
 
-void tst_SiteTabFiles::init()
+void TestSiteTabFiles::init()
 {
     sim = std::make_unique<readersim::Simulator>();
     for (const auto &r :
@@ -88,13 +88,13 @@ void tst_SiteTabFiles::init()
     QVERIFY(tab->setSearchRanges({"127.0.0.8/29"}));
 }
 
-void tst_SiteTabFiles::cleanup()
+void TestSiteTabFiles::cleanup()
 {
     tab.reset();
     sim.reset();
 }
 
-bool tst_SiteTabFiles::refresh()
+bool TestSiteTabFiles::refresh()
 {
     QSignalSpy done(tab.get(), &SiteTab::workFinished);
     if (!tab->refresh())
@@ -102,7 +102,7 @@ bool tst_SiteTabFiles::refresh()
     return done.wait(60000);
 }
 
-QString tst_SiteTabFiles::status() const
+QString TestSiteTabFiles::status() const
 {
     QString all;
     for (const QLabel *l : tab->findChildren<QLabel *>())
@@ -110,7 +110,7 @@ QString tst_SiteTabFiles::status() const
     return all;
 }
 
-void tst_SiteTabFiles::backupOfExistingFiles_data()
+void TestSiteTabFiles::backupOfExistingFiles_data()
 {
     QTest::addColumn<int>("existing"); // SiteTab::ExistingFiles
     QTest::addColumn<bool>("oldKept");
@@ -123,7 +123,7 @@ void tst_SiteTabFiles::backupOfExistingFiles_data()
 }
 
 // R1's backup exists already (mode 0640) before the three readers are saved.
-void tst_SiteTabFiles::backupOfExistingFiles()
+void TestSiteTabFiles::backupOfExistingFiles()
 {
     QFETCH(int, existing);
     QFETCH(bool, oldKept);
@@ -166,7 +166,7 @@ void tst_SiteTabFiles::backupOfExistingFiles()
              qPrintable(status()));
 }
 
-void tst_SiteTabFiles::twoRowsNeverShareABackupFile()
+void TestSiteTabFiles::twoRowsNeverShareABackupFile()
 {
     SiteInventoryModel *m = tab->model();
     m->beginRefresh();
@@ -183,7 +183,7 @@ void tst_SiteTabFiles::twoRowsNeverShareABackupFile()
                           "/backups/GATE_1_127.0.0.11_3.block"}));
 }
 
-void tst_SiteTabFiles::loadIntoFormReadsOnlyBlockFiles_data()
+void TestSiteTabFiles::loadIntoFormReadsOnlyBlockFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
@@ -199,7 +199,7 @@ void tst_SiteTabFiles::loadIntoFormReadsOnlyBlockFiles_data()
                             << "a folder";
 }
 
-void tst_SiteTabFiles::loadIntoFormReadsOnlyBlockFiles()
+void TestSiteTabFiles::loadIntoFormReadsOnlyBlockFiles()
 {
     QFETCH(QString, kind);
     QFETCH(QString, message);
@@ -228,7 +228,7 @@ void tst_SiteTabFiles::loadIntoFormReadsOnlyBlockFiles()
 
 // The search ends half a second after the last reply, long before the
 // time-out, with every reader and its firmware listed.
-void tst_SiteTabFiles::refreshEndsWhenQuiet()
+void TestSiteTabFiles::refreshEndsWhenQuiet()
 {
     tab->setRefreshTimeout(30000);
     QElapsedTimer clock;
@@ -240,7 +240,7 @@ void tst_SiteTabFiles::refreshEndsWhenQuiet()
         QVERIFY(!tab->model()->reader(row).firmware.isEmpty());
 }
 
-void tst_SiteTabFiles::refreshStopsListingAtItsLimit()
+void TestSiteTabFiles::refreshStopsListingAtItsLimit()
 {
     tab->setMaxRows(2);
     QVERIFY(refresh());
@@ -252,5 +252,5 @@ void tst_SiteTabFiles::refreshStopsListingAtItsLimit()
     QCOMPARE(tab->model()->rowCount(), 2);
 }
 
-QTEST_MAIN(tst_SiteTabFiles)
+QTEST_MAIN(TestSiteTabFiles)
 #include "tst_sitetab_files.moc"

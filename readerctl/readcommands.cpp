@@ -94,8 +94,13 @@ void forEachReader(int count, int atOnce,
 
 // Asks each reader for its version, a few at a time; a reader that does not
 // answer shows why in place of a version.
-template <class Rows>
-void readFirmware(site::Client &client, const QList<site::ReaderInfo> &readers, Rows &rows)
+// One reader of discover's list, as its outputs show it.
+struct DiscoveredRow {
+    QString name, address, mode, netmask, gateway, server, port, firmware;
+};
+
+void readFirmware(site::Client &client, const QList<site::ReaderInfo> &readers,
+                  QVector<DiscoveredRow> &rows)
 {
     forEachReader(readers.size(), 32, [&](int i, const std::function<void()> &done) {
         site::readVersion(&client, readers[i].address, [&, i, done](const site::VersionResult &v) {
@@ -139,6 +144,67 @@ QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::Re
         });
     });
     return results;
+}
+
+void printDiscoveredJson(site::Client &client, const QList<site::ReaderInfo> &readers,
+                         const QVector<DiscoveredRow> &rows, bool firmware, bool withFields)
+{
+    QVector<site::BlockResult> blocks;
+    if (withFields)
+        blocks = readBlocks(client, readers);
+    QJsonArray list;
+    for (int i = 0; i < readers.size(); ++i) {
+        QJsonObject o = json::discovered(readers[i]);
+        const QString conflict = site::identityConflict(readers, readers[i]);
+        o.insert(QStringLiteral("conflict"),
+                 conflict.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(conflict));
+        if (!blocks.isEmpty()) {
+            o.insert(QStringLiteral("fields"),
+                     blocks[i].ok ? json::fields(blocks[i].block) : QJsonValue(QJsonValue::Null));
+            o.insert(QStringLiteral("error"),
+                     blocks[i].ok ? QJsonValue(QJsonValue::Null) : QJsonValue(blocks[i].error));
+        }
+        if (firmware)
+            o.insert(QStringLiteral("firmware"), rows[i].firmware);
+        list.append(o);
+    }
+    json::print(QJsonObject{{QStringLiteral("readers"), list}});
+}
+
+void printDiscoveredCsv(const QVector<DiscoveredRow> &rows, bool firmware)
+{
+    out(QStringLiteral("name,address,mode,netmask,gateway,server_addr,server_port") +
+        (firmware ? QStringLiteral(",firmware") : QString()));
+    for (const DiscoveredRow &r : rows) {
+        QStringList cells{site::csvText(r.name),
+                          site::csvText(r.address),
+                          site::csvText(r.mode),
+                          site::csvText(r.netmask),
+                          site::csvText(r.gateway),
+                          site::csvText(r.server),
+                          site::csvNumber(r.port.toLongLong())};
+        if (firmware)
+            cells << site::csvText(r.firmware);
+        out(site::csvLine(cells));
+    }
+}
+
+void printDiscoveredTable(const QVector<DiscoveredRow> &rows, bool firmware)
+{
+    QVector<QStringList> table;
+    table << QStringList{QStringLiteral("NAME"),    QStringLiteral("ADDRESS"),
+                         QStringLiteral("MODE"),    QStringLiteral("NETMASK"),
+                         QStringLiteral("GATEWAY"), QStringLiteral("SERVER"),
+                         QStringLiteral("PORT")};
+    if (firmware)
+        table.front() << QStringLiteral("FIRMWARE");
+    for (const DiscoveredRow &r : rows) {
+        table << QStringList{tableCell(r.name), r.address,           r.mode, r.netmask,
+                             r.gateway,         tableCell(r.server), r.port};
+        if (firmware)
+            table.back() << tableCell(r.firmware);
+    }
+    printTable(table);
 }
 
 } // namespace
@@ -187,10 +253,7 @@ int runDiscover(const Command &command, const QStringList &arguments)
         return fail(EXIT_USAGE, error);
 
     const bool firmware = args.isSet(QStringLiteral("firmware"));
-    struct Row {
-        QString name, address, mode, netmask, gateway, server, port, firmware;
-    };
-    QVector<Row> rows;
+    QVector<DiscoveredRow> rows;
     QStringList conflicts;
     for (const site::ReaderInfo &r : readers) {
         const proto::ParameterBlock b =
@@ -212,58 +275,12 @@ int runDiscover(const Command &command, const QStringList &arguments)
     }
     if (firmware)
         readFirmware(client, readers, rows);
-    if (args.isSet(QStringLiteral("json"))) {
-        QVector<site::BlockResult> blocks;
-        if (args.isSet(QStringLiteral("fields")))
-            blocks = readBlocks(client, readers);
-        QJsonArray list;
-        for (int i = 0; i < readers.size(); ++i) {
-            QJsonObject o = json::discovered(readers[i]);
-            const QString conflict = site::identityConflict(readers, readers[i]);
-            o.insert(QStringLiteral("conflict"),
-                     conflict.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(conflict));
-            if (!blocks.isEmpty()) {
-                o.insert(QStringLiteral("fields"), blocks[i].ok ? json::fields(blocks[i].block)
-                                                                : QJsonValue(QJsonValue::Null));
-                o.insert(QStringLiteral("error"),
-                         blocks[i].ok ? QJsonValue(QJsonValue::Null) : QJsonValue(blocks[i].error));
-            }
-            if (firmware)
-                o.insert(QStringLiteral("firmware"), rows[i].firmware);
-            list.append(o);
-        }
-        json::print(QJsonObject{{QStringLiteral("readers"), list}});
-    } else if (args.isSet(QStringLiteral("csv"))) {
-        out(QStringLiteral("name,address,mode,netmask,gateway,server_addr,server_port") +
-            (firmware ? QStringLiteral(",firmware") : QString()));
-        for (const Row &r : rows) {
-            QStringList cells{site::csvText(r.name),
-                              site::csvText(r.address),
-                              site::csvText(r.mode),
-                              site::csvText(r.netmask),
-                              site::csvText(r.gateway),
-                              site::csvText(r.server),
-                              site::csvNumber(r.port.toLongLong())};
-            if (firmware)
-                cells << site::csvText(r.firmware);
-            out(site::csvLine(cells));
-        }
-    } else if (!rows.isEmpty()) {
-        QVector<QStringList> table;
-        table << QStringList{QStringLiteral("NAME"),    QStringLiteral("ADDRESS"),
-                             QStringLiteral("MODE"),    QStringLiteral("NETMASK"),
-                             QStringLiteral("GATEWAY"), QStringLiteral("SERVER"),
-                             QStringLiteral("PORT")};
-        if (firmware)
-            table.front() << QStringLiteral("FIRMWARE");
-        for (const Row &r : rows) {
-            table << QStringList{tableCell(r.name), r.address,           r.mode, r.netmask,
-                                 r.gateway,         tableCell(r.server), r.port};
-            if (firmware)
-                table.back() << tableCell(r.firmware);
-        }
-        printTable(table);
-    }
+    if (args.isSet(QStringLiteral("json")))
+        printDiscoveredJson(client, readers, rows, firmware, args.isSet(QStringLiteral("fields")));
+    else if (args.isSet(QStringLiteral("csv")))
+        printDiscoveredCsv(rows, firmware);
+    else if (!rows.isEmpty())
+        printDiscoveredTable(rows, firmware);
     if (rows.isEmpty())
         return fail(EXIT_READER,
                     QStringLiteral("no reader answered: check the cable and the network, "

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -120,6 +121,12 @@ private:
     // while a search is recent, and a loaded machine may read a burst for
     // longer: the search is repeated each second while replies are still read.
     bool searchUntilListed(int rows);
+    // Searches and lets `reader` answer as `name` until `done` holds (at most
+    // six searches of 5 s each). A reply counts only while its search is
+    // recent, and a loaded machine may stall a test longer than that between
+    // the search and reading the reply: then the search is made again.
+    bool searchAnswered(FakeReader &reader, const QByteArray &name,
+                        const std::function<bool()> &done, uint32_t cmdAux = 0);
 
     std::unique_ptr<SearchNetwork> network;
     std::unique_ptr<Widget> w;
@@ -139,6 +146,9 @@ void TestSettingWindow::init()
 
 void TestSettingWindow::cleanup()
 {
+    // A failed case shows what the window said up to then.
+    if (QTest::currentTestFailed() && w)
+        qInfo().noquote() << "the window's log:\n" + log().join('\n');
     w.reset();
     network.reset();
 }
@@ -147,12 +157,21 @@ void TestSettingWindow::listAndSelect(FakeReader &reader, const QByteArray &name
 {
     auto *list = child<QListWidget>("listWidget_device");
     const int rows = list->count();
-    click("pushButton_search_device");
-    reader.announce(name);
-    QTRY_COMPARE(list->count(), rows + 1);
+    QVERIFY(searchAnswered(reader, name, [&] { return list->count() == rows + 1; }));
     const int before = reader.received.size();
     list->setCurrentRow(rows);
     QTRY_COMPARE(reader.received.size(), before + 2);
+}
+
+bool TestSettingWindow::searchAnswered(FakeReader &reader, const QByteArray &name,
+                                       const std::function<bool()> &done, uint32_t cmdAux)
+{
+    for (int search = 0; search < 6 && !done(); ++search) {
+        click("pushButton_search_device");
+        reader.announce(name, cmdAux);
+        (void)QTest::qWaitFor(done, int(SEARCH_REPLY_WINDOW_MS));
+    }
+    return done();
 }
 
 bool TestSettingWindow::searchUntilListed(int rows)
@@ -324,20 +343,17 @@ void TestSettingWindow::discovery()
     QVERIFY(first.bound() && moved.bound() && other.bound());
     auto *list = child<QListWidget>("listWidget_device");
 
-    click("pushButton_search_device");
-    first.announce("R1", 7);
-    QTRY_COMPARE(list->count(), 1);
+    QVERIFY(searchAnswered(
+        first, "R1", [&] { return list->count() == 1; }, 7));
     QTRY_VERIFY(lastLineIs("new device R1"));
 
     // A 16-byte name has no NUL: the byte after it is not part of it.
-    other.announce("ABCDEFGHIJKLMNOP");
-    QTRY_COMPARE(list->count(), 2);
+    QVERIFY(searchAnswered(other, "ABCDEFGHIJKLMNOP", [&] { return list->count() == 2; }));
     QCOMPARE(list->item(1)->text(), QString("ABCDEFGHIJKLMNOP"));
     QTRY_VERIFY(lastLineIs("new device ABCDEFGHIJKLMNOP"));
 
     // The same name again: no new row, the latest address wins.
-    moved.announce("R1");
-    QTRY_VERIFY(lastLineIs("device R1"));
+    QVERIFY(searchAnswered(moved, "R1", [&] { return lastLineIs("device R1"); }));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->item(0)->text(), QString("R1"));
     list->setCurrentRow(0);
@@ -348,8 +364,7 @@ void TestSettingWindow::discovery()
     // Read once, a reader is not asked again when selected again, even after
     // another search reply for it.
     QTRY_VERIFY(lastLineIs("get parameter success!"));
-    moved.announce("R1");
-    QTRY_VERIFY(lastLineIs("device R1"));
+    QVERIFY(searchAnswered(moved, "R1", [&] { return lastLineIs("device R1"); }));
     list->setCurrentRow(1);
     QTRY_COMPARE(other.received.size(), 2);
     list->setCurrentRow(0);
@@ -942,9 +957,7 @@ void TestSettingWindow::searchSeesNetworksJoinedLater()
     // The reader answers from inside the network joined.
     FakeReader reader("10.213.0.1");
     QVERIFY(reader.bound());
-    click("pushButton_search_device");
-    reader.announce("R1");
-    QTRY_VERIFY(lastLineIs("new device R1"));
+    QVERIFY(searchAnswered(reader, "R1", [&] { return lastLineIs("new device R1"); }));
     QTest::qWait(2300);
     QVERIFY(lastLineIs("new device R1"));
     click("pushButton_search_device");
@@ -1094,9 +1107,7 @@ void TestSettingWindow::burstOfRepliesKeepsTheNewestLines()
         QVERIFY2(lines.at(i).endsWith(" new device " + name(count - Widget::LOG_LINE_LIMIT + i)),
                  qPrintable(lines.at(i)));
 
-    click("pushButton_search_device");
-    reader.announce(name(7));
-    QTRY_VERIFY(lastLineIs("device " + name(7)));
+    QVERIFY(searchAnswered(reader, name(7), [&] { return lastLineIs("device " + name(7)); }));
     QCOMPARE(list->count(), count);
     QCOMPARE(w->find_device(name(7)), 7);
 }

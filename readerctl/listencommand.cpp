@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 
 namespace readerctl
@@ -38,6 +39,128 @@ void onSignal(int)
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
     std::signal(SIGINT, SIG_DFL);
+}
+
+// The expected readers of a site plan: its reader column.
+std::optional<int> readExpected(const QString &path, site::ExpectedReaders &expected)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (file.size() > MAX_PLAN_BYTES)
+        return fail(EXIT_USAGE,
+                    QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MAX_PLAN_BYTES));
+    const site::SitePlan plan = site::parseSitePlan(file.read(MAX_PLAN_BYTES));
+    if (!plan.ok)
+        return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, plan.error));
+    expected = site::ExpectedReaders::fromPlan(plan);
+    if (expected.size() == 0)
+        return fail(EXIT_USAGE, QStringLiteral("%1: names no reader").arg(path));
+    return std::nullopt;
+}
+
+void printReport(const site::ReportEvent &e, const QString &reader, bool json)
+{
+    if (json) {
+        json::printLine(json::report(e, reader));
+        return;
+    }
+    out(QStringLiteral("%1  %2:%3  sn=%4  card=%5  %6%7")
+            .arg(json::reportTime(e.msecs), e.address.toString())
+            .arg(e.port)
+            .arg(e.sn(), e.card(), json::reportStatus(e.report),
+                 reader.isEmpty() ? QString() : QStringLiteral("  reader=") + reader));
+    // Each line as it happens, also into a pipe.
+    std::fflush(stdout);
+}
+
+// Answers and prints reports until every expected reader reported (with
+// `untilAll`), `duration` seconds passed (when above 0), or Ctrl-C or SIGTERM.
+void waitForReports(site::ReportReceiver &receiver, site::ExpectedReaders &expected, bool json,
+                    bool untilAll, int duration)
+{
+    QEventLoop loop;
+    QObject::connect(
+        &receiver, &site::ReportReceiver::reportReceived, &loop, [&](const site::ReportEvent &e) {
+            const int who = expected.note(e);
+            printReport(e, who >= 0 ? expected.readers().at(who).label : QString(), json);
+            if (untilAll && expected.allReported())
+                loop.quit();
+        });
+    QTimer timer;
+    if (duration > 0) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(duration * 1000);
+    }
+    std::unique_ptr<QSocketNotifier> signals_;
+    if (::pipe(signalPipe) == 0) {
+        signals_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(signals_.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+    loop.exec();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    receiver.close();
+}
+
+// The summary: the expected readers that did not report, the senders that
+// belong to none. Returns the exit status.
+int printSummary(const site::ReportReceiver &receiver, const site::ExpectedReaders &expected,
+                 bool json)
+{
+    QStringList missing;
+    for (const site::ExpectedReader &r : expected.readers())
+        if (r.count == 0)
+            missing << r.label;
+    QList<site::SenderTally> unknown;
+    for (const site::SenderTally &t : receiver.tallies()) {
+        if (expected.size() && expected.match(t.address, t.lastSn) < 0)
+            unknown << t;
+    }
+    // IPv4 senders in address order, then IPv6 ones in text order.
+    const auto key = [](const QHostAddress &a) {
+        const bool v4 = a.protocol() == QAbstractSocket::IPv4Protocol;
+        return std::make_tuple(!v4, v4 ? a.toIPv4Address() : 0u, v4 ? QString() : a.toString());
+    };
+    std::sort(unknown.begin(), unknown.end(),
+              [&](const auto &a, const auto &b) { return key(a.address) < key(b.address); });
+    const bool ok = expected.size() ? expected.allReported() : receiver.answered() > 0;
+    if (json) {
+        json::ListenSummary summary;
+        summary.reports = receiver.answered();
+        summary.senders = receiver.tallies().size();
+        summary.expected = expected.size();
+        summary.reported = expected.reported();
+        summary.missing = missing;
+        summary.unexpected = unknown;
+        summary.refusedConnections = receiver.refusedConnections();
+        json::printLine(json::listenSummary(summary));
+        return ok ? EXIT_OK : EXIT_READER;
+    }
+    out(QStringLiteral("%1 report(s) from %2 sender(s)")
+            .arg(receiver.answered())
+            .arg(receiver.tallies().size()));
+    if (expected.size())
+        out(QStringLiteral("%1 of %2 expected readers reported")
+                .arg(expected.reported())
+                .arg(expected.size()));
+    for (const QString &s : missing)
+        out(QStringLiteral("not reported: %1").arg(s));
+    for (const site::SenderTally &t : unknown)
+        out(QStringLiteral("not expected: %1 (%2 report(s), last SN %3)")
+                .arg(t.address.toString())
+                .arg(t.count)
+                .arg(t.lastSn));
+    if (receiver.refusedConnections())
+        out(QStringLiteral("%1 connection(s) refused over the limit of %2")
+                .arg(receiver.refusedConnections())
+                .arg(receiver.maxConnections()));
+    if (!ok && !expected.size())
+        err(QStringLiteral("readerctl: no report arrived"));
+    return ok ? EXIT_OK : EXIT_READER;
 }
 
 } // namespace
@@ -103,19 +226,8 @@ int runListen(const Command &command, const QStringList &arguments)
 
     site::ExpectedReaders expected;
     if (fromPlan) {
-        const QString path = args.value(QStringLiteral("expect"));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, file.errorString()));
-        if (file.size() > MAX_PLAN_BYTES)
-            return fail(EXIT_USAGE,
-                        QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MAX_PLAN_BYTES));
-        const site::SitePlan plan = site::parseSitePlan(file.read(MAX_PLAN_BYTES));
-        if (!plan.ok)
-            return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, plan.error));
-        expected = site::ExpectedReaders::fromPlan(plan);
-        if (expected.size() == 0)
-            return fail(EXIT_USAGE, QStringLiteral("%1: names no reader").arg(path));
+        if (auto stop = readExpected(args.value(QStringLiteral("expect")), expected))
+            return *stop;
     }
 
     // The port is taken before any search, so that a port in use stops the
@@ -149,91 +261,7 @@ int runListen(const Command &command, const QStringList &arguments)
             .arg(expected.size() ? QStringLiteral(" for %1 expected reader(s)").arg(expected.size())
                                  : QString()));
 
-    QEventLoop loop;
-    QObject::connect(
-        &receiver, &site::ReportReceiver::reportReceived, &loop, [&](const site::ReportEvent &e) {
-            const int who = expected.note(e);
-            const QString reader = who >= 0 ? expected.readers().at(who).label : QString();
-            if (json) {
-                json::printLine(json::report(e, reader));
-            } else {
-                out(QStringLiteral("%1  %2:%3  sn=%4  card=%5  %6%7")
-                        .arg(json::reportTime(e.msecs), e.address.toString())
-                        .arg(e.port)
-                        .arg(e.sn(), e.card(), json::reportStatus(e.report),
-                             reader.isEmpty() ? QString() : QStringLiteral("  reader=") + reader));
-                // Each line as it happens, also into a pipe.
-                std::fflush(stdout);
-            }
-            if (untilAll && expected.allReported())
-                loop.quit();
-        });
-    QTimer timer;
-    if (duration > 0) {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(duration * 1000);
-    }
-    std::unique_ptr<QSocketNotifier> signals_;
-    if (::pipe(signalPipe) == 0) {
-        signals_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(signals_.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
-    loop.exec();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    receiver.close();
-
-    // The summary: the expected readers that did not report, the senders that
-    // belong to none.
-    QStringList missing;
-    for (const site::ExpectedReader &r : expected.readers())
-        if (r.count == 0)
-            missing << r.label;
-    QList<site::SenderTally> unknown;
-    for (const site::SenderTally &t : receiver.tallies()) {
-        if (expected.size() && expected.match(t.address, t.lastSn) < 0)
-            unknown << t;
-    }
-    std::sort(unknown.begin(), unknown.end(), [](const auto &a, const auto &b) {
-        return a.address.toIPv4Address() < b.address.toIPv4Address();
-    });
-    const bool ok = expected.size() ? expected.allReported() : receiver.answered() > 0;
-    if (json) {
-        json::ListenSummary summary;
-        summary.reports = receiver.answered();
-        summary.senders = receiver.tallies().size();
-        summary.expected = expected.size();
-        summary.reported = expected.reported();
-        summary.missing = missing;
-        summary.unexpected = unknown;
-        summary.refusedConnections = receiver.refusedConnections();
-        json::printLine(json::listenSummary(summary));
-        return ok ? EXIT_OK : EXIT_READER;
-    }
-    out(QStringLiteral("%1 report(s) from %2 sender(s)")
-            .arg(receiver.answered())
-            .arg(receiver.tallies().size()));
-    if (expected.size())
-        out(QStringLiteral("%1 of %2 expected readers reported")
-                .arg(expected.reported())
-                .arg(expected.size()));
-    for (const QString &s : missing)
-        out(QStringLiteral("not reported: %1").arg(s));
-    for (const site::SenderTally &t : unknown)
-        out(QStringLiteral("not expected: %1 (%2 report(s), last SN %3)")
-                .arg(t.address.toString())
-                .arg(t.count)
-                .arg(t.lastSn));
-    if (receiver.refusedConnections())
-        out(QStringLiteral("%1 connection(s) refused over the limit of %2")
-                .arg(receiver.refusedConnections())
-                .arg(receiver.maxConnections()));
-    if (!ok && !expected.size())
-        err(QStringLiteral("readerctl: no report arrived"));
-    return ok ? EXIT_OK : EXIT_READER;
+    waitForReports(receiver, expected, json, untilAll, duration);
+    return printSummary(receiver, expected, json);
 }
-
 } // namespace readerctl

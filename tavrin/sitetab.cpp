@@ -33,8 +33,7 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent), ui_(new Ui::SiteTab)
     connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &SiteTab::listPendingReplies);
-    acceptance_ =
-        new SiteAcceptance(this, model_, proxy_, view, static_cast<QVBoxLayout *>(layout()), 1);
+    acceptance_ = new SiteAcceptance(this, model_, proxy_, view, ui_->verticalLayout_site, 1);
     loadSearchRanges();
     retranslate();
     updateButtons();

@@ -378,8 +378,8 @@ bool SiteTab::applyToChecked(GroupChoice groups)
     if (!checkedRowsOrSay(rows))
         return false;
     const FormAssignments values =
-        sentAssignments(formValues_ ? formValues_() : FormGroups(), groups, sentSince());
-    if (values.invalid != FormField::None) {
+        sentAssignments(formValues_ ? formValues_() : FormValues(), groups, sentSince());
+    if (!values.invalid.isEmpty()) {
         setStatus(QT_TR_NOOP("%1 is not valid in the setting form; nothing was sent."),
                   {fieldCaption_ ? fieldCaption_(values.invalid) : QString()});
         return false;

@@ -4,8 +4,10 @@
 #include "protocol/conversions.h"
 #include "protocol/discovery.h"
 #include "protocol/fields.h"
+#include "site/fieldvalues.h"
 #include "tavrin/default_server.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace proto;
@@ -293,10 +295,7 @@ FormValues formFromImage(const ParameterImage &image)
 {
     // Every byte the form shows is in the image; the extended options, which
     // the image does not hold, stay zero and are not shown.
-    ParameterBlock block;
-    for (const Field &f : {Field{0, field::extended_options.offset}, field::card_output_group})
-        block.setBytes(f, image.pointer(f.offset), f.width);
-    return formFromBlock(block);
+    return formFromBlock(blockOf(image));
 }
 
 void storeParameterReply(ParameterImage &image, const ParameterBlock &block)
@@ -400,5 +399,39 @@ GroupRequests groupRequests(FormGroup group, const FormValues &form, ParameterIm
     }
     for (uint32_t id : writeOrder(group == G::Format ? WriteGroup::Format : WriteGroup::External))
         out.commands.push_back({id, image.sliceBytes(id)});
+    return out;
+}
+
+ParameterBlock blockOf(const ParameterImage &image)
+{
+    ParameterBlock block;
+    for (const Field &f : {Field{0, field::extended_options.offset}, field::card_output_group})
+        block.setBytes(f, image.pointer(f.offset), f.width);
+    return block;
+}
+
+ParameterBlock afterCommands(ParameterBlock block, const std::vector<Command> &commands)
+{
+    for (const Command &c : commands)
+        block.applySlice(c.cmdId, c.data.data(), c.data.size());
+    return block;
+}
+
+QStringList changedSince(const ParameterBlock &before, const ParameterBlock &sent,
+                         const ParameterBlock &reader, const std::vector<Command> &commands)
+{
+    QStringList out;
+    for (const FieldInfo &f : parameterFields()) {
+        const uint32_t writer = writingCommand(f);
+        if (std::none_of(commands.begin(), commands.end(),
+                         [writer](const Command &c) { return c.cmdId == writer; }) ||
+            ParameterImage::imageIndex(f.range.offset) < 0)
+            continue;
+        if (site::sameValue(f, before, reader) || site::sameValue(f, sent, reader))
+            continue;
+        out << QStringLiteral("%1: %2 → %3")
+                   .arg(QLatin1String(f.name), QString::fromStdString(site::shownValue(f, before)),
+                        QString::fromStdString(site::shownValue(f, reader)));
+    }
     return out;
 }

@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -121,3 +122,14 @@ struct GroupRequests {
 // it. The image changes only when no value is refused.
 GroupRequests groupRequests(FormGroup group, const FormValues &form, proto::ParameterImage &image,
                             const QByteArray &name = QByteArray());
+
+// The image's bytes at their block offsets (the extended options stay zero).
+proto::ParameterBlock blockOf(const proto::ParameterImage &image);
+// `block` as it is after `commands` (set commands with block slices).
+proto::ParameterBlock afterCommands(proto::ParameterBlock block,
+                                    const std::vector<Command> &commands);
+// "field: was → is" for each field written by `commands` that the reader holds
+// at a value neither read before (`before`) nor sent now (`sent`): what a Set
+// wrote over that another tool had changed.
+QStringList changedSince(const proto::ParameterBlock &before, const proto::ParameterBlock &sent,
+                         const proto::ParameterBlock &reader, const std::vector<Command> &commands);

@@ -372,35 +372,6 @@ namespace
 // A reader's values older than this make a Set warn.
 constexpr qint64 FORM_AGE_WARNING_MS = 60 * 1000;
 
-// The image's bytes at their block offsets (the extended group stays zero).
-ParameterBlock blockOf(const ParameterImage &image)
-{
-    ParameterBlock block;
-    for (size_t i = 0; i < ParameterBlock::size(); ++i)
-        if (const uint8_t *p = image.pointer(i))
-            block.setBytes(Field{i, 1}, p, 1);
-    return block;
-}
-
-// "field: was → is" for each field of `commands` that the reader holds at a
-// value neither read before (`before`) nor sent now (`sent`).
-QStringList changedSince(const ParameterBlock &before, const ParameterBlock &sent,
-                         const ParameterBlock &reader, const std::vector<uint32_t> &commands)
-{
-    QStringList out;
-    for (const FieldInfo &f : parameterFields()) {
-        if (std::find(commands.begin(), commands.end(), writingCommand(f)) == commands.end() ||
-            ParameterImage::imageIndex(f.range.offset) < 0)
-            continue;
-        if (site::sameValue(f, before, reader) || site::sameValue(f, sent, reader))
-            continue;
-        out << QStringLiteral("%1: %2 → %3")
-                   .arg(QLatin1String(f.name), QString::fromStdString(site::shownValue(f, before)),
-                        QString::fromStdString(site::shownValue(f, reader)));
-    }
-    return out;
-}
-
 } // namespace
 
 void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Command> &commands)
@@ -426,19 +397,14 @@ void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Comma
     // Asked before the Set's own requests go out, so that the reader answers
     // with what it held before them.
     const ParameterBlock before = blockOf(record.parameters);
-    ParameterBlock sent = before;
-    std::vector<uint32_t> ids;
-    for (const Command &c : commands) {
-        sent.applySlice(c.cmdId, c.data.data(), c.data.size());
-        ids.push_back(c.cmdId);
-    }
+    const ParameterBlock sent = afterCommands(before, commands);
     QPointer<Widget> self(this);
     const QString name = QString::fromUtf8(record.name);
     site::readBlock(
-        check_client, record.ip, [self, before, sent, ids, name](const site::BlockResult &r) {
+        check_client, record.ip, [self, before, sent, commands, name](const site::BlockResult &r) {
             if (!self || !r.ok)
                 return;
-            const QStringList changed = changedSince(before, sent, r.block, ids);
+            const QStringList changed = changedSince(before, sent, r.block, commands);
             if (!changed.isEmpty())
                 self->logLine(tr("%1 Warning: %2 had changed since it was read, and the Set "
                                  "wrote the form's values over it"),

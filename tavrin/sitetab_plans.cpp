@@ -13,11 +13,6 @@ using namespace proto;
 namespace
 {
 
-site::Assignment assignment(const char *name, const std::string &text)
-{
-    return {findField(name), text};
-}
-
 // A value of `f` as readerctl's `set` takes it: a slot or a byte keeps the low
 // byte of the number, as the reader does.
 std::string numberText(const FieldInfo &f, uint32_t value)
@@ -177,23 +172,6 @@ QStringList changeLines(const std::vector<site::FieldChange> &changes)
                    .arg(QLatin1String(c.field->name), QString::fromStdString(c.before),
                         QString::fromStdString(c.after));
     return out;
-}
-
-QList<uint32_t> planAddresses(uint32_t start, uint32_t netmask, int count,
-                              const QSet<uint32_t> &taken)
-{
-    QList<uint32_t> out;
-    const uint32_t lastHost = (start | ~netmask) - (netmask == 0xffffffffu ? 0 : 1);
-    for (uint64_t a = start; a <= lastHost && out.size() < count; ++a)
-        if (!taken.contains(uint32_t(a)))
-            out << uint32_t(a);
-    return out;
-}
-
-std::vector<site::Assignment> addressAssignments(uint32_t ip, uint32_t netmask, uint32_t gateway)
-{
-    return {assignment("dhcp", "0"), assignment("ip", ipv4ToText(ip)),
-            assignment("netmask", ipv4ToText(netmask)), assignment("gateway", ipv4ToText(gateway))};
 }
 
 QString backupFileName(const QByteArray &name, uint32_t ip)

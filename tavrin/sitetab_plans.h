@@ -1,6 +1,7 @@
 // What the Site tab's buttons decide before anything is sent, as plain
-// functions: the named field values a batch takes from the setting form, the
-// addresses an assignment hands out, and the file a backup goes to.
+// functions: the named field values a batch takes from the setting form and
+// the file a backup goes to (the addresses an assignment hands out are
+// site/addressplan.h's).
 #pragma once
 
 #include "site/fieldvalues.h"
@@ -45,16 +46,6 @@ FormAssignments sentAssignments(const FormValues &form, GroupChoice choice,
 
 // One reader's part of a preview: "field: before → after" per change.
 QStringList changeLines(const std::vector<site::FieldChange> &changes);
-
-// Addresses for `count` readers: consecutive from `start`, skipping every
-// address in `taken`, never past the last host address of start's network
-// under `netmask`. Fewer than `count` when the network runs out.
-QList<uint32_t> planAddresses(uint32_t start, uint32_t netmask, int count,
-                              const QSet<uint32_t> &taken);
-
-// The values an address assignment sets on one reader: a static address, the
-// netmask and the gateway.
-std::vector<site::Assignment> addressAssignments(uint32_t ip, uint32_t netmask, uint32_t gateway);
 
 // "NAME_A.B.C.D.block". The name comes from the reader, so every character
 // outside letters, digits, '-' and '_' becomes '_': the file stays in the

@@ -5,6 +5,7 @@
 
 #include "protocol/conversions.h"
 #include "protocol/fields.h"
+#include "site/addressplan.h"
 #include "site/fieldvalues.h"
 #include "tests/tavrin/control_values.h"
 
@@ -338,7 +339,8 @@ void TestSiteTabPlans::addresses()
     for (const QString &t : taken)
         held.insert(ip(qPrintable(t)));
     QStringList got;
-    for (uint32_t a : planAddresses(ip(qPrintable(start)), ip(qPrintable(netmask)), count, held))
+    for (uint32_t a :
+         site::planAddresses(ip(qPrintable(start)), ip(qPrintable(netmask)), count, held))
         got << QString::fromStdString(ipv4ToText(a));
     QCOMPARE(got, planned);
 }

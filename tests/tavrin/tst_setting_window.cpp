@@ -5,6 +5,7 @@
 #include "protocol/fields.h"
 #include "tavrin/default_server.h"
 #include "tavrin/receive_buffer.h"
+#include "tavrin/setting_form.h"
 #include "tavrin/widget.h"
 #include "tests/support/hex.h"
 #include "tests/support/packets.h"
@@ -65,6 +66,7 @@ private slots:
     void boxesListTheirFieldsValues();
     void maxLengths_data();
     void maxLengths();
+    void everyControlOfTheTableIsOnTheForm();
     void searchWithoutInterface();
     void discovery();
     void unaskedSearchRepliesIgnored();
@@ -335,6 +337,31 @@ void TestSettingWindow::maxLengths()
     e->clear();
     QTest::keyClicks(e, QString(max + 3, '1'));
     QCOMPARE(e->text().size(), max);
+}
+
+// The form is read and shown by walking the table of setting_form.h: a
+// control it names that widget.ui lacks, or of another class, would silently
+// be neither read nor shown.
+void TestSettingWindow::everyControlOfTheTableIsOnTheForm()
+{
+    for (const FormControl &c : formControls()) {
+        const QString name = QLatin1String(c.widget);
+        QVERIFY2(findField(c.field), c.field);
+        QWidget *widget = child<QWidget>(name);
+        switch (c.kind) {
+        case ControlKind::Choice:
+        case ControlKind::NumberItems:
+            QVERIFY2(qobject_cast<QComboBox *>(widget), c.widget);
+            break;
+        case ControlKind::Flag:
+            QVERIFY2(qobject_cast<QCheckBox *>(widget), c.widget);
+            break;
+        default:
+            QVERIFY2(qobject_cast<QLineEdit *>(widget), c.widget);
+        }
+        if (*c.caption)
+            QVERIFY2(!child<QLabel>(c.caption)->text().isEmpty(), c.caption);
+    }
 }
 
 void TestSettingWindow::searchWithoutInterface()

@@ -176,6 +176,26 @@ void Arguments::addReaderOptions()
                            QStringLiteral("MS"), QStringLiteral("1000")));
 }
 
+void Arguments::addJournalOption()
+{
+    add(QCommandLineOption(
+        QStringLiteral("no-journal"),
+        QStringLiteral("Do not record this in the journal (%1).").arg(site::defaultJournalPath())));
+}
+
+std::optional<int> openJournal(site::Journal &journal, const Arguments &args)
+{
+    if (args.isSet(QStringLiteral("no-journal")))
+        return std::nullopt;
+    if (journal.open(site::defaultJournalPath(),
+                     site::currentIdentity(QStringLiteral("readerctl"),
+                                           QStringLiteral(READERTOOLS_VERSION))))
+        return std::nullopt;
+    return fail(EXIT_USAGE, journal.lastError() +
+                                QStringLiteral("; nothing was sent (--no-journal works without "
+                                               "it)"));
+}
+
 bool numberOption(const QString &text, int min, int max, int &out, const QString &option,
                   QString &error)
 {

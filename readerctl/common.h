@@ -4,6 +4,7 @@
 #pragma once
 
 #include "site/client.h"
+#include "site/journal.h"
 #include "site/readerdiscovery.h"
 
 #include <QCommandLineOption>
@@ -72,6 +73,8 @@ public:
     // The options that reach readers: --timeout (reply time-out), --retries,
     // --scan and --search-time (for names).
     void addReaderOptions();
+    // --no-journal: the work is not recorded in the journal.
+    void addJournalOption();
     std::optional<int> parse(const QStringList &arguments, int minPositional, int maxPositional);
 
     QCommandLineParser &parser() { return parser_; }
@@ -108,6 +111,11 @@ public:
 private:
     QEventLoop loop_;
 };
+
+// The journal opened for this command, before anything is sent: nullopt to
+// go on (with `journal` open unless --no-journal), or EXIT_USAGE with the
+// reason printed when it cannot be opened or written.
+std::optional<int> openJournal(site::Journal &journal, const Arguments &args);
 
 // An opened client, or the exit code to stop with.
 std::optional<int> openClient(site::Client &client, const site::ClientOptions &options);

@@ -229,11 +229,14 @@ bool Journal::open(const QString &path, const JournalIdentity &who, int upTo)
     }
     if (!existed)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
-        fail(QStringLiteral("cannot be opened"), q.lastError().text());
-        close();
-        return false;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
+            fail(QStringLiteral("cannot be opened"), q.lastError().text());
+            q.finish();
+            close();
+            return false;
+        }
     }
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -252,7 +255,9 @@ int Journal::schemaVersion() const
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return -1;
-    return q.value(0).toInt();
+    const int v = q.value(0).toInt();
+    q.finish();
+    return v;
 }
 
 bool Journal::migrate(int upTo)
@@ -277,6 +282,7 @@ bool Journal::migrate(int upTo)
         QSqlQuery q(QSqlDatabase::database(connection_, false));
         if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next() &&
             q.value(0).toInt() > 0) {
+            q.finish();
             rollback();
             return fail(QStringLiteral("is an SQLite file of something else, not a journal of "
                                        "these tools; it was left as it is"),
@@ -318,7 +324,9 @@ std::optional<qint64> Journal::snapshotId(const proto::ParameterBlock &block)
         fail(QStringLiteral("cannot be read"), s.lastError().text());
         return std::nullopt;
     }
-    return s.value(0).toLongLong();
+    const qint64 id = s.value(0).toLongLong();
+    s.finish();
+    return id;
 }
 
 bool Journal::insertRead(const QString &readerName, quint32 address, qint64 snapshot,

@@ -331,4 +331,41 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     return r;
 }
 
+// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
+// and returns once each has called its `done`.
+void forEachReader(int count, int atOnce,
+                   const std::function<void(int, const std::function<void()> &)> &ask)
+{
+    int next = 0, running = 0;
+    Wait wait;
+    std::function<void()> startMore = [&] {
+        while (running < atOnce && next < count) {
+            const int i = next++;
+            ++running;
+            ask(i, [&] {
+                --running;
+                startMore();
+            });
+        }
+        if (running == 0)
+            wait.done();
+    };
+    startMore();
+    if (running > 0)
+        wait.run();
+}
+
+// Reads the blocks of many readers, a few at a time, in the readers' order.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers)
+{
+    QVector<site::BlockResult> results(readers.size());
+    forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
+        site::readBlock(&client, readers[i].address, [&, i, done](const site::BlockResult &r) {
+            results[i] = r;
+            done();
+        });
+    });
+    return results;
+}
+
 } // namespace readerctl

@@ -6,6 +6,7 @@
 #include "site/client.h"
 #include "site/journal.h"
 #include "site/readerdiscovery.h"
+#include "site/readerjob.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace readerctl
@@ -136,5 +138,13 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
 // Discovery with the given options, waiting until it is done.
 QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
                                  QString *error);
+
+// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
+// and returns once each has called its `done`.
+void forEachReader(int count, int atOnce,
+                   const std::function<void(int, const std::function<void()> &)> &ask);
+
+// Reads the blocks of many readers, a few at a time, in the readers' order.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers);
 
 } // namespace readerctl

@@ -229,6 +229,14 @@ bool Journal::open(const QString &path, const JournalIdentity &who, int upTo)
     }
     if (!existed)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // What the file is, before anything may change it (the switch to WAL
+    // rewrites its header).
+    if (!checkKind()) {
+        const QString e = error_;
+        close();
+        error_ = e;
+        return false;
+    }
     {
         QSqlQuery q(QSqlDatabase::database(connection_, false));
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
@@ -260,34 +268,39 @@ int Journal::schemaVersion() const
     return v;
 }
 
+bool Journal::checkKind()
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+        return fail(QStringLiteral("cannot be read; it was left as it is"), q.lastError().text());
+    const int tables = q.value(0).toInt();
+    q.finish();
+    const int version = schemaVersion();
+    if (version < 0)
+        return fail(QStringLiteral("cannot be read; it was left as it is"), {});
+    if (version > JOURNAL_SCHEMA_VERSION)
+        return fail(QStringLiteral("was made by a later version of these tools (schema %1, this "
+                                   "one knows up to %2); it was left as it is")
+                        .arg(version)
+                        .arg(JOURNAL_SCHEMA_VERSION),
+                    {});
+    if (version == 0 && tables > 0)
+        return fail(QStringLiteral("is an SQLite file of something else, not a journal of "
+                                   "these tools; it was left as it is"),
+                    {});
+    return true;
+}
+
 bool Journal::migrate(int upTo)
 {
     // Also the check that the file can be written at all.
     if (!begin())
         return false;
+    // Read again under the lock: another process may have migrated meanwhile.
     const int version = schemaVersion();
-    if (version < 0) {
+    if (version < 0 || version > JOURNAL_SCHEMA_VERSION) {
         rollback();
         return fail(QStringLiteral("cannot be read"), {});
-    }
-    if (version > JOURNAL_SCHEMA_VERSION) {
-        rollback();
-        return fail(QStringLiteral("was made by a later version of these tools (schema %1, this "
-                                   "one knows up to %2)")
-                        .arg(version)
-                        .arg(JOURNAL_SCHEMA_VERSION),
-                    {});
-    }
-    if (version == 0) {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && q.next() &&
-            q.value(0).toInt() > 0) {
-            q.finish();
-            rollback();
-            return fail(QStringLiteral("is an SQLite file of something else, not a journal of "
-                                       "these tools; it was left as it is"),
-                        {});
-        }
     }
     for (int v = version + 1; v <= upTo && v <= JOURNAL_SCHEMA_VERSION; ++v) {
         for (const char *const *sql = MIGRATIONS[v - 1]; *sql; ++sql)

@@ -145,6 +145,7 @@ private:
     bool begin();
     bool commit();
     void rollback();
+    bool checkKind();
     bool migrate(int upTo);
     std::optional<qint64> snapshotId(const proto::ParameterBlock &block);
     bool insertRead(const QString &readerName, quint32 address, qint64 snapshot,

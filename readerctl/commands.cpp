@@ -21,6 +21,7 @@ int runApply(const Command &command, const QStringList &arguments);
 int runListen(const Command &command, const QStringList &arguments);
 int runJournal(const Command &command, const QStringList &arguments);
 int runDrift(const Command &command, const QStringList &arguments);
+int runReport(const Command &command, const QStringList &arguments);
 
 namespace
 {
@@ -250,6 +251,26 @@ Examples:
   1  drift: a reader changed, is new or missing, or could not be read
   2  bad usage, or the journal cannot be opened)",
      runDrift},
+    {"report", "--out FILE.html|FILE.pdf [--since TIME] [--force]",
+     "the handover report of the site, from the journal",
+     R"(Writes the handover report from the journal: a summary (readers, networks,
+firmware versions, how many were verified, failed or drifted), one row per
+reader (name, address, DHCP, output, server, firmware, the last verified
+write with who and when, first and last acceptance report), pictures of the
+readers per network and firmware version and of the reports over time during
+acceptance, and the journal of the period (--since; else all of it).
+FILE.html stands alone, its pictures inside; FILE.pdf is printed A4. The
+readers are not asked: run "readerctl drift" first for their state now.
+A FILE that exists is kept unless --force is given.
+
+Examples:
+  readerctl drift && readerctl report --out handover.pdf --since 30d
+  readerctl report --out site.html)",
+     R"(Exit status:
+  0  the report was written
+  2  bad usage, or the journal cannot be opened
+  3  the report could not be written)",
+     runReport},
 };
 
 const char *const GENERAL_HELP = R"(Usage: readerctl COMMAND [ARGUMENTS] [OPTIONS]

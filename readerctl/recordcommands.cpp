@@ -7,6 +7,8 @@
 #include "protocol/conversions.h"
 #include "site/csv.h"
 #include "site/drift.h"
+#include "site/handover.h"
+#include "site/handoverreport.h"
 #include "site/history.h"
 #include "site/journal.h"
 #include "site/localnetworks.h"
@@ -364,6 +366,56 @@ int runDrift(const Command &command, const QStringList &arguments)
             .arg(missing)
             .arg(unread));
     return drifted ? EXIT_READER : EXIT_OK;
+}
+
+int runReport(const Command &command, const QStringList &arguments)
+{
+    Arguments args(command);
+    args.add(QCommandLineOption(QStringLiteral("out"),
+                                QStringLiteral("Write the report to FILE: .html (one file, the "
+                                               "pictures inside) or .pdf."),
+                                QStringLiteral("FILE")));
+    args.add(sinceOptionDeclared());
+    args.add(
+        QCommandLineOption(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists.")));
+    if (auto stop = args.parse(arguments, 0, 0))
+        return *stop;
+    const QString file = args.value(QStringLiteral("out"));
+    const bool pdf = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (file.isEmpty() || (!pdf && !file.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) &&
+                           !file.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)))
+        return fail(EXIT_USAGE, QStringLiteral("give --out FILE.html or --out FILE.pdf"));
+    const bool force = args.isSet(QStringLiteral("force"));
+    if (auto stop = checkOutput(file, force))
+        return *stop;
+    QDateTime since;
+    if (auto stop = sinceOption(args, since))
+        return *stop;
+    site::Journal journal;
+    if (auto stop = openForReading(journal))
+        return *stop;
+    const site::HandoverData data = site::gatherHandover(journal, since);
+    const site::HandoverTexts texts;
+    QByteArray bytes;
+    if (pdf) {
+        QString error;
+        bytes = site::handoverPdf(data, texts, &error);
+        if (bytes.isEmpty())
+            return fail(EXIT_OUTPUT, error);
+    } else {
+        bytes = site::handoverHtml(data, texts);
+    }
+    if (auto stop = writeOutput(file, bytes, force))
+        return *stop;
+    err(QStringLiteral("%1: %2 reader(s), %3 verified, %4 failed, %5 drifted, %6 journal "
+                       "entries")
+            .arg(file)
+            .arg(data.readers.size())
+            .arg(data.verified)
+            .arg(data.failed)
+            .arg(data.drifted)
+            .arg(data.journal.size()));
+    return EXIT_OK;
 }
 
 } // namespace readerctl

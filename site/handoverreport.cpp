@@ -1,5 +1,7 @@
 #include "site/handoverreport.h"
 
+#include "site/readertext.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetrics>
@@ -24,9 +26,10 @@ const QColor BAR(0x2b, 0x6c, 0xb0);
 const QColor GRID(0xd0, 0xd0, 0xd0);
 const QColor INK(0x20, 0x20, 0x20);
 
+// Texts from readers and the journal, with their control characters shown.
 QString esc(const QString &s)
 {
-    return s.toHtmlEscaped();
+    return escapeControls(s).toHtmlEscaped();
 }
 
 QFont chartFont(int pixels, bool bold = false)
@@ -54,7 +57,7 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
 {
     QString h;
     h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\" dir=\"%2\"><head><meta "
-                        "charset=\"utf-8\"><title>%3</title>\n")
+                        "charset=\"utf-8\"/><title>%3</title>\n")
              .arg(esc(t.language), t.rightToLeft ? "rtl" : "ltr", esc(t.title));
     // The printed document takes its layout from the table attributes; a
     // browser from the style sheet.
@@ -67,7 +70,7 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
             "img{max-width:100%;margin:0.5em 0}</style>");
     h += QStringLiteral("</head><body>\n");
     h += QStringLiteral("<h1>%1</h1>\n").arg(esc(t.title));
-    h += QStringLiteral("<p>%1<br>%2</p>\n")
+    h += QStringLiteral("<p>%1<br/>%2</p>\n")
              .arg(esc(t.generated.arg(handoverTime(d.generated), d.journalPath)),
                   esc(d.since.isValid() ? t.period.arg(handoverTime(d.since)) : t.wholeJournal));
 
@@ -101,7 +104,7 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
                              QStringLiteral("reports")};
     const QString alts[] = {t.readersPerNetwork, t.readersPerFirmware, t.reportsOverTime};
     for (int i = 0; i < 3; ++i)
-        h += QStringLiteral("<p><img src=\"%1\" alt=\"%2\" width=\"%3\" height=\"%4\"></p>\n")
+        h += QStringLiteral("<p><img src=\"%1\" alt=\"%2\" width=\"%3\" height=\"%4\"/></p>\n")
                  .arg(source(names[i], charts[i]), esc(alts[i]))
                  .arg(charts[i].width() * 2 / 3)
                  .arg(charts[i].height() * 2 / 3);
@@ -116,7 +119,7 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
     for (const HandoverReader &r : d.readers) {
         QString name = esc(r.name);
         if (r.drifted)
-            name += QStringLiteral("<br><span class=\"drift\"><font color=\"#b00020\">%1</font>"
+            name += QStringLiteral("<br/><span class=\"drift\"><font color=\"#b00020\">%1</font>"
                                    "</span>")
                         .arg(esc(t.driftedFields.arg(r.driftedFields.join(QStringLiteral(", ")))));
         h += QStringLiteral("<tr><td>%1</td>").arg(name);
@@ -150,7 +153,7 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
                                 "<td>%7</td></tr>\n")
                      .arg(esc(handoverTime(e.time)), esc(e.readerName), esc(e.address), esc(e.kind),
                           esc(QStringLiteral("%1@%2 (%3)").arg(e.user, e.host, e.tool)),
-                          esc(result), fields.join(QStringLiteral("<br>")));
+                          esc(result), fields.join(QStringLiteral("<br/>")));
         }
         h += QStringLiteral("</tbody></table>\n");
     }

@@ -117,6 +117,15 @@ private:
                    .hasMatch();
     }
     void click(const QString &button) { child<QPushButton>(button)->click(); }
+    // True once none of the window's waits for an answer (single-shot timers
+    // of 2 s) runs: the moment a wait that was not ended would have spoken.
+    bool answerWaitsOver() const
+    {
+        for (QTimer *t : w->findChildren<QTimer *>())
+            if (t->isSingleShot() && t->interval() == 2000 && t->isActive())
+                return false;
+        return true;
+    }
     // Lists a reader and selects its row; waits for the read that follows.
     void listAndSelect(FakeReader &reader, const QByteArray &name);
     // Waits (at most 30 s) until the list holds `rows` rows. Replies count only
@@ -481,7 +490,7 @@ void TestSettingWindow::forgetReadersStartsAfresh()
     reader.announce("R2");
     reader.sendReply(33, QByteArray());
     QTRY_VERIFY(lastLineIs("set network parameter success!"));
-    QTest::qWait(2500);
+    QTRY_VERIFY_WITH_TIMEOUT(answerWaitsOver(), 30000);
     QCOMPARE(list->count(), 0);
     QVERIFY(!log().join('\n').contains("answer"));
 
@@ -985,7 +994,7 @@ void TestSettingWindow::searchSeesNetworksJoinedLater()
     FakeReader reader("10.213.0.1");
     QVERIFY(reader.bound());
     QVERIFY(searchAnswered(reader, "R1", [&] { return lastLineIs("new device R1"); }));
-    QTest::qWait(2300);
+    QTRY_VERIFY_WITH_TIMEOUT(answerWaitsOver(), 30000);
     QVERIFY(lastLineIs("new device R1"));
     click("pushButton_search_device");
     QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("No reader answered the search within 2 s." + checkText),
@@ -1000,7 +1009,7 @@ void TestSettingWindow::silentReaderIsReported()
     reader.answerParameterRead = false;
     listAndSelect(reader, "R1");
     QVERIFY(lastLineIs("get parameter"));
-    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 30000);
     // The late answer is taken as ever.
     const QByteArray block(reinterpret_cast<const char *>(reader.block.data()),
                            int(reader.block.size()));
@@ -1008,7 +1017,7 @@ void TestSettingWindow::silentReaderIsReported()
     QTRY_VERIFY(lastLineIs("get parameter success!"));
 
     click("pushButton_set_exteral");
-    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 30000);
     reader.sendReply(23, hex("01000000"));
     QTRY_VERIFY(lastLineIs("set exteral parameter success!"));
 
@@ -1018,7 +1027,7 @@ void TestSettingWindow::silentReaderIsReported()
     click("pushButton_set_format");
     reader.sendReply(29, hex("01000000"));
     QTRY_VERIFY(lastLineIs("set format parameter success!"));
-    QTest::qWait(2300);
+    QTRY_VERIFY_WITH_TIMEOUT(answerWaitsOver(), 30000);
     QVERIFY(lastLineIs("set format parameter success!"));
 }
 

@@ -33,8 +33,8 @@ void journalWrite(Journal *journal, WriteJob *job, const QString &kind,
                              report();
                      });
     QObject::connect(job, &WriteJob::finished, job,
-                     [journal, attempt, report](const WriteOutcome &o) {
-                         if (*attempt && !journal->finishAttempt(*attempt, o))
+                     [journal, job, attempt, report](const WriteOutcome &o) {
+                         if (*attempt && !journal->finishAttempt(*attempt, o, job->readBackBlock()))
                              report();
                      });
 }

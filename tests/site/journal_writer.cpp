@@ -38,8 +38,9 @@ int main(int argc, char **argv)
             return 1;
         }
         o.result = site::WriteOutcome::Result::Verified;
-        o.readBack = o.plan.after;
-        if (!journal.finishAttempt(*id, o)) {
+        o.commands = {site::CommandState::Acknowledged};
+        o.changes.push_back({port, "0", std::to_string(i + 1), true, true, true});
+        if (!journal.finishAttempt(*id, o, &o.plan.after)) {
             std::fprintf(stderr, "%s\n", qPrintable(journal.lastError()));
             return 1;
         }

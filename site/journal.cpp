@@ -402,30 +402,21 @@ std::optional<qint64> Journal::beginAttempt(const QString &kind, const QString &
             return std::nullopt;
         }
     }
-    // The block the write starts from is a read of its own.
-    const auto snapshot = snapshotId(plan.before);
-    if (!snapshot ||
-        !insertRead(readerName, address, *snapshot, QStringLiteral("write"), {}, now)) {
-        rollback();
-        return std::nullopt;
-    }
     if (!commit())
         return std::nullopt;
     return id;
 }
 
-bool Journal::markCommand(qint64 attempt, uint32_t cmdId, bool acknowledged)
+QString Journal::startedAt(qint64 attempt) const
 {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(acknowledged ? QStringLiteral("UPDATE attempt_fields SET sent = 1, acknowledged = 1 "
-                                            "WHERE attempt = ? AND cmd = ?")
-                           : QStringLiteral("UPDATE attempt_fields SET sent = 1 "
-                                            "WHERE attempt = ? AND cmd = ?"));
+    q.prepare(QStringLiteral("SELECT started FROM attempts WHERE id = ?"));
     q.addBindValue(attempt);
-    q.addBindValue(cmdId);
-    if (q.exec())
-        return true;
-    return fail(QStringLiteral("cannot be written"), q.lastError().text());
+    if (!q.exec() || !q.next())
+        return nowText();
+    const QString t = q.value(0).toString();
+    q.finish();
+    return t;
 }
 
 bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome,
@@ -471,6 +462,14 @@ bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome,
             rollback();
             return false;
         }
+    }
+    // The block the write started from is a read of its own (kept with the
+    // outcome, so that the intent before the first command is small).
+    const auto before = snapshotId(outcome.plan.before);
+    if (!before || !insertRead(readerName(outcome), outcome.addressBefore, *before,
+                               QStringLiteral("write"), {}, startedAt(attempt))) {
+        rollback();
+        return false;
     }
     if (readBack) {
         const auto snapshot = snapshotId(*readBack);

@@ -111,8 +111,6 @@ public:
     // or nullopt when it could not be recorded (then nothing may be sent).
     std::optional<qint64> beginAttempt(const QString &kind, const QString &readerName,
                                        quint32 address, const WritePlan &plan);
-    // The fields of set command `cmdId` went out / were acknowledged.
-    bool markCommand(qint64 attempt, uint32_t cmdId, bool acknowledged);
     // The outcome, each change as it settled, and the block read back.
     bool finishAttempt(qint64 attempt, const WriteOutcome &outcome,
                        const proto::ParameterBlock *readBack);
@@ -153,6 +151,7 @@ private:
     bool insertRead(const QString &readerName, quint32 address, qint64 snapshot,
                     const QString &source, const QString &version, const QString &time);
     bool fail(const QString &what, const QString &detail);
+    QString startedAt(qint64 attempt) const;
 
     QString connection_;
     QString path_;

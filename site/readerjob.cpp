@@ -393,7 +393,6 @@ void WriteJob::send(size_t i)
 {
     const PlannedCommand &c = outcome_.plan.commands[i];
     outcome_.commands[i] = CommandState::Unanswered;
-    emit commandSent(c.cmdId);
     // Port 0: the client sends each command to the reader port it goes to.
     client_->request(
         target_.address, 0, c.cmdId,

@@ -145,7 +145,6 @@ public:
 
 signals:
     void planned(const site::WritePlan &plan); // after the block was read
-    void commandSent(quint32 cmdId);           // each set command, as it goes out
     void commandAcknowledged(quint32 cmdId);   // each set command
     void finished(const site::WriteOutcome &outcome);
 

@@ -33,7 +33,7 @@ int main(int argc, char **argv)
         o.plan.commands.push_back({proto::CMD_SET_NETWORK, proto::SEARCH_PORT, {}});
         const auto id =
             journal.beginAttempt(QStringLiteral("set"), o.name, o.addressBefore, o.plan);
-        if (!id || !journal.markCommand(*id, proto::CMD_SET_NETWORK, true)) {
+        if (!id) {
             std::fprintf(stderr, "%s\n", qPrintable(journal.lastError()));
             return 1;
         }

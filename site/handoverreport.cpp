@@ -252,8 +252,11 @@ QImage timeChart(const QString &title, const QVector<QDateTime> &times, const QS
                QString::number(most));
     p.drawText(QRect(0, plot.bottom() - 18, LEFT - 6, 20), Qt::AlignRight | Qt::AlignBottom,
                QStringLiteral("0"));
-    const QString from = handoverTime(QDateTime::fromMSecsSinceEpoch(first, Qt::UTC));
-    const QString to = handoverTime(QDateTime::fromMSecsSinceEpoch(last, Qt::UTC));
+    // Seconds where the run was short enough for them to tell the ends apart.
+    const QString format = span < 3600 * 1000 ? QStringLiteral("yyyy-MM-dd HH:mm:ss'Z'")
+                                              : QStringLiteral("yyyy-MM-dd HH:mm'Z'");
+    const QString from = QDateTime::fromMSecsSinceEpoch(first, Qt::UTC).toString(format);
+    const QString to = QDateTime::fromMSecsSinceEpoch(last, Qt::UTC).toString(format);
     p.drawText(QRect(plot.left(), plot.bottom() + 6, plot.width() / 2, 24),
                Qt::AlignLeft | Qt::AlignTop, from);
     p.drawText(QRect(plot.center().x(), plot.bottom() + 6, plot.width() / 2, 24),

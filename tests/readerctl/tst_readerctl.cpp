@@ -49,7 +49,8 @@ private:
         int code = -1;
         QString out, err;
     };
-    Run run(const QStringList &arguments, int timeoutMs = 60000);
+    Run run(const QStringList &arguments, int timeoutMs = 60000,
+            const QString &program = QStringLiteral(READERCTL_BIN));
     QString path(const QString &name) const { return work.filePath(name); }
     // The block a reader holds as the simulator saved it; empty before its first change.
     QByteArray stateOf(const QString &reader) const;
@@ -92,10 +93,11 @@ void TestReaderctl::init()
     QVERIFY(QDir().mkpath(work.path()));
 }
 
-TestReaderctl::Run TestReaderctl::run(const QStringList &arguments, int timeoutMs)
+TestReaderctl::Run TestReaderctl::run(const QStringList &arguments, int timeoutMs,
+                                      const QString &program)
 {
     QProcess p;
-    p.start(QStringLiteral(READERCTL_BIN), arguments);
+    p.start(program, arguments);
     Run r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -123,11 +125,14 @@ void TestReaderctl::exitStatus_data()
     QTest::addColumn<QString>("message");     // in standard error or output
     QTest::addColumn<QString>("r1PortAfter"); // server_port R1 holds; "" when never written
 
+    // Rows that end without an answer wait little; rows that must be answered
+    // leave room for a loaded machine and the sanitizers.
     const QStringList fast{"--timeout", "200", "--retries", "1"};
+    const QStringList sure{"--timeout", "2000", "--retries", "4"};
     QTest::newRow("unknown command") << "" << QStringList{"frobnicate"} << 2 << "unknown command"
                                      << "";
     QTest::newRow("backup to a new file")
-        << "" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block"} + fast) << 0
+        << "" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block"} + sure) << 0
         << "720 bytes saved"
         << "";
     QTest::newRow("backup onto a file kept")
@@ -135,8 +140,12 @@ void TestReaderctl::exitStatus_data()
         << "exists already: give --force"
         << "";
     QTest::newRow("backup onto a file with --force")
-        << "old" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block", "--force"} + fast) << 0
+        << "old" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block", "--force"} + sure) << 0
         << "720 bytes saved"
+        << "";
+    QTest::newRow("backup onto a full disk: read, not saved")
+        << "full" << (QStringList{"backup", "127.0.0.11", "WORK/full/r1.block"} + sure) << 3
+        << "No space left on device; the block was not saved"
         << "";
     QTest::newRow("backup into a missing folder")
         << "" << (QStringList{"backup", "127.0.0.11", "WORK/none/r1.block"} + fast) << 2
@@ -181,12 +190,16 @@ void TestReaderctl::exitStatus_data()
     QTest::newRow("apply: plan is /dev/zero")
         << "" << (QStringList{"apply", "/dev/zero"} + fast) << 2 << "a device"
         << "";
+    QTest::newRow("apply: plan one byte over 128 MiB")
+        << "plan huge" << (QStringList{"apply", "WORK/plan.csv"} + fast) << 2
+        << "plan.csv is larger than 134217728 bytes"
+        << "";
     QTest::newRow("apply: semicolons")
         << "semicolon plan" << (QStringList{"apply", "WORK/plan.csv"} + fast) << 2
         << "separate the cells with commas"
         << "";
     QTest::newRow("apply: written and verified, report saved")
-        << "plan" << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/r.csv"} + fast) << 0
+        << "plan" << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/r.csv"} + sure) << 0
         << "verified"
         << "8443";
     // A plan whose readers are not one each is refused before anything is sent.
@@ -209,11 +222,11 @@ void TestReaderctl::exitStatus_data()
         << "" << (QStringList{"diff", "WORK/r1.blok", "127.0.0.11"} + fast) << 2 << "No such file"
         << "";
     QTest::newRow("diff: a reader against its backup")
-        << "backup" << (QStringList{"diff", "WORK/r1.block", "127.0.0.11"} + fast) << 0
+        << "backup" << (QStringList{"diff", "WORK/r1.block", "127.0.0.11"} + sure) << 0
         << "no differences"
         << "";
     QTest::newRow("diff: two readers differ")
-        << "" << (QStringList{"diff", "127.0.0.11", "127.0.0.12"} + fast) << 1 << "ip: "
+        << "" << (QStringList{"diff", "127.0.0.11", "127.0.0.12"} + sure) << 1 << "ip: "
         << "";
     QTest::newRow("get: nobody answers")
         << "" << (QStringList{"get", "127.0.0.99"} + fast) << 1 << "127.0.0.99"
@@ -249,13 +262,20 @@ void TestReaderctl::exitStatus()
     if (prepare.contains("plan")) {
         QFile plan(path("plan.csv"));
         QVERIFY(plan.open(QIODevice::WriteOnly));
-        QByteArray text = prepare.contains("semicolon") ? "reader;server_port\n127.0.0.11;8443\n"
-                                                        : "reader,server_port\n127.0.0.11,8443\n";
+        // A row that must send nothing plans a value R1 never holds, so that a
+        // wrongful write would show in what R1 holds.
+        const QByteArray port = r1PortAfter.isEmpty() ? "9443" : r1PortAfter.toLatin1();
+        QByteArray text = prepare.contains("semicolon") ? "reader;server_port\n127.0.0.11;" + port
+                                                        : "reader,server_port\n127.0.0.11," + port;
+        text += '\n';
         if (prepare.contains("missing"))
-            text += "NOSUCH,8443\n";
+            text += "NOSUCH," + port + '\n';
         if (prepare.contains("twice"))
-            text += "R1,8443\n";
+            text += "R1," + port + '\n';
         plan.write(text);
+        // Larger than a plan may be, by one byte: the rest a hole, no disk used.
+        if (prepare.contains("huge"))
+            QVERIFY(plan.resize((qint64(128) << 20) + 1));
     }
     if (prepare.contains("report")) {
         QFile report(path("r.csv"));
@@ -266,9 +286,24 @@ void TestReaderctl::exitStatus()
 
     for (QString &a : arguments)
         a.replace("WORK/", work.path() + "/");
+    // A disk that is full: a small file system of the row's own, filled, in a
+    // mount namespace of readerctl's own.
+    if (prepare == "full") {
+        QVERIFY(QDir().mkpath(path("full")));
+        arguments = QStringList{"-m",
+                                "sh",
+                                "-c",
+                                "mount -t tmpfs -o size=64k tmpfs \"$1\" && "
+                                "{ cat /dev/zero >\"$1/fill\" 2>/dev/null; shift; exec \"$@\"; }",
+                                "sh",
+                                path("full"),
+                                QStringLiteral(READERCTL_BIN)} +
+                    arguments;
+    }
     QElapsedTimer clock;
     clock.start();
-    const Run r = run(arguments);
+    const Run r =
+        prepare == "full" ? run(arguments, 60000, QStringLiteral("unshare")) : run(arguments);
     QVERIFY2(
         r.code == code,
         qPrintable(
@@ -319,20 +354,34 @@ void TestReaderctl::exitStatus()
 
 void TestReaderctl::everyHelpListsTheExitStatus_data()
 {
+    // The commands as the general help lists them from the program's own table,
+    // so that a command added there is checked here too.
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("readerctl") << QStringList{"--help"};
-    for (const char *c : {"discover", "fields", "get", "set", "backup", "restore", "diff", "apply"})
-        QTest::newRow(c) << QStringList{c, "--help"};
+    QTest::addColumn<bool>("writesFiles"); // can end with 3: read, but its file not written
+    QTest::newRow("readerctl") << QStringList{"--help"} << true;
+    const Run general = run({"--help"});
+    const QString commands =
+        general.out.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    const QRegularExpression name(QStringLiteral("^  ([a-z]+) "),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = name.globalMatch(commands); it.hasNext();) {
+        const QString c = it.next().captured(1);
+        QTest::newRow(qPrintable(c))
+            << QStringList{c, "--help"} << QStringList{"backup", "get", "apply"}.contains(c);
+    }
 }
 
 void TestReaderctl::everyHelpListsTheExitStatus()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, writesFiles);
     const Run r = run(arguments);
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(QRegularExpression("Exit status.*:\n  0  .*\n  1  .*\n  2  ",
                                                QRegularExpression::DotMatchesEverythingOption)),
              qPrintable(r.out));
+    if (writesFiles)
+        QVERIFY2(r.out.contains(QRegularExpression("\n  3  .*output file")), qPrintable(r.out));
 }
 
 // Names from readers cannot break a table or reach the terminal as control

@@ -104,6 +104,7 @@ QJsonObject historyJson(const site::HistoryEntry &e)
         {QStringLiteral("kind"), e.kind},
         {QStringLiteral("write"), e.write},
         {QStringLiteral("result"), e.result},
+        {QStringLiteral("changed"), e.write ? QJsonValue(e.changed) : QJsonValue()},
         {QStringLiteral("reason"), e.reason.isEmpty() ? QJsonValue() : QJsonValue(e.reason)},
         {QStringLiteral("warnings"), QJsonArray::fromStringList(e.warnings)},
         {QStringLiteral("user"), e.user},
@@ -283,7 +284,10 @@ int runDrift(const Command &command, const QStringList &arguments)
     const QList<site::ReaderInfo> readers = discover(client, options, &error);
     if (!error.isEmpty())
         return fail(EXIT_USAGE, error);
-    const QVector<site::BlockResult> blocks = readBlocks(client, readers);
+    QStringList conflicts;
+    for (const site::ReaderInfo &r : readers)
+        conflicts << site::identityConflict(readers, r);
+    const QVector<site::BlockResult> blocks = readBlocks(client, readers, conflicts);
     QVector<QString> versions(readers.size());
     forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
         site::readVersion(&client, readers[i].address, [&, i, done](const site::VersionResult &v) {

@@ -105,7 +105,7 @@ void TestSiteInventory::merge()
                               "srv.example",
                               "8080",
                               "ver_client1_1.1",
-                              "2026-12-15 08:00:05",
+                              "12/15/2026 08:00:05",
                               "",
                               "",
                               ""}; // no report heard

@@ -217,6 +217,8 @@ private:
 
     void onApplyClicked();
     void onAssignClicked();
+    // Shows the whole plan; true when the user confirmed it.
+    bool confirmAssignment(const AddressPlan &plan);
     void onBackupClicked();
     void onRestoreClicked();
     void onLoadClicked();

@@ -44,7 +44,8 @@ void printPlan(const site::WriteOutcome &o, bool dryRun)
     const site::WritePlan &plan = o.plan;
     if (dryRun)
         out(QStringLiteral("%1 (%2): %3 change(s)")
-                .arg(o.name.isEmpty() ? QStringLiteral("?") : o.name, ipText(o.addressBefore))
+                .arg(o.name.isEmpty() ? QStringLiteral("?") : tableCell(o.name),
+                     ipText(o.addressBefore))
                 .arg(plan.changes.size()));
     for (const site::FieldChange &c : plan.changes)
         out((dryRun ? QStringLiteral("  ") : QString()) + text(site::changeText(c)));

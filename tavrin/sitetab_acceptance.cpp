@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <climits>
 #include <utility>
 
 namespace
@@ -199,8 +200,10 @@ void SiteAcceptance::showPending()
 {
     const QHash<QHostAddress, Pending> pending = std::exchange(pending_, {});
     for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-        model_->noteReport(it.key(), it->sn, it->card,
-                           QDateTime::fromMSecsSinceEpoch(it->lastMsecs), it->count);
+        if (model_->noteReport(it.key(), it->sn, it->card,
+                               QDateTime::fromMSecsSinceEpoch(it->lastMsecs), it->count,
+                               maxRows_) < 0)
+            notListed_ += it->count;
     if (notReported_->isChecked())
         proxy_->setOnlyNotReported(true);
     showCounts();
@@ -208,7 +211,15 @@ void SiteAcceptance::showPending()
 
 void SiteAcceptance::showCounts()
 {
-    counts_->setText(QCoreApplication::translate("SiteTab", "%1 of %2 readers reported")
-                         .arg(model_->reportedCount())
-                         .arg(model_->readerCount()));
+    QString text = QCoreApplication::translate("SiteTab", "%1 of %2 readers reported")
+                       .arg(model_->reportedCount())
+                       .arg(model_->readerCount());
+    if (notListed_ > 0)
+        text += QStringLiteral("  ") +
+                QCoreApplication::translate("SiteTab",
+                                            "The table holds %1 rows, its most: %n reports from "
+                                            "further senders counted, not listed.",
+                                            nullptr, int(qMin<qint64>(notListed_, INT_MAX)))
+                    .arg(maxRows_);
+    counts_->setText(text);
 }

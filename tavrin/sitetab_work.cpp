@@ -764,6 +764,6 @@ SiteTab::AddressPlan SiteTab::planAssignment(const QString &start, const QString
                         nullptr, plan.rows.size())
                          .arg(SiteInventoryModel::dotted(first))
                          .arg(plan.addresses.size());
-    plan.offHostNetwork = !site::onHostNetwork(first, context.host);
+    plan.offHostNetwork = !site::reachableFromHost(first, plan.netmask, context.host);
     return plan;
 }

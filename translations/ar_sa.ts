@@ -1001,6 +1001,17 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Writing to %n readers…</source>
         <translation>
             <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>

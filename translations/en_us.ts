@@ -1015,6 +1015,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>The table holds %1 rows, its most: %n report from further senders counted, not listed.</numerusform>
+            <numerusform>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Writing to %n readers…</source>
         <translation>
             <numerusform>Writing to %n reader…</numerusform>

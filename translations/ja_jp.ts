@@ -981,6 +981,12 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>表は最多 %1 行です：ほかの送信元からの %n 件の報告は数えるだけで、表示していません。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Writing to %n readers…</source>
         <translation>
             <numerusform>%n 台のリーダーに書き込み中…</numerusform>

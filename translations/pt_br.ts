@@ -985,6 +985,13 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>A tabela comporta no máximo %1 linhas: %n relatório de outros remetentes contado, não listado.</numerusform>
+            <numerusform>A tabela comporta no máximo %1 linhas: %n relatórios de outros remetentes contados, não listados.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Writing to %n readers…</source>
         <translation>
             <numerusform>Gravando em %n leitor…</numerusform>

@@ -981,6 +981,12 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>表格最多容纳 %1 行：另有 %n 条来自其他发送方的报告只计数，未列出。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>Writing to %n readers…</source>
         <translation>
             <numerusform>正在写入 %n 台设备…</numerusform>

@@ -99,7 +99,9 @@ class ReportReceiver : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int DEFAULT_MAX_CONNECTIONS = 1024;
+    // Enough that a thousand idle connections held by someone leave a
+    // site's readers room; each costs a descriptor and a few KiB.
+    static constexpr int DEFAULT_MAX_CONNECTIONS = 8192;
     // Descriptors left to the rest of the process when the connection bound
     // is sized from the descriptor limit.
     static constexpr int RESERVED_DESCRIPTORS = 32;

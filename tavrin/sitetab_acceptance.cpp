@@ -64,6 +64,12 @@ SiteAcceptance::SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTabl
     notReported_->setObjectName(QStringLiteral("checkBox_site_not_reported"));
     counts_ = new QLabel(tab);
     counts_->setObjectName(QStringLiteral("label_site_reported"));
+    // Shown once the table is full; it wraps rather than widen the window.
+    notListedLine_ = new QLabel(tab);
+    notListedLine_->setObjectName(QStringLiteral("label_site_not_listed"));
+    notListedLine_->setWordWrap(true);
+    notListedLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    notListedLine_->hide();
     state_ = new QLabel(tab);
     state_->setObjectName(QStringLiteral("label_site_listening"));
     state_->setTextFormat(Qt::PlainText);
@@ -75,7 +81,9 @@ SiteAcceptance::SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTabl
     row->addWidget(notReported_);
     row->addSpacing(12);
     row->addWidget(counts_);
-    row->addStretch(1);
+    row->addSpacing(12);
+    row->addWidget(notListedLine_, 1);
+    row->addStretch(0);
     row->addWidget(state_);
     layout->insertLayout(position, row);
 
@@ -211,15 +219,15 @@ void SiteAcceptance::showPending()
 
 void SiteAcceptance::showCounts()
 {
-    QString text = QCoreApplication::translate("SiteTab", "%1 of %2 readers reported")
-                       .arg(model_->reportedCount())
-                       .arg(model_->readerCount());
+    counts_->setText(QCoreApplication::translate("SiteTab", "%1 of %2 readers reported")
+                         .arg(model_->reportedCount())
+                         .arg(model_->readerCount()));
+    notListedLine_->setVisible(notListed_ > 0);
     if (notListed_ > 0)
-        text += QStringLiteral("  ") +
-                QCoreApplication::translate("SiteTab",
-                                            "The table holds %1 rows, its most: %n reports from "
-                                            "further senders counted, not listed.",
-                                            nullptr, int(qMin<qint64>(notListed_, INT_MAX)))
-                    .arg(maxRows_);
-    counts_->setText(text);
+        notListedLine_->setText(
+            QCoreApplication::translate("SiteTab",
+                                        "The table holds %1 rows, its most: %n reports from "
+                                        "further senders counted, not listed.",
+                                        nullptr, int(qMin<qint64>(notListed_, INT_MAX)))
+                .arg(maxRows_));
 }

@@ -76,6 +76,7 @@ private:
     QPushButton *stop_ = nullptr;
     QCheckBox *notReported_ = nullptr;
     QLabel *counts_ = nullptr;
+    QLabel *notListedLine_ = nullptr;
     QLabel *state_ = nullptr;
     // What state_ says: listening (kind, port) or a failure (its text).
     QString failure_;

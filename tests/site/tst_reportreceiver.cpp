@@ -248,7 +248,7 @@ void TestReportReceiver::reportSplitAcrossWrites()
 void TestReportReceiver::connectionBound()
 {
     ReportReceiver receiver;
-    QCOMPARE(receiver.maxConnections(), 1024);
+    QCOMPARE(receiver.maxConnections(), ReportReceiver::DEFAULT_MAX_CONNECTIONS);
     receiver.setMaxConnections(64);
     const quint16 port = open(receiver, ReportKind::Tcp);
     QVERIFY(port);

@@ -227,8 +227,11 @@ void TestSiteTabAcceptance::fullTableCountsFurtherSenders()
     QCOMPARE(cell(1, SiteInventoryModel::Reports), QStringLiteral("1"));
     QCOMPARE(tab->acceptance()->reportsNotListed(), qint64(3));
     QCOMPARE(control<QLabel>("label_site_reported")->text(),
-             QStringLiteral("1 of 3 readers reported  The table holds 5 rows, its most: 3 reports "
-                            "from further senders counted, not listed."));
+             QStringLiteral("1 of 3 readers reported"));
+    auto *line = control<QLabel>("label_site_not_listed");
+    QVERIFY(!line->isHidden());
+    QCOMPARE(line->text(), QStringLiteral("The table holds 5 rows, its most: 3 reports from "
+                                          "further senders counted, not listed."));
 }
 
 void TestSiteTabAcceptance::portInUseAndStop()

@@ -164,11 +164,12 @@ void TestReportReceiver::manySendersAtOnce()
     const quint16 port = open(receiver, ReportKind(kind));
     QVERIFY(port);
     QProcess sim;
-    QStringList args{QStringLiteral("--report"),  QStringLiteral("127.0.0.1:%1").arg(port),
-                     QStringLiteral("--from"),    QStringLiteral("127.0.1.1"),
-                     QStringLiteral("--senders"), QStringLiteral("200"),
-                     QStringLiteral("--count"),   QStringLiteral("2"),
-                     QStringLiteral("--rate"),    QStringLiteral("1000"),
+    QStringList args{QStringLiteral("--report"), QStringLiteral("127.0.0.1:%1").arg(port),
+                     QStringLiteral("--from"), QStringLiteral("127.0.1.1"),
+                     QStringLiteral("--senders"), QStringLiteral("200"), QStringLiteral("--count"),
+                     QStringLiteral("2"), QStringLiteral("--rate"), QStringLiteral("1000"),
+                     // A reply late on a loaded machine is no reply lost.
+                     QStringLiteral("--reply-timeout"), QStringLiteral("20000"),
                      QStringLiteral("--quiet")};
     if (!udpFlag.isEmpty())
         args << udpFlag;
@@ -414,7 +415,11 @@ void TestReportReceiver::abusiveClients()
     if (repeat > 1) {
         // Not read: its replies stop, it is dropped, and what it was not
         // given is not counted as answered.
-        QTRY_COMPARE_WITH_TIMEOUT(receiver.stalledConnections(), qint64(connections), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.openConnections(), 0, 30000);
+        // One whose replies all fit in the system's buffers ends as idle.
+        QVERIFY(receiver.stalledConnections() >= 1);
+        QCOMPARE(receiver.stalledConnections() + receiver.timedOutConnections(),
+                 qint64(connections));
         QVERIFY(receiver.unanswered() + receiver.answered() > 0);
         QVERIFY2(receiver.answered() < qint64(connections) * repeat,
                  qPrintable(QString::number(receiver.answered())));

@@ -17,10 +17,10 @@ description:
     change); a different one is replaced whole, never left half written.
   - Characters of a reader's name other than letters, digits, C(.), C(_) and C(-) become C(_) in
     the file name, so a name can never point outside I(dest). A name that had to be changed so
-    gets the first 8 hexadecimal digits of its SHA-256 after it (C(A_B-3f2c9a1d_ADDRESS.block)
+    gets the first 8 hexadecimal digits of its SHA-256 after it (C(A_B-fea4c5ce_ADDRESS.block)
     for C(A B)), so that readers whose names differ only in such characters never share a file.
-  - The files are readable by their owner only (C(0600)) unless I(mode) says otherwise: a block
-    holds the readers' cloud texts.
+  - The files are readable by their owner only (C(0600)) unless I(mode) says otherwise, since a
+    block holds the readers' cloud texts.
   - In check mode the blocks are read and compared, and no file is written.
 version_added: 1.6.4
 author:

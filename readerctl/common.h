@@ -4,7 +4,9 @@
 #pragma once
 
 #include "site/client.h"
+#include "site/journal.h"
 #include "site/readerdiscovery.h"
+#include "site/readerjob.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -13,6 +15,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace readerctl
@@ -77,6 +80,8 @@ public:
     // The options that reach readers: --timeout (reply time-out), --retries,
     // --scan and --search-time (for names).
     void addReaderOptions();
+    // --no-journal: the work is not recorded in the journal.
+    void addJournalOption();
     std::optional<int> parse(const QStringList &arguments, int minPositional, int maxPositional);
 
     QCommandLineParser &parser() { return parser_; }
@@ -114,6 +119,11 @@ private:
     QEventLoop loop_;
 };
 
+// The journal opened for this command, before anything is sent: nullopt to
+// go on (with `journal` open unless --no-journal), or EXIT_USAGE with the
+// reason printed when it cannot be opened or written.
+std::optional<int> openJournal(site::Journal &journal, const Arguments &args);
+
 // An opened client, or the exit code to stop with.
 std::optional<int> openClient(site::Client &client, const site::ClientOptions &options);
 
@@ -133,5 +143,13 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
 // Discovery with the given options, waiting until it is done.
 QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
                                  QString *error);
+
+// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
+// and returns once each has called its `done`.
+void forEachReader(int count, int atOnce,
+                   const std::function<void(int, const std::function<void()> &)> &ask);
+
+// Reads the blocks of many readers, a few at a time, in the readers' order.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers);
 
 } // namespace readerctl

@@ -68,30 +68,6 @@ std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Argu
     return readReaderBlock(client, reader->address, exitCode);
 }
 
-// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
-// and returns once each has called its `done`.
-void forEachReader(int count, int atOnce,
-                   const std::function<void(int, const std::function<void()> &)> &ask)
-{
-    int next = 0, running = 0;
-    Wait wait;
-    std::function<void()> startMore = [&] {
-        while (running < atOnce && next < count) {
-            const int i = next++;
-            ++running;
-            ask(i, [&] {
-                --running;
-                startMore();
-            });
-        }
-        if (running == 0)
-            wait.done();
-    };
-    startMore();
-    if (running > 0)
-        wait.run();
-}
-
 // Asks each reader for its version, a few at a time; a reader that does not
 // answer shows why in place of a version.
 // One reader of discover's list, as its outputs show it.
@@ -131,19 +107,6 @@ bool looksLikeFile(const QString &what)
     if (proto::ipv4FromText(what.toStdString()))
         return false;
     return what.contains(QLatin1Char('/')) || what.contains(QLatin1Char('.'));
-}
-
-// Reads the blocks of many readers, a few at a time, in the readers' order.
-QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers)
-{
-    QVector<site::BlockResult> results(readers.size());
-    forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
-        site::readBlock(&client, readers[i].address, [&, i, done](const site::BlockResult &r) {
-            results[i] = r;
-            done();
-        });
-    });
-    return results;
 }
 
 void printDiscoveredJson(site::Client &client, const QList<site::ReaderInfo> &readers,
@@ -411,12 +374,16 @@ int runBackup(const Command &command, const QStringList &arguments)
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document: reader, name, address, "
                                                "file, bytes.")));
+    args.addJournalOption();
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
     const QString file = args.positional().at(1);
     const bool force = args.isSet(QStringLiteral("force"));
     if (auto stop = checkOutput(file, force))
+        return *stop;
+    site::Journal journal;
+    if (auto stop = openJournal(journal, args))
         return *stop;
     site::Client client;
     if (auto stop = openClient(client, args.clientOptions))
@@ -442,6 +409,9 @@ int runBackup(const Command &command, const QStringList &arguments)
                                         : QStringLiteral(": check that the reader is on and "
                                                          "reachable")));
     const std::optional<proto::ParameterBlock> block = backup.block;
+    if (journal.isOpen() && !journal.recordRead(site::nameText(backup.nameField), reader.address,
+                                                backup.block, QStringLiteral("backup")))
+        err(QStringLiteral("warning: %1").arg(journal.lastError()));
     if (auto stop = saveBlock(file, *block, force))
         return *stop;
     // Whose block it is: the name the reader confirmed, also when it was

@@ -54,6 +54,8 @@ void Batch::launchMore()
             if (running_ == 0 && (cancelled_ || next_ >= items_.size()))
                 emit finished();
         });
+        if (hook_)
+            hook_(index, job);
         emit itemStarted(index);
         job->start();
     }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace site
 {
 
@@ -28,6 +30,9 @@ public:
     void start(const QVector<BatchItem> &items, int jobs);
     // Starts no further items; those running finish.
     void cancel();
+    // Called with each job as it is made, before it starts (the journal hooks
+    // in here).
+    void setJobHook(std::function<void(int index, WriteJob *job)> hook) { hook_ = std::move(hook); }
 
     int total() const { return items_.size(); }
     int done() const { return done_; }
@@ -54,6 +59,7 @@ private:
     int failed_ = 0;
     bool cancelled_ = false;
     QElapsedTimer clock_;
+    std::function<void(int, WriteJob *)> hook_;
 };
 
 } // namespace site

@@ -346,6 +346,13 @@ void WriteJob::plan()
         finish(WriteOutcome::Result::Planned);
         return;
     }
+    if (beforeSending_ && !outcome_.plan.commands.empty()) {
+        const QString stop = beforeSending_(outcome_);
+        if (!stop.isEmpty()) {
+            finish(WriteOutcome::Result::Refused, stop + QStringLiteral("; nothing was sent"));
+            return;
+        }
+    }
     if (outcome_.addressAfter != target_.address) {
         checkNewAddressFree();
         return;
@@ -410,6 +417,7 @@ void WriteJob::sendNext(size_t i)
 void WriteJob::send(size_t i)
 {
     const PlannedCommand &c = outcome_.plan.commands[i];
+    emit commandSent(c.cmdId);
     // Port 0: the client sends each command to the reader port it goes to.
     client_->request(target_.address, 0, c.cmdId,
                      QByteArray(reinterpret_cast<const char *>(c.data.data()), int(c.data.size())),
@@ -451,6 +459,7 @@ void WriteJob::onReadBack(const BlockResult &r)
                QStringLiteral("written, but the read-back failed: %1").arg(r.error));
         return;
     }
+    outcome_.readBack = r.block;
     outcome_.verification = verifyWrite(outcome_.plan, r.block);
     if (outcome_.verification.verified) {
         finish(WriteOutcome::Result::Verified);

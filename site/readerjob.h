@@ -123,6 +123,8 @@ struct WriteOutcome {
     Verification verification;
     quint32 addressBefore = 0;
     quint32 addressAfter = 0;
+    // The block read back after the write, when one was.
+    std::optional<proto::ParameterBlock> readBack;
 
     bool success() const
     {
@@ -142,9 +144,17 @@ public:
     // Starts on the event loop; finished() comes exactly once.
     void start();
     const WriteOutcome &outcome() const { return outcome_; }
+    // Asked once the plan is made, before anything is sent (not for a dry run
+    // or a plan with nothing to send): a non-empty answer stops the job with
+    // that reason (Refused, nothing sent). The journal records its intent here.
+    void setBeforeSending(std::function<QString(const WriteOutcome &)> gate)
+    {
+        beforeSending_ = std::move(gate);
+    }
 
 signals:
     void planned(const site::WritePlan &plan); // after the block was read
+    void commandSent(quint32 cmdId);           // each set command, as it goes out
     void commandAcknowledged(quint32 cmdId);   // each set command
     void finished(const site::WriteOutcome &outcome);
 
@@ -169,6 +179,7 @@ private:
     qint64 readAt_ = 0;         // monotonic ms of the last block read
     WriteOutcome outcome_;
     bool done_ = false;
+    std::function<QString(const WriteOutcome &)> beforeSending_;
 };
 
 } // namespace site

@@ -1,5 +1,7 @@
 #!/usr/bin/python
 # -*- coding: utf-8 -*-
+# Copyright: 2017-2026 Orvanta
+# License: proprietary, the collection's own (see LICENSE at its root)
 from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
@@ -24,7 +26,7 @@ description:
   - In check mode the blocks are read and compared, and no file is written.
 version_added: 1.6.4
 author:
-  - reader-tools developers
+  - reader-tools developers (@readertools)
 extends_documentation_fragment:
   - readertools.site.readerctl
 options:
@@ -46,8 +48,10 @@ options:
     default: '0600'
 attributes:
   check_mode:
+    description: Reads every reader and reports which backup files would change; writes no file.
     support: full
   diff_mode:
+    description: Returns no diff.
     support: none
 '''
 

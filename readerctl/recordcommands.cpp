@@ -208,7 +208,7 @@ int runJournal(const Command &command, const QStringList &arguments)
                                                  : QStringLiteral(" for %1").arg(filter.reader),
                          journal.path()));
     }
-    return EXIT_OK;
+    return entries.isEmpty() && !filter.reader.isEmpty() ? EXIT_READER : EXIT_OK;
 }
 
 namespace
@@ -419,6 +419,12 @@ int runReport(const Command &command, const QStringList &arguments)
             .arg(data.failed)
             .arg(data.drifted)
             .arg(data.journal.size()));
+    if (data.readers.isEmpty()) {
+        err(QStringLiteral("the journal %1 knows no reader yet: readerctl drift records every "
+                           "reader that answers")
+                .arg(journal.path()));
+        return EXIT_READER;
+    }
     return EXIT_OK;
 }
 

@@ -512,6 +512,10 @@
         <translation></translation>
     </message>
     <message>
+        <source>%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the other a new address, then plug the first back in.</source>
+        <translation></translation>
+    </message>
+    <message>
         <source>%1 get parameter</source>
         <translation></translation>
     </message>
@@ -1067,6 +1071,10 @@
     </message>
     <message>
         <source>refused</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>partial</source>
         <translation></translation>
     </message>
     <message>

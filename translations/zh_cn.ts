@@ -512,6 +512,10 @@
         <translation>%1 请选择设备!</translation>
     </message>
     <message>
+        <source>%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the other a new address, then plug the first back in.</source>
+        <translation>%1 两台设备使用同一地址：%2。未发送任何内容；请拔下其中一台，给另一台设置新地址，然后再插回第一台。</translation>
+    </message>
+    <message>
         <source>%1 get parameter</source>
         <translation>%1 获取参数</translation>
     </message>
@@ -1061,6 +1065,10 @@
     <message>
         <source>refused</source>
         <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>部分写入</translation>
     </message>
     <message>
         <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>

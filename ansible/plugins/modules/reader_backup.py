@@ -17,7 +17,12 @@ description:
     change); a different one is replaced whole, never left half written.
   - Characters of a reader's name other than letters, digits, C(.), C(_) and C(-) become C(_) in
     the file name, so a name can never point outside I(dest).
-  - In check mode the blocks are read and compared, and no file is written.
+  - In check mode the blocks are read and compared, and no file is written: the readers whose
+    file would be written or replaced are listed in C(would_save), C(saved) is empty and the
+    task reports no change.
+  - Readers that cannot be told apart from another (two readers at one address, or one name
+    used twice) are not saved: the task fails naming them, for no block may be saved under a
+    name that is not its reader's.
 version_added: 1.6.4
 author:
   - reader-tools developers
@@ -66,6 +71,11 @@ saved:
       address: 192.0.2.11
       file: /var/backups/readers/GATE-1_192.0.2.11.block
       changed: true
+would_save:
+  description: In check mode, the readers whose file would be written, as in I(saved).
+  returned: always
+  type: list
+  elements: dict
 failed_readers:
   description: The readers that could not be saved, each with C(reader) and C(error).
   returned: always
@@ -80,7 +90,7 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.readertools.site.plugins.module_utils.readerctl import (
-    argument_spec, discover, reader_options, run)
+    argument_spec, discover, reader_options, run, shared_addresses)
 
 
 def file_name(reader):
@@ -124,8 +134,13 @@ def main():
         os.makedirs(p['dest'])
     work = tempfile.mkdtemp(dir=module.tmpdir)
     saved = []
+    would_save = []
     changed = False
     for reader in chosen:
+        if reader.get('conflict'):
+            failed.append(dict(reader='%s (%s)' % (reader['name'], reader['address']),
+                               error='%s; not saved' % reader['conflict']))
+            continue
         # Read into a fresh file first: the one in dest changes only when the
         # reader's block did, and then in one step.
         fresh = os.path.join(work, file_name(reader))
@@ -137,13 +152,18 @@ def main():
             continue
         target = os.path.join(p['dest'], file_name(reader))
         differs = not same_content(fresh, target)
-        if differs and not module.check_mode:
+        entry = dict(name=reader['name'], address=reader['address'], file=target,
+                     changed=differs)
+        if module.check_mode:
+            if differs:
+                would_save.append(entry)
+            continue
+        if differs:
             module.atomic_move(fresh, target)
         changed = changed or differs
-        saved.append(dict(name=reader['name'], address=reader['address'], file=target,
-                          changed=differs))
+        saved.append(entry)
     shutil.rmtree(work, ignore_errors=True)
-    result = dict(changed=changed, saved=saved, failed_readers=failed)
+    result = dict(changed=changed, saved=saved, would_save=would_save, failed_readers=failed)
     if failed:
         module.fail_json(msg='%d reader(s) not saved: %s' % (
             len(failed), '; '.join('%s: %s' % (f['reader'], f['error']) for f in failed)),

@@ -1,32 +1,25 @@
 // Shared by the benchmarks: the process's resident memory, and the start-up
-// race of a program against an empty QWidget program.
+// race of a program against its floor and an empty QWidget program.
 //
 // The race runs this benchmark's own program again as a child: with
-// "--child empty" it must show an empty QWidget, with "--child label" a
-// QWidget holding one label (`showLabelWindow`), with "--child <name>" the
-// program under test, and each must print "shown <resident kB>" once its first
-// window is painted whole, every control in it included, and end: every child
-// installs the same `WholeFirstPaint` watch, so that all stop their clocks at
-// the same point. The kinds alternate in one run, after one warm-up run each;
-// the medians are printed.
-//
-// The label window is the second reference: the empty window draws no text,
-// so it never loads a font. The first text a Qt program draws reads the
-// system's font list and matches a font (fontconfig), whatever the window;
-// with many fonts installed that alone is a large share of an empty window's
-// start-up.
+// "--child empty" it must show an empty QWidget, with "--child floor" the
+// tool's floor (a plain Qt program that shows the same form as the tool, with
+// none of the tool's logic), with "--child <name>" the program under test, and
+// each must print "shown <resident kB>" once its first window is painted whole,
+// every control in it included, and end: every child installs the same
+// `WholeFirstPaint` watch, so that all stop their clocks at the same point.
+// The kinds alternate in one run, after one warm-up run each; the medians are
+// printed, and the ratio of each pair run side by side.
 #pragma once
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QProcess>
 #include <QSet>
 #include <QString>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -54,17 +47,6 @@ inline void offscreenWithoutDisplay()
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// The label reference: an otherwise empty window with one line of text in the
-// application's font. Call with the application object made; returns the window.
-inline QWidget *showLabelWindow()
-{
-    auto *w = new QWidget;
-    auto *layout = new QVBoxLayout(w);
-    layout->addWidget(new QLabel(QStringLiteral("Search readers on every network")));
-    w->show();
-    return w;
 }
 
 // The child's end of the race. Installed on the application, it waits for the
@@ -145,15 +127,15 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Races the child `name` against the empty and the label windows `runs`
-// times and prints the figures; 1 when a child showed nothing. Needs the
-// application object.
-inline int compare(const char *name, int runs)
+// Races the child `name` against its floor and the empty window `runs` times
+// and prints the figures; 1 when a child showed nothing. `floor` says what the
+// floor draws. Needs the application object.
+inline int compare(const char *name, const char *floor, int runs)
 {
-    const QString kinds[3] = {QStringLiteral("empty"), QStringLiteral("label"),
+    const QString kinds[3] = {QStringLiteral("empty"), QStringLiteral("floor"),
                               QString::fromLatin1(name)};
-    const char *const labels[3] = {"empty QWidget", "one label", name};
-    std::vector<double> ms[3], ratios[2];
+    const char *const labels[3] = {"empty QWidget", "its floor", name};
+    std::vector<double> ms[3], toFloor, toEmpty;
     long rss[3] = {0, 0, 0};
     for (const QString &kind : kinds)
         runChild(kind); // warm the file cache
@@ -168,27 +150,29 @@ inline int compare(const char *name, int runs)
             ms[k].push_back(s[k].ms);
             rss[k] = s[k].rssKb;
         }
-        ratios[0].push_back(s[2].ms / s[0].ms);
-        ratios[1].push_back(s[2].ms / s[1].ms);
+        toEmpty.push_back(s[2].ms / s[0].ms);
+        toFloor.push_back(s[2].ms / s[1].ms);
     }
     double med[3];
-    std::printf("start-up to the first window painted whole, median of %d runs each:\n", runs);
+    std::printf("start-up to the first window painted whole, median of %d runs each "
+                "(floor: %s):\n",
+                runs, floor);
     for (int k = 0; k < 3; ++k) {
         med[k] = median(ms[k]);
         std::printf("  %-15s%7.1f ms   resident %6ld kB\n", labels[k], med[k], rss[k]);
     }
-    std::printf("  ratio %s / empty: time %.2f, resident memory %.2f\n", name, med[2] / med[0],
+    std::sort(toFloor.begin(), toFloor.end());
+    std::sort(toEmpty.begin(), toEmpty.end());
+    std::printf("  ratio %s / its floor: time %.2f (pairs side by side: min %.2f, median %.2f, "
+                "max %.2f), resident memory %.2f\n",
+                name, med[2] / med[1], toFloor.front(), toFloor[toFloor.size() / 2], toFloor.back(),
+                double(rss[2]) / double(rss[1]));
+    std::printf("  ratio %s / empty: time %.2f (pairs: min %.2f, median %.2f, max %.2f), "
+                "resident memory %.2f\n",
+                name, med[2] / med[0], toEmpty.front(), toEmpty[toEmpty.size() / 2], toEmpty.back(),
                 double(rss[2]) / double(rss[0]));
-    for (auto &r : ratios)
-        std::sort(r.begin(), r.end());
-    std::printf("  time ratio of each pair run side by side: min %.2f, median %.2f, max %.2f\n",
-                ratios[0].front(), ratios[0][ratios[0].size() / 2], ratios[0].back());
-    std::printf("  one label / empty: time %.2f, resident memory %.2f (the cost of drawing any "
-                "text)\n",
-                med[1] / med[0], double(rss[1]) / double(rss[0]));
-    std::printf("  ratio %s / one label: time %.2f (pairs: min %.2f, median %.2f, max %.2f)\n",
-                name, med[2] / med[1], ratios[1].front(), ratios[1][ratios[1].size() / 2],
-                ratios[1].back());
+    std::printf("  floor / empty: time %.2f, resident memory %.2f\n", med[1] / med[0],
+                double(rss[1]) / double(rss[0]));
     return 0;
 }
 

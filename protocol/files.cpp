@@ -173,7 +173,8 @@ FileResult readFileBounded(const std::string &path, size_t limit, std::vector<ui
     // Without O_NONBLOCK, opening a pipe waits for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return failure(errno == ENOENT ? FileStatus::Missing : FileStatus::Failed,
+        return failure(errno == ENOENT || errno == ENOTDIR ? FileStatus::Missing
+                                                           : FileStatus::Failed,
                        systemError(path, errno));
     struct stat st {
     };

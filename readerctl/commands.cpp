@@ -19,6 +19,9 @@ int runRestore(const Command &command, const QStringList &arguments);
 int runDiff(const Command &command, const QStringList &arguments);
 int runApply(const Command &command, const QStringList &arguments);
 int runListen(const Command &command, const QStringList &arguments);
+int runJournal(const Command &command, const QStringList &arguments);
+int runDrift(const Command &command, const QStringList &arguments);
+int runReport(const Command &command, const QStringList &arguments);
 
 namespace
 {
@@ -207,6 +210,67 @@ Examples:
   readerctl listen --http 8080 --expect site.csv --until-all --duration 3600
   readerctl listen --udp 9000 --expect-discovered --json > reports.jsonl)",
      nullptr, runListen},
+    {"journal", "[READER] [--since TIME] [--json|--csv]",
+     "what these tools did to readers, and what they\nfound changed",
+     R"(Prints the journal: every write attempt of readerctl and tavrin (time in UTC,
+the tool and its version, the user and host, the reader's name and address,
+each field before → after with whether it was sent, acknowledged and
+verified, the result and its warnings), and every block read by backup or
+drift, with the fields that had changed since the reader's last known state.
+READER (a name or an address) limits it to one reader; --since to a period.
+
+The journal is one SQLite file, $XDG_DATA_HOME/reader-tools/journal.sqlite
+(~/.local/share/reader-tools/ when XDG_DATA_HOME is not set), shared by every
+readerctl and tavrin of the user. set, restore, apply and backup record in it
+before anything is sent; when it cannot be opened or written they stop with
+exit status 2 and send nothing, unless --no-journal is given.
+
+Examples:
+  readerctl journal
+  readerctl journal DOOR-B15 --since 30d
+  readerctl journal --since 2026-12-01 --csv > december.csv)",
+     R"(Exit status:
+  0  the journal was read (also when it holds nothing)
+  2  bad usage, or the journal cannot be opened)",
+     runJournal},
+    {"drift", "[--scan CIDR]... [--search-time MS] [--json]",
+     "readers changed since these tools last verified\nor read them",
+     R"(Finds every reader (a search on the local networks, the limited broadcast and
+the --scan ranges), reads its block and compares it with its last known state
+in the journal: the last block these tools verified after a write or read
+(backup, drift). Lists each reader whose fields changed (field: known → now),
+readers never recorded before (new), and recorded readers in the networks
+searched that do not answer (missing). The blocks read are recorded, so the
+next drift compares with them; the journal keeps what changed.
+
+Examples:
+  readerctl drift
+  readerctl drift --scan 10.20.0.0/24 --json)",
+     R"(Exit status:
+  0  no reader changed, none is new or missing
+  1  drift: a reader changed, is new or missing, or could not be read
+  2  bad usage, or the journal cannot be opened)",
+     runDrift},
+    {"report", "--out FILE.html|FILE.pdf [--since TIME] [--force]",
+     "the handover report of the site, from the journal",
+     R"(Writes the handover report from the journal: a summary (readers, networks,
+firmware versions, how many were verified, failed or drifted), one row per
+reader (name, address, DHCP, output, server, firmware, the last verified
+write with who and when, first and last acceptance report), pictures of the
+readers per network and firmware version and of the reports over time during
+acceptance, and the journal of the period (--since; else all of it).
+FILE.html stands alone, its pictures inside; FILE.pdf is printed A4. The
+readers are not asked: run "readerctl drift" first for their state now.
+A FILE that exists is kept unless --force is given.
+
+Examples:
+  readerctl drift && readerctl report --out handover.pdf --since 30d
+  readerctl report --out site.html)",
+     R"(Exit status:
+  0  the report was written
+  2  bad usage, or the journal cannot be opened
+  3  the report could not be written)",
+     runReport},
 };
 
 const char *const GENERAL_HELP = R"(Usage: readerctl COMMAND [ARGUMENTS] [OPTIONS]

@@ -1,5 +1,7 @@
 #include "readerctl/common.h"
 
+#include "site/readertext.h"
+
 #include "readerctl/commands.h"
 
 #include "protocol/conversions.h"
@@ -13,29 +15,12 @@ namespace readerctl
 namespace
 {
 
-bool bidiControl(uint u)
-{
-    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-}
-
 // Names and texts come from readers: a control character in them is shown
 // escaped, so that it cannot move the cursor, recolour the terminal or turn
 // the line around. Line breaks and tabs are kept where `keepLines` is set.
 QString escaped(const QString &text, bool keepLines)
 {
-    QString out;
-    const QVector<uint> points = text.toUcs4();
-    for (const uint u : points) {
-        if (keepLines && (u == '\n' || u == '\t'))
-            out += QChar(u);
-        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-        else if (bidiControl(u))
-            out += QStringLiteral("\\u{%1}").arg(u, 4, 16, QLatin1Char('0'));
-        else
-            out += QString::fromUcs4(&u, 1);
-    }
-    return out;
+    return site::escapeControls(text, keepLines);
 }
 
 QByteArray terminalSafe(const QString &text)
@@ -174,6 +159,26 @@ void Arguments::addReaderOptions()
     add(QCommandLineOption(QStringLiteral("search-time"),
                            QStringLiteral("How long a search for a name collects replies."),
                            QStringLiteral("MS"), QStringLiteral("1000")));
+}
+
+void Arguments::addJournalOption()
+{
+    add(QCommandLineOption(
+        QStringLiteral("no-journal"),
+        QStringLiteral("Do not record this in the journal (%1).").arg(site::defaultJournalPath())));
+}
+
+std::optional<int> openJournal(site::Journal &journal, const Arguments &args)
+{
+    if (args.isSet(QStringLiteral("no-journal")))
+        return std::nullopt;
+    if (journal.open(site::defaultJournalPath(),
+                     site::currentIdentity(QStringLiteral("readerctl"),
+                                           QStringLiteral(READERTOOLS_VERSION))))
+        return std::nullopt;
+    return fail(EXIT_USAGE, journal.lastError() +
+                                QStringLiteral("; nothing was sent (--no-journal works without "
+                                               "it)"));
 }
 
 bool numberOption(const QString &text, int min, int max, int &out, const QString &option,
@@ -348,6 +353,49 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     r.nameField = hit->nameField;
     r.name = hit->name;
     return checkedAlone(client, r, exitCode);
+}
+
+// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
+// and returns once each has called its `done`.
+void forEachReader(int count, int atOnce,
+                   const std::function<void(int, const std::function<void()> &)> &ask)
+{
+    int next = 0, running = 0;
+    Wait wait;
+    std::function<void()> startMore = [&] {
+        while (running < atOnce && next < count) {
+            const int i = next++;
+            ++running;
+            ask(i, [&] {
+                --running;
+                startMore();
+            });
+        }
+        if (running == 0)
+            wait.done();
+    };
+    startMore();
+    if (running > 0)
+        wait.run();
+}
+
+// Reads the blocks of many readers, a few at a time, in the readers' order.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
+                                      const QStringList &conflicts)
+{
+    QVector<site::BlockResult> results(readers.size());
+    forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
+        if (!conflicts.value(i).isEmpty()) {
+            results[i].error = conflicts[i] + QStringLiteral("; not read");
+            done();
+            return;
+        }
+        site::readBlock(&client, readers[i].address, [&, i, done](const site::BlockResult &r) {
+            results[i] = r;
+            done();
+        });
+    });
+    return results;
 }
 
 } // namespace readerctl

@@ -5,7 +5,9 @@
 
 #include "site/addressholders.h"
 #include "site/client.h"
+#include "site/journal.h"
 #include "site/readerdiscovery.h"
+#include "site/readerjob.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -15,6 +17,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace readerctl
@@ -74,6 +77,8 @@ public:
     // The options that reach readers: --timeout (reply time-out), --retries,
     // --scan and --search-time (for names).
     void addReaderOptions();
+    // --no-journal: the work is not recorded in the journal.
+    void addJournalOption();
     std::optional<int> parse(const QStringList &arguments, int minPositional, int maxPositional);
 
     QCommandLineParser &parser() { return parser_; }
@@ -111,6 +116,11 @@ private:
     QEventLoop loop_;
 };
 
+// The journal opened for this command, before anything is sent: nullopt to
+// go on (with `journal` open unless --no-journal), or EXIT_USAGE with the
+// reason printed when it cannot be opened or written.
+std::optional<int> openJournal(site::Journal &journal, const Arguments &args);
+
 // An opened client, or the exit code to stop with.
 std::optional<int> openClient(site::Client &client, const site::ClientOptions &options);
 
@@ -139,5 +149,16 @@ QHash<quint32, site::AddressHolders> checkHolders(site::Client &client,
 // Discovery with the given options, waiting until it is done.
 QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
                                  QString *error);
+
+// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
+// and returns once each has called its `done`.
+void forEachReader(int count, int atOnce,
+                   const std::function<void(int, const std::function<void()> &)> &ask);
+
+// Reads the blocks of many readers, a few at a time, in the readers' order;
+// a reader with a conflict (one text per reader, empty for none: it cannot
+// be told apart from another) is not read.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
+                                      const QStringList &conflicts = {});
 
 } // namespace readerctl

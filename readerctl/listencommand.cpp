@@ -77,13 +77,32 @@ void printReport(const site::ReportEvent &e, const QString &reader, bool json)
 // Answers and prints reports until every expected reader reported (with
 // `untilAll`), `duration` seconds passed (when above 0), or Ctrl-C or SIGTERM.
 void waitForReports(site::ReportReceiver &receiver, site::ExpectedReaders &expected, bool json,
-                    bool untilAll, int duration)
+                    bool untilAll, int duration, site::Journal &journal, qint64 run)
 {
     QEventLoop loop;
+    bool journalFailed = false;
+    QHash<QString, QString> namesByAddress;
+    if (run)
+        for (const site::SnapshotRecord &s : journal.lastStates())
+            namesByAddress.insert(s.address, s.readerName);
     QObject::connect(
         &receiver, &site::ReportReceiver::reportReceived, &loop, [&](const site::ReportEvent &e) {
             const int who = expected.note(e);
             printReport(e, who >= 0 ? expected.readers().at(who).label : QString(), json);
+            if (run && !journalFailed) {
+                // The reader it belongs to by name, else the one the journal
+                // knows at the sender's address, else the name it reports as.
+                QString name = who >= 0 ? expected.readers().at(who).name : QString();
+                if (name.isEmpty())
+                    name = namesByAddress.value(e.address.toString(), e.sn());
+                if (!journal.recordReport(run,
+                                          {run, QDateTime::fromMSecsSinceEpoch(e.msecs, Qt::UTC),
+                                           name, e.address.toString(), e.sn(), e.card()})) {
+                    journalFailed = true;
+                    err(QStringLiteral("warning: %1; the reports that follow are not recorded")
+                            .arg(journal.lastError()));
+                }
+            }
             if (untilAll && expected.allReported())
                 loop.quit();
         });
@@ -187,6 +206,7 @@ int runListen(const Command &command, const QStringList &arguments)
                                 QStringLiteral("S")));
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("One JSON object a line, the summary last.")));
+    args.addJournalOption();
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 0, 0))
         return *stop;
@@ -230,6 +250,9 @@ int runListen(const Command &command, const QStringList &arguments)
             return *stop;
     }
 
+    site::Journal journal;
+    if (auto stop = openJournal(journal, args))
+        return *stop;
     // The port is taken before any search, so that a port in use stops the
     // run before anything is sent.
     site::ReportReceiver receiver;
@@ -279,7 +302,16 @@ int runListen(const Command &command, const QStringList &arguments)
             .arg(expected.size() ? QStringLiteral(" for %1 expected reader(s)").arg(expected.size())
                                  : QString()));
 
-    waitForReports(receiver, expected, json, untilAll, duration);
+    qint64 run = 0;
+    if (journal.isOpen()) {
+        const auto id = journal.beginAcceptance(site::reportKindName(*kind), port);
+        if (!id)
+            return fail(EXIT_USAGE, journal.lastError());
+        run = *id;
+    }
+    waitForReports(receiver, expected, json, untilAll, duration, journal, run);
+    if (run)
+        journal.finishAcceptance(run);
     return printSummary(receiver, expected, json);
 }
 } // namespace readerctl

@@ -6,12 +6,24 @@
 #include "readerctl/jsonreport.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 using namespace readerctl;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The handover report paints its charts and prints its PDF: that takes a
+    // graphical application, on a platform that needs no screen.
+    std::unique_ptr<QCoreApplication> application;
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("readerctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(READERTOOLS_VERSION));
 

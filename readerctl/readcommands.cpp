@@ -70,30 +70,6 @@ std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Argu
     return readReaderBlock(client, *reader, exitCode);
 }
 
-// Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
-// and returns once each has called its `done`.
-void forEachReader(int count, int atOnce,
-                   const std::function<void(int, const std::function<void()> &)> &ask)
-{
-    int next = 0, running = 0;
-    Wait wait;
-    std::function<void()> startMore = [&] {
-        while (running < atOnce && next < count) {
-            const int i = next++;
-            ++running;
-            ask(i, [&] {
-                --running;
-                startMore();
-            });
-        }
-        if (running == 0)
-            wait.done();
-    };
-    startMore();
-    if (running > 0)
-        wait.run();
-}
-
 // Asks each reader for its version, a few at a time; a reader that does not
 // answer shows why in place of a version.
 // One reader of discover's list, as its outputs show it.
@@ -151,29 +127,6 @@ QString conflictOf(const QList<site::ReaderInfo> &readers, const site::ReaderInf
 {
     const QString c = site::identityConflict(readers, reader);
     return c.isEmpty() ? holders.value(reader.address).conflict() : c;
-}
-
-// Reads the blocks of many readers, a few at a time, in the readers' order;
-// those that cannot be told apart from another are not read.
-QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
-                                      const QStringList &conflicts)
-{
-    QVector<site::BlockResult> results(readers.size());
-    forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
-        if (!conflicts[i].isEmpty()) {
-            results[i].error = conflicts[i] + QStringLiteral("; not read");
-            done();
-            return;
-        }
-        site::readBackup(&client, readers[i].address, readers[i].nameField,
-                         [&, i, done](const site::BackupResult &r) {
-                             results[i].ok = r.ok;
-                             results[i].error = r.error;
-                             results[i].block = r.block;
-                             done();
-                         });
-    });
-    return results;
 }
 
 void printDiscoveredJson(site::Client &client, const QList<site::ReaderInfo> &readers,
@@ -447,12 +400,16 @@ int runBackup(const Command &command, const QStringList &arguments)
     args.add(QCommandLineOption(QStringLiteral("json"),
                                 QStringLiteral("Print one JSON document: reader, name, address, "
                                                "file, bytes.")));
+    args.addJournalOption();
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
     const QString file = args.positional().at(1);
     const bool force = args.isSet(QStringLiteral("force"));
     if (auto stop = checkOutput(file, force))
+        return *stop;
+    site::Journal journal;
+    if (auto stop = openJournal(journal, args))
         return *stop;
     site::Client client;
     if (auto stop = openClient(client, args.clientOptions))
@@ -478,6 +435,9 @@ int runBackup(const Command &command, const QStringList &arguments)
                                         : QStringLiteral(": check that the reader is on and "
                                                          "reachable")));
     const std::optional<proto::ParameterBlock> block = backup.block;
+    if (journal.isOpen() && !journal.recordRead(site::nameText(backup.nameField), reader.address,
+                                                backup.block, QStringLiteral("backup")))
+        err(QStringLiteral("warning: %1").arg(journal.lastError()));
     if (auto stop = saveBlock(file, *block, force))
         return *stop;
     if (args.isSet(QStringLiteral("json")))

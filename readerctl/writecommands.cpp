@@ -7,6 +7,8 @@
 #include "site/batch.h"
 #include "site/csv.h"
 #include "site/files.h"
+#include "site/journal.h"
+#include "site/journalwrite.h"
 #include "site/planmatch.h"
 #include "site/readerjob.h"
 #include "site/siteplan.h"
@@ -101,9 +103,19 @@ QCommandLineOption forceOption()
                                              "no address on (it cannot be verified there)."));
 }
 
+// A journal that fails once the commands are on their way does not stop them.
+void journalTrouble(const QString &error)
+{
+    err(QStringLiteral("warning: %1").arg(error));
+}
+
 // Finds the reader, runs one write and prints it as set and restore do.
 int runWrite(const Arguments &args, const site::WriteRequest &request)
 {
+    site::Journal journal;
+    if (!request.dryRun)
+        if (auto stop = openJournal(journal, args))
+            return *stop;
     site::Client client;
     if (auto stop = openClient(client, args.clientOptions))
         return *stop;
@@ -117,6 +129,8 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     target.nameField = reader.nameField;
     target.addressUnchecked = reader.unchecked;
     site::WriteJob job(&client, target, request);
+    if (journal.isOpen())
+        site::journalWrite(&journal, &job, args.command(), journalTrouble);
     Wait wait;
     QObject::connect(&job, &site::WriteJob::finished, [&wait] { wait.done(); });
     job.start();
@@ -187,6 +201,7 @@ int runSet(const Command &command, const QStringList &arguments)
                                 QStringLiteral("Print one JSON document with the reader's result "
                                                "and changes.")));
     args.add(forceOption());
+    args.addJournalOption();
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 1000))
         return *stop;
@@ -221,6 +236,7 @@ int runRestore(const Command &command, const QStringList &arguments)
                                 QStringLiteral("Print one JSON document with the reader's result "
                                                "and changes.")));
     args.add(forceOption());
+    args.addJournalOption();
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 2, 2))
         return *stop;
@@ -386,10 +402,15 @@ std::optional<int> findPlanReaders(site::Client &client, const Arguments &args,
 
 // Runs the items, with progress on standard error (and, for a dry run
 // without --json, each reader's plan on standard output).
-QVector<site::WriteOutcome> runItems(site::Client &client, const QVector<site::BatchItem> &items,
-                                     int jobs, bool dryRun, bool json)
+QVector<site::WriteOutcome> runItems(site::Client &client, site::Journal &journal,
+                                     const QVector<site::BatchItem> &items, int jobs, bool dryRun,
+                                     bool json)
 {
     site::Batch batch(&client);
+    if (journal.isOpen())
+        batch.setJobHook([&journal](int, site::WriteJob *job) {
+            site::journalWrite(&journal, job, QStringLiteral("apply"), journalTrouble);
+        });
     const bool terminal = ::isatty(STDERR_FILENO);
     QObject::connect(&batch, &site::Batch::itemFinished,
                      [&](int index, const site::WriteOutcome &o) {
@@ -483,6 +504,7 @@ int runApply(const Command &command, const QStringList &arguments)
     args.add(forceOption());
     args.add(QCommandLineOption(QStringLiteral("replace-report"),
                                 QStringLiteral("Replace the --report FILE if it exists.")));
+    args.addJournalOption();
     args.addReaderOptions();
     if (auto stop = args.parse(arguments, 1, 1))
         return *stop;
@@ -514,6 +536,10 @@ int runApply(const Command &command, const QStringList &arguments)
                     QStringLiteral("%1: the plan was refused, nothing was sent").arg(planFile));
     }
 
+    site::Journal journal;
+    if (!args.isSet(QStringLiteral("dry-run")))
+        if (auto stop = openJournal(journal, args))
+            return *stop;
     site::Client client;
     if (auto stop = openClient(client, args.clientOptions))
         return *stop;
@@ -526,7 +552,8 @@ int runApply(const Command &command, const QStringList &arguments)
         return *stop;
     const bool json = args.isSet(QStringLiteral("json"));
     const bool dryRun = args.isSet(QStringLiteral("dry-run"));
-    const QVector<site::WriteOutcome> outcomes = runItems(client, items, jobs, dryRun, json);
+    const QVector<site::WriteOutcome> outcomes =
+        runItems(client, journal, items, jobs, dryRun, json);
     return printResults(args, items, foundNames, outcomes, client.stats(), clock.elapsed());
 }
 

@@ -3,6 +3,7 @@
 #include "readersim/console.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace readersim
 {
@@ -35,11 +36,20 @@ void startReports(ReportSender &sender, const ReportSender::Plan &plan, bool qui
     QObject::connect(&sender, &ReportSender::failed, app, [](int i, const QString &e) {
         say(QStringLiteral("report %1: %2").arg(i + 1).arg(e));
     });
-    QObject::connect(&sender, &ReportSender::finished, app, [alsoReaders](int sent, int replies) {
-        say(QStringLiteral("reports sent %1, replies %2").arg(sent).arg(replies));
-        if (!alsoReaders)
-            QCoreApplication::exit(replies == sent ? 0 : 1);
-    });
+    // The time from the first send to the last reply, without the program's own
+    // start: what a benchmark compares receivers by.
+    auto *clock = new QElapsedTimer;
+    QObject::connect(&sender, &ReportSender::finished, app,
+                     [alsoReaders, clock](int sent, int replies) {
+                         say(QStringLiteral("reports sent %1, replies %2 in %3 s")
+                                 .arg(sent)
+                                 .arg(replies)
+                                 .arg(clock->nsecsElapsed() / 1e9, 0, 'f', 3));
+                         delete clock;
+                         if (!alsoReaders)
+                             QCoreApplication::exit(replies == sent ? 0 : 1);
+                     });
+    clock->start();
     sender.start(plan);
 }
 

@@ -109,6 +109,8 @@ void Batch::launchMore()
                     recheck();
             }
         });
+        if (hook_)
+            hook_(index, job);
         emit itemStarted(index);
         job->start();
     }

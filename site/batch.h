@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace site
 {
 
@@ -33,6 +35,9 @@ public:
     void start(const QVector<BatchItem> &items, int jobs, bool checkAddresses = true);
     // Starts no further items; those running finish.
     void cancel();
+    // Called with each job as it is made, before it starts (the journal hooks
+    // in here).
+    void setJobHook(std::function<void(int index, WriteJob *job)> hook) { hook_ = std::move(hook); }
 
     int total() const { return items_.size(); }
     int done() const { return done_; }
@@ -63,6 +68,7 @@ private:
     bool cancelled_ = false;
     bool checked_ = false; // the check before the run is done
     QElapsedTimer clock_;
+    std::function<void(int, WriteJob *)> hook_;
 };
 
 } // namespace site

@@ -325,6 +325,13 @@ void WriteJob::plan()
         finish(WriteOutcome::Result::Planned);
         return;
     }
+    if (beforeSending_ && !outcome_.plan.commands.empty()) {
+        const QString stop = beforeSending_(outcome_);
+        if (!stop.isEmpty()) {
+            finish(WriteOutcome::Result::Refused, stop + QStringLiteral("; nothing was sent"));
+            return;
+        }
+    }
     if (outcome_.addressAfter != target_.address) {
         checkNewAddressFree();
         return;
@@ -386,6 +393,7 @@ void WriteJob::send(size_t i)
 {
     const PlannedCommand &c = outcome_.plan.commands[i];
     outcome_.commands[i] = CommandState::Unanswered;
+    emit commandSent(c.cmdId);
     // Port 0: the client sends each command to the reader port it goes to.
     client_->request(
         target_.address, 0, c.cmdId,
@@ -432,8 +440,7 @@ void WriteJob::onReadBack(const BlockResult &r)
                QStringLiteral("written, but the read-back failed: %1").arg(r.error));
         return;
     }
-    readBack_ = r.block;
-    hasReadBack_ = true;
+    outcome_.readBack = r.block;
     outcome_.verification = verifyWrite(outcome_.plan, r.block);
     if (outcome_.verification.verified) {
         finish(WriteOutcome::Result::Verified);
@@ -475,7 +482,7 @@ void WriteJob::finish(WriteOutcome::Result result, const QString &reason)
     } else if (outcome_.changed() == Changed::Unknown)
         outcome_.reason += QStringLiteral("; it may or may not have been applied");
     outcome_.result = result;
-    settleChanges(outcome_, hasReadBack_ ? &readBack_ : nullptr);
+    settleChanges(outcome_, outcome_.readBack ? &*outcome_.readBack : nullptr);
     emit finished(outcome_);
 }
 

@@ -130,9 +130,17 @@ public:
     // Starts on the event loop; finished() comes exactly once.
     void start();
     const WriteOutcome &outcome() const { return outcome_; }
+    // Asked once the plan is made, before anything is sent (not for a dry run
+    // or a plan with nothing to send): a non-empty answer stops the job with
+    // that reason (Refused, nothing sent). The journal records its intent here.
+    void setBeforeSending(std::function<QString(const WriteOutcome &)> gate)
+    {
+        beforeSending_ = std::move(gate);
+    }
 
 signals:
     void planned(const site::WritePlan &plan); // after the block was read
+    void commandSent(quint32 cmdId);           // each set command, as it goes out
     void commandAcknowledged(quint32 cmdId);   // each set command
     void finished(const site::WriteOutcome &outcome);
 
@@ -155,10 +163,9 @@ private:
     proto::DISCOVER_DEV_T who_; // its search record: its network group as it says it
     bool reread_ = false;       // the block was read again once for a mismatch
     qint64 readAt_ = 0;         // monotonic ms of the last block read
-    proto::ParameterBlock readBack_;
-    bool hasReadBack_ = false;
     WriteOutcome outcome_;
     bool done_ = false;
+    std::function<QString(const WriteOutcome &)> beforeSending_;
 };
 
 } // namespace site

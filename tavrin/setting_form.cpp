@@ -4,8 +4,10 @@
 #include "protocol/conversions.h"
 #include "protocol/discovery.h"
 #include "protocol/fields.h"
+#include "site/fieldvalues.h"
 #include "tavrin/default_server.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace proto;
@@ -13,47 +15,142 @@ using namespace proto;
 namespace
 {
 
-// The field whose values a combo box lists, item i showing the value at i.
-const FieldInfo &listed(const Field &range)
+using K = ControlKind;
+using G = FormGroup;
+using U = OutputUse;
+
+FormControl control(const char *field, const char *widget, G group, K kind, U use = U::Any)
+{
+    return FormControl{field, widget, "", group, kind, use};
+}
+
+// `emptyIsZero`: an empty text stands for no address (0.0.0.0).
+FormControl address(const char *field, const char *widget, const char *caption, bool emptyIsZero)
+{
+    FormControl c{field, widget, caption, G::Network, K::Address};
+    c.emptyIsZero = emptyIsZero;
+    return c;
+}
+
+FormControl number(const char *field, const char *widget, const char *caption, G group, U use,
+                   uint32_t max, uint32_t scale)
+{
+    FormControl c{field, widget, caption, group, K::Number, use};
+    c.max = max;
+    c.scale = scale;
+    return c;
+}
+
+FormControl numberItems(const char *field, const char *widget, uint32_t fallback)
+{
+    FormControl c{field, widget, "", G::Format, K::NumberItems, U::Serial};
+    c.fallback = fallback;
+    return c;
+}
+
+std::vector<FormControl> buildControls()
+{
+    FormControl codeType = control("tavrin_prefix_type", "comboBox_tavrin_prefix_suffix_type",
+                                   G::Format, K::Choice, U::Affixes);
+    codeType.alsoSets = "tavrin_suffix_type"; // one box for both code affixes
+    return {
+        control("dhcp", "comboBox_dhcp", G::Network, K::Choice),
+        address("ip", "lineEdit_ip", "label_9", false),
+        address("netmask", "lineEdit_netmask", "label_10", false),
+        address("gateway", "lineEdit_gateway", "label_11", true),
+        address("dns1", "lineEdit_dns1", "label_12", true),
+        address("dns2", "lineEdit_dns2", "label_13", true),
+        control("server_addr", "lineEdit_server_addr", G::Network, K::Text),
+        number("server_port", "lineEdit_server_port", "label_24", G::Network, U::Any, 65535, 1),
+        control("http_language", "comboBox_http_language", G::Network, K::Choice),
+
+        control("output_type", "comboBox_output_type", G::Format, K::Choice),
+        control("card_input_format", "comboBox_card_input_format", G::Format, K::Choice),
+        control("usbhid_last_add_enter", "checkBox_usbhid_last_add_enter", G::Format, K::Flag,
+                U::Keyboard),
+        control("usbhid_last_add_newline", "checkBox_usbhid_last_add_newline", G::Format, K::Flag,
+                U::Keyboard),
+        // 115200 bit/s and 8 data bits when the reader's value is not offered.
+        numberItems("uart_baudrate", "comboBox_uart_baudrate", 115200),
+        numberItems("uart_databits", "comboBox_uart_databits", 8),
+        numberItems("uart_stopbits", "comboBox_uart_stopbits", 0),
+        control("uart_parity", "comboBox_uart_parity", G::Format, K::Choice, U::Serial),
+        control("uart_tavrin_format", "comboBox_uart_tavrin_format", G::Format, K::Choice,
+                U::Formats),
+        codeType,
+        control("tavrin_prefix", "lineEdit_tavrin_prefix", G::Format, K::Affix, U::Affixes),
+        control("tavrin_suffix", "lineEdit_tavrin_suffix", G::Format, K::Affix, U::Affixes),
+        control("uart_card_format", "comboBox_uart_card_format", G::Format, K::Choice, U::Formats),
+        control("card_prefix_suffix_type", "comboBox_card_prefix_suffix_type", G::Format, K::Choice,
+                U::Affixes),
+        control("card_prefix", "lineEdit_card_prefix", G::Format, K::Affix, U::Affixes),
+        control("card_suffix", "lineEdit_card_suffix", G::Format, K::Affix, U::Affixes),
+        // The form shows microseconds; the reader keeps units of 100.
+        number("wg_low_pulse", "lineEdit_wg_low_pulse", "label_wg_low_pulse", G::Format, U::Pulses,
+               UINT32_MAX, 100),
+        number("wg_high_pulse", "lineEdit_wg_high_pulse", "label_wg_high_pulse", G::Format,
+               U::Pulses, UINT32_MAX, 100),
+
+        control("restart_interval", "comboBox_restart_interval", G::External, K::Choice),
+        control("work_mode", "comboBox_work_mode", G::External, K::Choice),
+        control("scan_code_fill_light", "comboBox_scan_code_fill_light", G::External, K::Choice),
+        control("buzzer", "comboBox_buzzer", G::External, K::Choice),
+    };
+}
+
+const FieldInfo &info(const char *name)
 {
     static const FieldInfo none;
-    const FieldInfo *f = findField(range);
+    const FieldInfo *f = findField(name);
     return f ? *f : none;
 }
 
-// A combo box index from a value the reader sent; a value that is no item
-// gives an index outside the box's items, which leaves it without a current
-// item.
-int comboIndex(const Field &range, int64_t value)
+// A field's number as a box's index is found from it: a slot's first byte is
+// read as signed, as the window always has.
+template <class Bytes> int64_t shownNumber(const FieldInfo &f, const Bytes &b)
 {
-    return valuePosition(listed(range), value);
+    switch (f.storage) {
+    case Storage::U32:
+        return b.u32(f.range);
+    case Storage::Slot:
+        return b.slot(f.range);
+    case Storage::Byte:
+        return b.u8(f.range);
+    case Storage::Bytes:
+        break;
+    }
+    return 0;
+}
+
+template <class Bytes> void storeNumber(const FieldInfo &f, Bytes &b, uint32_t v)
+{
+    switch (f.storage) {
+    case Storage::U32:
+        b.setU32(f.range, v);
+        break;
+    case Storage::Slot:
+        b.setSlot(f.range, uint8_t(v));
+        break;
+    case Storage::Byte:
+        b.setU8(f.range, uint8_t(v));
+        break;
+    case Storage::Bytes:
+        break;
+    }
 }
 
 // The index of `value`; the index of `otherwise` when no item shows `value`.
-int comboIndexOr(const Field &range, uint32_t value, uint32_t otherwise)
+int indexOr(const FieldInfo &f, int64_t value, uint32_t otherwise)
 {
-    const FieldInfo &f = listed(range);
     for (const FieldValueName &v : f.values)
         if (v.value == value)
             return valuePosition(f, value);
     return valuePosition(f, otherwise);
 }
 
-// The wire value of the item at `index` of a box.
-uint32_t comboValue(const Field &range, int index)
+uint32_t affixType(const FieldInfo &f, const ParameterBlock &b)
 {
-    return valueAtPosition(listed(range), index);
-}
-
-QString dotted(const ParameterBlock &b, const Field &f)
-{
-    return QString::fromStdString(ipv4ToText(b.u32(f)));
-}
-
-QString affixText(const ParameterBlock &b, const Field &f, uint32_t type)
-{
-    // Affix texts are stored as Latin-1, so they are shown as Latin-1 too.
-    return QString::fromLatin1(QByteArray::fromStdString(affixToText(b.pointer(f.offset), type)));
+    return b.u32(info(f.affixType).range);
 }
 
 bool namesDefaultServer(const std::string &serverAddr)
@@ -61,15 +158,45 @@ bool namesDefaultServer(const std::string &serverAddr)
     return serverAddr.find(DEFAULT_SERVER_HOST) != std::string::npos;
 }
 
-// Dotted address text; an empty text means "no address" only where allowed.
-std::optional<uint32_t> address(const QString &text, bool emptyIsZero)
+ControlValue shown(const FormControl &c, const ParameterBlock &b)
 {
-    if (text.isEmpty())
-        return emptyIsZero ? std::optional<uint32_t>(0) : std::nullopt;
-    return ipv4FromText(text.toStdString());
+    const FieldInfo &f = info(c.field);
+    ControlValue v;
+    switch (c.kind) {
+    case K::Choice:
+        // A value that is no item gives an index outside the box's items,
+        // which leaves it without a current item.
+        v.index = valuePosition(f, shownNumber(f, b));
+        break;
+    case K::NumberItems:
+        v.index = c.fallback ? indexOr(f, shownNumber(f, b), c.fallback)
+                             : valuePosition(f, shownNumber(f, b));
+        break;
+    case K::Flag:
+        v.checked = b.u8(f.range) != 0;
+        break;
+    case K::Number:
+        v.text = QString::number(uint64_t(b.u32(f.range)) * c.scale);
+        break;
+    case K::Address:
+        v.text = QString::fromStdString(ipv4ToText(b.u32(f.range)));
+        break;
+    case K::Text: {
+        const std::string server = b.text(f.range);
+        v.text = namesDefaultServer(server) ? QString::fromLatin1(DEFAULT_SERVER_ADDRESS)
+                                            : QString::fromUtf8(server.data(), int(server.size()));
+        break;
+    }
+    case K::Affix:
+        // Affix texts are stored as Latin-1, so they are shown as Latin-1 too.
+        v.text = QString::fromLatin1(
+            QByteArray::fromStdString(affixToText(b.pointer(f.range.offset), affixType(f, b))));
+        break;
+    }
+    return v;
 }
 
-std::optional<uint32_t> number(const QString &text, uint32_t max)
+std::optional<uint32_t> parsedNumber(const QString &text, uint32_t max)
 {
     bool ok = false;
     const uint v = text.toUInt(&ok, 10);
@@ -78,94 +205,97 @@ std::optional<uint32_t> number(const QString &text, uint32_t max)
     return v;
 }
 
-// A combo box text that shows a number; 0 when it shows none.
-uint32_t shownNumber(const QString &text)
+std::optional<uint32_t> parsedAddress(const QString &text, bool emptyIsZero)
 {
-    return text.toUInt();
+    if (text.isEmpty())
+        return emptyIsZero ? std::optional<uint32_t>(0) : std::nullopt;
+    return ipv4FromText(text.toStdString());
 }
 
-std::string latin1(const QString &text)
+// Stores what control `c` holds into `image`; false when its text holds no
+// valid value. An affix is written by the value its type field holds in
+// `image`, so affixes are stored after the types.
+bool store(const FormControl &c, const ControlValue &v, ParameterImage &image)
 {
-    return text.toLatin1().toStdString();
-}
-
-void storeAffix(ParameterImage &image, const Field &f, const QString &text, uint32_t type)
-{
-    const AffixField a = affixFromTextTavrin(latin1(text), type);
-    image.setBytes(f, a.data(), a.size());
-}
-
-// The group's commands in the table's write order, each with the image's slice.
-std::vector<Command> slices(const ParameterImage &image, WriteGroup group)
-{
-    std::vector<Command> out;
-    for (uint32_t id : writeOrder(group))
-        out.push_back({id, image.sliceBytes(id)});
-    return out;
+    const FieldInfo &f = info(c.field);
+    switch (c.kind) {
+    case K::Choice: {
+        const uint32_t value = valueAtPosition(f, v.index);
+        storeNumber(f, image, value);
+        if (*c.alsoSets)
+            storeNumber(info(c.alsoSets), image, value);
+        return true;
+    }
+    case K::NumberItems:
+        // A box text that shows a number; 0 when it shows none.
+        storeNumber(f, image, v.text.toUInt());
+        return true;
+    case K::Flag:
+        storeNumber(f, image, v.checked ? 1 : 0);
+        return true;
+    case K::Number: {
+        const std::optional<uint32_t> n = parsedNumber(v.text, c.max);
+        if (n)
+            storeNumber(f, image, *n / c.scale);
+        return bool(n);
+    }
+    case K::Address: {
+        const std::optional<uint32_t> a = parsedAddress(v.text, c.emptyIsZero);
+        if (a)
+            image.setU32(f.range, *a);
+        return bool(a);
+    }
+    case K::Text:
+        image.setText(f.range, v.text.toLatin1().toStdString());
+        return true;
+    case K::Affix: {
+        const AffixField a = affixFromTextTavrin(v.text.toLatin1().toStdString(),
+                                                 image.u32(info(f.affixType).range));
+        image.setBytes(f.range, a.data(), a.size());
+        return true;
+    }
+    }
+    return true;
 }
 
 } // namespace
 
-SettingForm formFromBlock(const ParameterBlock &b)
+const std::vector<FormControl> &formControls()
 {
-    SettingForm s;
-    NetworkForm &n = s.network;
-    n.dhcp = comboIndex(field::dhcp, b.u32(field::dhcp));
-    n.ip = dotted(b, field::ip);
-    n.netmask = dotted(b, field::netmask);
-    n.gateway = dotted(b, field::gateway);
-    n.dns1 = dotted(b, field::dns1);
-    n.dns2 = dotted(b, field::dns2);
-    const std::string server = b.text(field::server_addr);
-    n.server_addr = namesDefaultServer(server)
-                        ? QString::fromLatin1(DEFAULT_SERVER_ADDRESS)
-                        : QString::fromUtf8(server.data(), int(server.size()));
-    n.server_port = QString::number(b.u32(field::server_port));
-    n.http_language = comboIndex(field::http_language, b.u32(field::http_language));
-
-    FormatForm &f = s.format;
-    FormatIndexes &x = s.indexes;
-    x.output_type = comboIndex(field::output_type, b.slot(field::output_type));
-    x.card_input_format = comboIndex(field::card_input_format, b.slot(field::card_input_format));
-    f.last_add_enter = b.u8(field::usbhid_last_add_enter) != 0;
-    f.last_add_newline = b.u8(field::usbhid_last_add_newline) != 0;
-    const uint32_t prefixType = b.u32(field::tavrin_prefix_type);
-    f.tavrin_prefix_suffix_type = comboIndex(field::tavrin_prefix_type, prefixType);
-    f.tavrin_prefix = affixText(b, field::tavrin_prefix, prefixType);
-    f.tavrin_suffix = affixText(b, field::tavrin_suffix, b.u32(field::tavrin_suffix_type));
-    f.wg_low_pulse = QString::number(uint64_t(b.u32(field::wg_low_pulse)) * 100);
-    f.wg_high_pulse = QString::number(uint64_t(b.u32(field::wg_high_pulse)) * 100);
-
-    // 115200 bit/s and 8 data bits when the reader's value is not offered.
-    x.uart_baudrate = comboIndexOr(field::uart_baudrate, b.u32(field::uart_baudrate), 115200);
-    x.uart_databits = comboIndexOr(field::uart_databits, b.u32(field::uart_databits), 8);
-    x.uart_stopbits = comboIndex(field::uart_stopbits, b.u32(field::uart_stopbits));
-    x.uart_parity = comboIndex(field::uart_parity, b.u32(field::uart_parity));
-    x.uart_tavrin_format = comboIndex(field::uart_tavrin_format, b.u32(field::uart_tavrin_format));
-
-    f.uart_card_format = comboIndex(field::uart_card_format, b.u32(field::uart_card_format));
-    const uint32_t cardType = b.u32(field::card_prefix_suffix_type);
-    f.card_prefix_suffix_type = comboIndex(field::card_prefix_suffix_type, cardType);
-    f.card_prefix = affixText(b, field::card_prefix, cardType);
-    f.card_suffix = affixText(b, field::card_suffix, cardType);
-
-    ExternalForm &e = s.external;
-    e.restart_interval = comboIndex(field::restart_interval, b.u32(field::restart_interval));
-    e.work_mode = comboIndex(field::work_mode, b.slot(field::work_mode));
-    e.scan_code_fill_light =
-        comboIndex(field::scan_code_fill_light, b.slot(field::scan_code_fill_light));
-    e.buzzer = comboIndex(field::buzzer, b.slot(field::buzzer));
-    return s;
+    static const std::vector<FormControl> table = buildControls();
+    return table;
 }
 
-SettingForm formFromImage(const ParameterImage &image)
+const FormControl *formControl(const QString &field)
+{
+    for (const FormControl &c : formControls())
+        if (field == QLatin1String(c.field))
+            return &c;
+    return nullptr;
+}
+
+std::vector<const FormControl *> groupControls(FormGroup group)
+{
+    std::vector<const FormControl *> out;
+    for (const FormControl &c : formControls())
+        if (c.group == group)
+            out.push_back(&c);
+    return out;
+}
+
+FormValues formFromBlock(const ParameterBlock &b)
+{
+    FormValues form;
+    for (const FormControl &c : formControls())
+        form.insert(QLatin1String(c.field), shown(c, b));
+    return form;
+}
+
+FormValues formFromImage(const ParameterImage &image)
 {
     // Every byte the form shows is in the image; the extended options, which
     // the image does not hold, stay zero and are not shown.
-    ParameterBlock block;
-    for (const Field &f : {Field{0, field::extended_options.offset}, field::card_output_group})
-        block.setBytes(f, image.pointer(f.offset), f.width);
-    return formFromBlock(block);
+    return formFromBlock(blockOf(image));
 }
 
 void storeParameterReply(ParameterImage &image, const ParameterBlock &block)
@@ -180,6 +310,25 @@ void storeParameterReply(ParameterImage &image, const ParameterBlock &block)
     image.copyFrom(block, Field{field::output_type.offset,
                                 field::restart_interval.end() - field::output_type.offset});
     image.copyFrom(block, field::card_output_group);
+}
+
+bool OutputControls::enables(OutputUse use) const
+{
+    switch (use) {
+    case U::Any:
+        return true;
+    case U::Keyboard:
+        return keyboard;
+    case U::Serial:
+        return serial;
+    case U::Formats:
+        return formats;
+    case U::Affixes:
+        return affixes;
+    case U::Pulses:
+        return pulses;
+    }
+    return true;
 }
 
 std::optional<OutputControls> outputControls(int index)
@@ -211,88 +360,78 @@ std::optional<OutputControls> outputControls(int index)
     return c;
 }
 
-GroupRequests setNetworkRequests(const QByteArray &name, const NetworkForm &form,
-                                 ParameterImage &image)
+std::vector<QString> greyedFields(int outputTypeIndex)
 {
-    struct AddressField {
-        FormField id;
-        const QString &text;
-        bool emptyIsZero;
-        Field field;
-    };
-    const AddressField addresses[] = {
-        {FormField::Ip, form.ip, false, field::ip},
-        {FormField::Netmask, form.netmask, false, field::netmask},
-        {FormField::Gateway, form.gateway, true, field::gateway},
-        {FormField::Dns1, form.dns1, true, field::dns1},
-        {FormField::Dns2, form.dns2, true, field::dns2},
-    };
-    ParameterBlock group;
-    group.setU32(field::dhcp, comboValue(field::dhcp, form.dhcp));
-    for (const AddressField &a : addresses) {
-        const std::optional<uint32_t> v = address(a.text, a.emptyIsZero);
-        if (!v)
-            return {a.id, {}};
-        group.setU32(a.field, *v);
+    std::vector<QString> out;
+    const std::optional<OutputControls> enabled = outputControls(outputTypeIndex);
+    if (!enabled)
+        return out;
+    for (const FormControl &c : formControls()) {
+        if (enabled->enables(c.use))
+            continue;
+        out.push_back(QLatin1String(c.field));
+        if (*c.alsoSets)
+            out.push_back(QLatin1String(c.alsoSets));
     }
-    const std::optional<uint32_t> port = number(form.server_port, 65535);
-    if (!port)
-        return {FormField::ServerPort, {}};
-    group.setText(field::server_addr, latin1(form.server_addr));
-    group.setU32(field::server_port, *port);
-    group.setU32(field::http_language, comboValue(field::http_language, form.http_language));
-
-    const DISCOVER_DEV_T request = DISCOVER_DEV_T::make(name.toStdString(), group);
-    image.copyFrom(group, field::network_group);
-    return {FormField::None,
-            {{CMD_SET_NETWORK, std::vector<uint8_t>(request.bytes.begin(), request.bytes.end())}}};
+    return out;
 }
 
-GroupRequests setFormatRequests(const FormatForm &form, ParameterImage &image)
+GroupRequests groupRequests(FormGroup group, const FormValues &form, ParameterImage &image,
+                            const QByteArray &name)
 {
-    const std::optional<uint32_t> low = number(form.wg_low_pulse, UINT32_MAX);
-    if (!low)
-        return {FormField::LowPulse, {}};
-    const std::optional<uint32_t> high = number(form.wg_high_pulse, UINT32_MAX);
-    if (!high)
-        return {FormField::HighPulse, {}};
+    ParameterImage staged = image;
+    const std::vector<const FormControl *> controls = groupControls(group);
+    for (bool affixes : {false, true})
+        for (const FormControl *c : controls)
+            if ((c->kind == K::Affix) == affixes &&
+                !store(*c, form.value(QLatin1String(c->field)), staged))
+                return {QLatin1String(c->field), {}};
+    image = staged;
 
-    image.setSlot(field::output_type, uint8_t(comboValue(field::output_type, form.output_type)));
-    image.setSlot(field::card_input_format,
-                  uint8_t(comboValue(field::card_input_format, form.card_input_format)));
-    image.setU8(field::usbhid_last_add_enter, form.last_add_enter ? 1 : 0);
-    image.setU8(field::usbhid_last_add_newline, form.last_add_newline ? 1 : 0);
-    image.setU32(field::uart_baudrate, shownNumber(form.uart_baudrate));
-    image.setU32(field::uart_databits, shownNumber(form.uart_databits));
-    image.setU32(field::uart_stopbits, shownNumber(form.uart_stopbits));
-    image.setU32(field::uart_parity, comboValue(field::uart_parity, form.uart_parity));
-    image.setU32(field::uart_tavrin_format,
-                 comboValue(field::uart_tavrin_format, form.uart_tavrin_format));
-    const uint32_t codeType = comboValue(field::tavrin_prefix_type, form.tavrin_prefix_suffix_type);
-    image.setU32(field::tavrin_prefix_type, codeType);
-    storeAffix(image, field::tavrin_prefix, form.tavrin_prefix, codeType);
-    image.setU32(field::tavrin_suffix_type, codeType);
-    storeAffix(image, field::tavrin_suffix, form.tavrin_suffix, codeType);
-    const uint32_t cardType =
-        comboValue(field::card_prefix_suffix_type, form.card_prefix_suffix_type);
-    image.setU32(field::uart_card_format,
-                 comboValue(field::uart_card_format, form.uart_card_format));
-    image.setU32(field::card_prefix_suffix_type, cardType);
-    storeAffix(image, field::card_prefix, form.card_prefix, cardType);
-    storeAffix(image, field::card_suffix, form.card_suffix, cardType);
-    image.setU32(field::wg_low_pulse, *low / 100);
-    image.setU32(field::wg_high_pulse, *high / 100);
-
-    return {FormField::None, slices(image, WriteGroup::Format)};
+    GroupRequests out;
+    if (group == G::Network) {
+        ParameterBlock block;
+        block.setBytes(field::network_group, image.pointer(0), field::network_group.width);
+        const DISCOVER_DEV_T request = DISCOVER_DEV_T::make(name.toStdString(), block);
+        out.commands.push_back(
+            {CMD_SET_NETWORK, std::vector<uint8_t>(request.bytes.begin(), request.bytes.end())});
+        return out;
+    }
+    for (uint32_t id : writeOrder(group == G::Format ? WriteGroup::Format : WriteGroup::External))
+        out.commands.push_back({id, image.sliceBytes(id)});
+    return out;
 }
 
-GroupRequests setExternalRequests(const ExternalForm &form, ParameterImage &image)
+ParameterBlock blockOf(const ParameterImage &image)
 {
-    image.setU32(field::restart_interval,
-                 comboValue(field::restart_interval, form.restart_interval));
-    image.setSlot(field::work_mode, uint8_t(comboValue(field::work_mode, form.work_mode)));
-    image.setSlot(field::scan_code_fill_light,
-                  uint8_t(comboValue(field::scan_code_fill_light, form.scan_code_fill_light)));
-    image.setSlot(field::buzzer, uint8_t(comboValue(field::buzzer, form.buzzer)));
-    return {FormField::None, slices(image, WriteGroup::External)};
+    ParameterBlock block;
+    for (const Field &f : {Field{0, field::extended_options.offset}, field::card_output_group})
+        block.setBytes(f, image.pointer(f.offset), f.width);
+    return block;
+}
+
+ParameterBlock afterCommands(ParameterBlock block, const std::vector<Command> &commands)
+{
+    for (const Command &c : commands)
+        block.applySlice(c.cmdId, c.data.data(), c.data.size());
+    return block;
+}
+
+QStringList changedSince(const ParameterBlock &before, const ParameterBlock &sent,
+                         const ParameterBlock &reader, const std::vector<Command> &commands)
+{
+    QStringList out;
+    for (const FieldInfo &f : parameterFields()) {
+        const uint32_t writer = writingCommand(f);
+        if (std::none_of(commands.begin(), commands.end(),
+                         [writer](const Command &c) { return c.cmdId == writer; }) ||
+            ParameterImage::imageIndex(f.range.offset) < 0)
+            continue;
+        if (site::sameValue(f, before, reader) || site::sameValue(f, sent, reader))
+            continue;
+        out << QStringLiteral("%1: %2 → %3")
+                   .arg(QLatin1String(f.name), QString::fromStdString(site::shownValue(f, before)),
+                        QString::fromStdString(site::shownValue(f, reader)));
+    }
+    return out;
 }

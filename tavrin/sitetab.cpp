@@ -46,8 +46,8 @@ QString SiteTab::title()
     return tr("Site");
 }
 
-void SiteTab::setFormSource(std::function<FormGroups()> values,
-                            std::function<QString(FormField)> caption)
+void SiteTab::setFormSource(std::function<FormValues()> values,
+                            std::function<QString(const QString &field)> caption)
 {
     formValues_ = std::move(values);
     fieldCaption_ = std::move(caption);
@@ -102,13 +102,13 @@ void SiteTab::connectControls()
             [this] { ui_->tableView_site->resizeColumnToContents(SiteInventoryModel::Result); });
 }
 
-void SiteTab::setFilledForm(const FormGroups &form, bool filled)
+void SiteTab::setFilledForm(const FormValues &form, bool filled)
 {
     filledForm_ = form;
     formFilled_ = filled;
 }
 
-const FormGroups *SiteTab::sentSince() const
+const FormValues *SiteTab::sentSince() const
 {
     return ui_->checkBox_site_whole_groups->isChecked() ? nullptr : &filledForm_;
 }

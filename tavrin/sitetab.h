@@ -52,12 +52,12 @@ public:
 
     // Where a batch takes its values from: the setting form as it is when the
     // batch starts, and the caption of a form field that stopped it.
-    void setFormSource(std::function<FormGroups()> values,
-                       std::function<QString(FormField)> caption);
+    void setFormSource(std::function<FormValues()> values,
+                       std::function<QString(const QString &field)> caption);
     // The form as it was just filled: from a reader or a file (`filled`), or
     // as it is at start. An apply sends only the fields edited since, unless
     // whole groups are asked for.
-    void setFilledForm(const FormGroups &form, bool filled);
+    void setFilledForm(const FormValues &form, bool filled);
 
     // Address ranges searched one by one at each refresh besides the local
     // networks and the limited broadcast ("192.0.2.0/24", "198.51.100.7").
@@ -210,7 +210,7 @@ private:
     void updateCheckedCount();
     // The form to compare with for the fields edited, or none when whole
     // groups are asked for.
-    const FormGroups *sentSince() const;
+    const FormValues *sentSince() const;
     void runBackups();
 
     void onApplyClicked();
@@ -224,8 +224,8 @@ private:
     SiteInventoryModel *model_ = nullptr;
     SiteTableProxy *proxy_ = nullptr;
     SiteAcceptance *acceptance_ = nullptr;
-    std::function<FormGroups()> formValues_;
-    std::function<QString(FormField)> fieldCaption_;
+    std::function<FormValues()> formValues_;
+    std::function<QString(const QString &field)> fieldCaption_;
 
     site::Client *client_ = nullptr;
     site::ReaderDiscovery *discovery_ = nullptr;
@@ -258,7 +258,7 @@ private:
     QList<PreviewRow> preview_;
     QString previewText_;
     QPointer<QDialog> previewDialog_;
-    FormGroups filledForm_;
+    FormValues filledForm_;
     bool formFilled_ = false;
     bool countPending_ = false; // updateCheckedCount() is due
     QSet<int> started_;         // items the batch has started

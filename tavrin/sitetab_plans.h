@@ -1,6 +1,7 @@
 // What the Site tab's buttons decide before anything is sent, as plain
-// functions: the named field values a batch takes from the setting form, the
-// addresses an assignment hands out, and the file a backup goes to.
+// functions: the named field values a batch takes from the setting form and
+// the file a backup goes to (the addresses an assignment hands out are
+// site/addressplan.h's).
 #pragma once
 
 #include "site/fieldvalues.h"
@@ -15,13 +16,6 @@
 #include <cstdint>
 #include <vector>
 
-// The setting form's three groups, as the window reads them.
-struct FormGroups {
-    NetworkForm network;
-    FormatForm format;
-    ExternalForm external;
-};
-
 // Which groups of the form a batch applies.
 struct GroupChoice {
     bool network = false; // everything of the network group except the address
@@ -30,35 +24,28 @@ struct GroupChoice {
 };
 
 struct FormAssignments {
-    FormField invalid = FormField::None; // the form field that stopped it
+    QString invalid; // the field whose control stopped it
     std::vector<site::Assignment> assignments;
 };
 
-// The named fields of the chosen groups with the values the form gives them.
-// A reader's own address is never among them, and the name is no field: the
-// network group goes out with each reader's own address and name.
-FormAssignments formAssignments(const FormGroups &form, GroupChoice choice);
+// The named fields of the chosen groups with the values the form's controls
+// give them, in block order, as readerctl's `set` takes them. A reader's own
+// address is never among them, and the name is no field: the network group
+// goes out with each reader's own address and name.
+FormAssignments formAssignments(const FormValues &form, GroupChoice choice);
 
 // The fields a batch sends: those of formAssignments, less every field the form
 // greys out for its output type, and, when `filled` is given (the form as it
 // was last filled from a reader, a file or at start), less every field whose
-// value has not changed since. An affix goes with its type and a type with its
-// affixes, so that the reader reads the text as the form shows it.
-FormAssignments sentAssignments(const FormGroups &form, GroupChoice choice,
-                                const FormGroups *filled);
+// value has not changed since. A value the form was filled with that it cannot
+// send (a port above 65535 read from a reader) counts as changed. An affix goes
+// with its type and a type with its affixes, so that the reader reads the text
+// as the form shows it.
+FormAssignments sentAssignments(const FormValues &form, GroupChoice choice,
+                                const FormValues *filled);
 
 // One reader's part of a preview: "field: before → after" per change.
 QStringList changeLines(const std::vector<site::FieldChange> &changes);
-
-// Addresses for `count` readers: consecutive from `start`, skipping every
-// address in `taken`, never past the last host address of start's network
-// under `netmask`. Fewer than `count` when the network runs out.
-QList<uint32_t> planAddresses(uint32_t start, uint32_t netmask, int count,
-                              const QSet<uint32_t> &taken);
-
-// The values an address assignment sets on one reader: a static address, the
-// netmask and the gateway.
-std::vector<site::Assignment> addressAssignments(uint32_t ip, uint32_t netmask, uint32_t gateway);
 
 // "NAME_A.B.C.D.block". The name comes from the reader, so every character
 // outside letters, digits, '-' and '_' becomes '_': the file stays in the

@@ -6,6 +6,7 @@
 
 #include "protocol/conversions.h"
 #include "site/addressholders.h"
+#include "site/addressplan.h"
 #include "site/addresssense.h"
 #include "site/batch.h"
 #include "site/client.h"
@@ -379,8 +380,8 @@ bool SiteTab::applyToChecked(GroupChoice groups)
     if (!checkedRowsOrSay(rows))
         return false;
     const FormAssignments values =
-        sentAssignments(formValues_ ? formValues_() : FormGroups(), groups, sentSince());
-    if (values.invalid != FormField::None) {
+        sentAssignments(formValues_ ? formValues_() : FormValues(), groups, sentSince());
+    if (!values.invalid.isEmpty()) {
         setStatus(QT_TR_NOOP("%1 is not valid in the setting form; nothing was sent."),
                   {fieldCaption_ ? fieldCaption_(values.invalid) : QString()});
         return false;
@@ -413,7 +414,7 @@ bool SiteTab::assignAddresses(const AddressPlan &plan, bool force)
         WriteItem item;
         item.row = plan.rows[i];
         item.force = force;
-        item.assignments = addressAssignments(plan.addresses[i], plan.netmask, plan.gateway);
+        item.assignments = site::addressAssignments(plan.addresses[i], plan.netmask, plan.gateway);
         items << item;
     }
     return runWrites(items);
@@ -771,40 +772,31 @@ SiteTab::AddressPlan SiteTab::planAssignment(const QString &start, const QString
         return plan;
     }
     // The start, netmask and gateway must make a network readers can live on,
-    // checked as a reader's own network group is before a write.
+    // checked against the first reader as its own network group is before a write.
     const SiteInventoryModel::Reader &firstReader = model_->reader(plan.rows.first());
-    proto::ParameterBlock now = proto::ParameterBlock::fromBytes(firstReader.record.networkGroup(),
-                                                                 proto::NETWORK_GROUP_LEN);
-    proto::ParameterBlock wanted = now;
-    wanted.setU32(proto::field::dhcp, 0);
-    wanted.setU32(proto::field::ip, first);
-    wanted.setU32(proto::field::netmask, plan.netmask);
-    wanted.setU32(proto::field::gateway, plan.gateway);
-    now.setU32(proto::field::ip, ~first); // so that the address counts as changed
-    site::NetworkContext context;
-    context.reachedAt = firstReader.ip();
-    context.host = site::hostAddresses();
-    context.force = true; // asked separately
-    const site::NetworkCheck check = site::checkNetworkGroup(now, wanted, context);
-    if (!check.ok()) {
-        plan.error = tr("The plan cannot work: %1").arg(QString::fromStdString(check.problem));
+    site::AddressPlanRequest request;
+    request.start = first;
+    request.netmask = plan.netmask;
+    request.gateway = plan.gateway;
+    request.count = plan.rows.size();
+    request.firstGroup = proto::ParameterBlock::fromBytes(firstReader.record.networkGroup(),
+                                                          proto::NETWORK_GROUP_LEN);
+    request.firstAt = firstReader.ip();
+    for (int row = 0; row < model_->rowCount(); ++row)
+        request.listed.insert(model_->reader(row).ip());
+    request.host = site::hostAddresses();
+    const site::AddressPlanResult planned = site::planAddressAssignment(request);
+    if (!planned.problem.empty()) {
+        plan.error = tr("The plan cannot work: %1").arg(QString::fromStdString(planned.problem));
         return plan;
     }
-    // Skipped: every address a listed reader holds, the gateway, and this
-    // computer's own addresses.
-    QSet<uint32_t> taken;
-    for (int row = 0; row < model_->rowCount(); ++row)
-        taken.insert(model_->reader(row).ip());
-    taken.insert(plan.gateway);
-    for (const site::HostAddress &h : context.host)
-        taken.insert(h.address);
-    plan.addresses = planAddresses(first, plan.netmask, plan.rows.size(), taken);
+    plan.addresses = planned.addresses;
     if (plan.addresses.size() < plan.rows.size())
         plan.error = tr("Not enough free addresses from %1 in its network: %n readers, %2 "
                         "addresses.",
                         nullptr, plan.rows.size())
                          .arg(SiteInventoryModel::dotted(first))
                          .arg(plan.addresses.size());
-    plan.offHostNetwork = !site::onHostNetwork(first, context.host);
+    plan.offHostNetwork = planned.offHostNetwork;
     return plan;
 }

@@ -117,14 +117,10 @@ void Widget::add_site_tab()
     site_tab = new SiteTab(this);
     ui->tabWidget->addTab(site_tab, SiteTab::title());
     // A batch takes the form's groups as they are when it starts.
-    site_tab->setFormSource(
-        [this] {
-            return FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()};
-        },
-        [this](FormField f) { return fieldCaption(f); });
+    site_tab->setFormSource([this] { return readForm(); },
+                            [this](const QString &field) { return fieldCaption(field); });
     // Until the form is filled, an apply sends what was typed since start.
-    site_tab->setFilledForm(FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()},
-                            false);
+    site_tab->setFilledForm(readForm(), false);
     connect(site_tab, &SiteTab::logMessage, this,
             [this](const QString &text) { logLine(QStringLiteral("%1 %2"), text); });
     connect(site_tab, &SiteTab::formLoaded, this, [this](const proto::ParameterBlock &block) {

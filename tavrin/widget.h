@@ -151,15 +151,15 @@ private:
     void handleParameterReply(const uint8_t *data, size_t len, const QHostAddress &sender);
     // Sets selected_row from the list; false (and the log line) when no row is selected.
     bool selectRow();
-    NetworkForm readNetworkForm() const;
-    FormatForm readFormatForm() const;
-    ExternalForm readExternalForm() const;
-    void showForm(const SettingForm &form);
+    // The form's controls, by the table of setting_form.h.
+    FormValues readForm() const;
+    void showForm(const FormValues &form);
     void applyOutputControls(int output_type_index);
     // Sends a group's requests to the reader at `ip`, each to its command's
     // port; false (and the log line naming the field) when a field stopped them.
     bool sendGroup(const GroupRequests &group, uint32_t ip);
-    QString fieldCaption(FormField f) const;
+    // The caption of the control that shows `field`.
+    QString fieldCaption(const QString &field) const;
     // Before a Set sends `commands` to `record` (its image as it was before
     // this Set): a log line when its values were read more than a minute ago,
     // and one when a read on a socket of its own shows that the reader's

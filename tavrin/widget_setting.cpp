@@ -14,8 +14,11 @@
 #include "tavrin/sitetab.h"
 #include "ui_widget.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -304,50 +307,35 @@ void showWhole(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-void Widget::showForm(const SettingForm &s)
+namespace
 {
-    const NetworkForm &n = s.network;
-    showWhole(ui->lineEdit_ip, n.ip);
-    showWhole(ui->lineEdit_netmask, n.netmask);
-    showWhole(ui->lineEdit_gateway, n.gateway);
-    showWhole(ui->lineEdit_dns1, n.dns1);
-    showWhole(ui->lineEdit_dns2, n.dns2);
-    showWhole(ui->lineEdit_server_addr, n.server_addr);
-    ui->comboBox_dhcp->setCurrentIndex(n.dhcp);
-    showWhole(ui->lineEdit_server_port, n.server_port);
-    ui->comboBox_http_language->setCurrentIndex(n.http_language);
 
-    const FormatForm &f = s.format;
-    const FormatIndexes &x = s.indexes;
-    ui->comboBox_output_type->setCurrentIndex(x.output_type);
+// The widget of control `c` in `parent`; it is there as long as widget.ui
+// names it as the table does (the window test walks the whole table).
+template <class T> T *controlWidget(const QWidget *parent, const FormControl &c)
+{
+    return parent->findChild<T *>(QLatin1String(c.widget));
+}
+
+} // namespace
+
+void Widget::showForm(const FormValues &form)
+{
+    for (const FormControl &c : formControls()) {
+        const ControlValue v = form.value(QLatin1String(c.field));
+        if (auto *box = controlWidget<QComboBox>(this, c))
+            box->setCurrentIndex(v.index);
+        else if (auto *check = controlWidget<QCheckBox>(this, c))
+            check->setChecked(v.checked);
+        else if (auto *edit = controlWidget<QLineEdit>(this, c))
+            showWhole(edit, v.text);
+    }
     // The box does not signal when the reply repeats the type it shows already;
     // the controls follow the reader's type all the same.
-    applyOutputControls(x.output_type);
-    ui->comboBox_card_input_format->setCurrentIndex(x.card_input_format);
-    ui->checkBox_usbhid_last_add_enter->setChecked(f.last_add_enter);
-    ui->checkBox_usbhid_last_add_newline->setChecked(f.last_add_newline);
-    ui->comboBox_tavrin_prefix_suffix_type->setCurrentIndex(f.tavrin_prefix_suffix_type);
-    showWhole(ui->lineEdit_tavrin_prefix, f.tavrin_prefix);
-    showWhole(ui->lineEdit_tavrin_suffix, f.tavrin_suffix);
-    ui->comboBox_work_mode->setCurrentIndex(s.external.work_mode);
-    ui->comboBox_scan_code_fill_light->setCurrentIndex(s.external.scan_code_fill_light);
-    ui->comboBox_buzzer->setCurrentIndex(s.external.buzzer);
-    showWhole(ui->lineEdit_wg_low_pulse, f.wg_low_pulse);
-    showWhole(ui->lineEdit_wg_high_pulse, f.wg_high_pulse);
-    ui->comboBox_uart_baudrate->setCurrentIndex(x.uart_baudrate);
-    ui->comboBox_uart_databits->setCurrentIndex(x.uart_databits);
-    ui->comboBox_uart_stopbits->setCurrentIndex(x.uart_stopbits);
-    ui->comboBox_uart_parity->setCurrentIndex(x.uart_parity);
-    ui->comboBox_uart_tavrin_format->setCurrentIndex(x.uart_tavrin_format);
-    ui->comboBox_restart_interval->setCurrentIndex(s.external.restart_interval);
-    ui->comboBox_uart_card_format->setCurrentIndex(f.uart_card_format);
-    ui->comboBox_card_prefix_suffix_type->setCurrentIndex(f.card_prefix_suffix_type);
-    showWhole(ui->lineEdit_card_prefix, f.card_prefix);
-    showWhole(ui->lineEdit_card_suffix, f.card_suffix);
+    applyOutputControls(ui->comboBox_output_type->currentIndex());
     // The Site tab sends only what is edited from here on.
     if (site_tab)
-        site_tab->setFilledForm(FormGroups{readNetworkForm(), readFormatForm(), readExternalForm()},
-                                true);
+        site_tab->setFilledForm(readForm(), true);
 }
 
 void Widget::on_comboBox_output_type_currentIndexChanged(int index)
@@ -357,99 +345,40 @@ void Widget::on_comboBox_output_type_currentIndexChanged(int index)
 
 void Widget::applyOutputControls(int output_type_index)
 {
-    const std::optional<OutputControls> c = outputControls(output_type_index);
-    if (!c)
+    const std::optional<OutputControls> enabled = outputControls(output_type_index);
+    if (!enabled)
         return;
-    const auto enable = [](std::initializer_list<QWidget *> set, bool on) {
-        for (QWidget *w : set)
-            w->setEnabled(on);
-    };
-    enable({ui->checkBox_usbhid_last_add_enter, ui->checkBox_usbhid_last_add_newline}, c->keyboard);
-    enable({ui->comboBox_uart_baudrate, ui->comboBox_uart_databits, ui->comboBox_uart_stopbits,
-            ui->comboBox_uart_parity},
-           c->serial);
-    enable({ui->comboBox_uart_tavrin_format, ui->comboBox_uart_card_format}, c->formats);
-    enable({ui->comboBox_tavrin_prefix_suffix_type, ui->lineEdit_tavrin_prefix,
-            ui->lineEdit_tavrin_suffix, ui->comboBox_card_prefix_suffix_type,
-            ui->lineEdit_card_prefix, ui->lineEdit_card_suffix},
-           c->affixes);
-    enable({ui->lineEdit_wg_low_pulse, ui->lineEdit_wg_high_pulse}, c->pulses);
+    for (const FormControl &c : formControls())
+        if (c.use != OutputUse::Any)
+            if (QWidget *w = controlWidget<QWidget>(this, c))
+                w->setEnabled(enabled->enables(c.use));
 }
 
 // ---- writing parameters
 
-NetworkForm Widget::readNetworkForm() const
+FormValues Widget::readForm() const
 {
-    NetworkForm n;
-    n.dhcp = ui->comboBox_dhcp->currentIndex();
-    n.ip = ui->lineEdit_ip->text();
-    n.netmask = ui->lineEdit_netmask->text();
-    n.gateway = ui->lineEdit_gateway->text();
-    n.dns1 = ui->lineEdit_dns1->text();
-    n.dns2 = ui->lineEdit_dns2->text();
-    n.server_addr = ui->lineEdit_server_addr->text();
-    n.server_port = ui->lineEdit_server_port->text();
-    n.http_language = ui->comboBox_http_language->currentIndex();
-    return n;
-}
-
-FormatForm Widget::readFormatForm() const
-{
-    FormatForm f;
-    f.output_type = ui->comboBox_output_type->currentIndex();
-    f.card_input_format = ui->comboBox_card_input_format->currentIndex();
-    f.last_add_enter = ui->checkBox_usbhid_last_add_enter->isChecked();
-    f.last_add_newline = ui->checkBox_usbhid_last_add_newline->isChecked();
-    f.uart_baudrate = ui->comboBox_uart_baudrate->currentText();
-    f.uart_databits = ui->comboBox_uart_databits->currentText();
-    f.uart_stopbits = ui->comboBox_uart_stopbits->currentText();
-    f.uart_parity = ui->comboBox_uart_parity->currentIndex();
-    f.uart_tavrin_format = ui->comboBox_uart_tavrin_format->currentIndex();
-    f.tavrin_prefix_suffix_type = ui->comboBox_tavrin_prefix_suffix_type->currentIndex();
-    f.tavrin_prefix = ui->lineEdit_tavrin_prefix->text();
-    f.tavrin_suffix = ui->lineEdit_tavrin_suffix->text();
-    f.uart_card_format = ui->comboBox_uart_card_format->currentIndex();
-    f.card_prefix_suffix_type = ui->comboBox_card_prefix_suffix_type->currentIndex();
-    f.card_prefix = ui->lineEdit_card_prefix->text();
-    f.card_suffix = ui->lineEdit_card_suffix->text();
-    f.wg_low_pulse = ui->lineEdit_wg_low_pulse->text();
-    f.wg_high_pulse = ui->lineEdit_wg_high_pulse->text();
-    return f;
-}
-
-ExternalForm Widget::readExternalForm() const
-{
-    ExternalForm e;
-    e.restart_interval = ui->comboBox_restart_interval->currentIndex();
-    e.work_mode = ui->comboBox_work_mode->currentIndex();
-    e.scan_code_fill_light = ui->comboBox_scan_code_fill_light->currentIndex();
-    e.buzzer = ui->comboBox_buzzer->currentIndex();
-    return e;
-}
-
-QString Widget::fieldCaption(FormField f) const
-{
-    switch (f) {
-    case FormField::Ip:
-        return ui->label_9->text();
-    case FormField::Netmask:
-        return ui->label_10->text();
-    case FormField::Gateway:
-        return ui->label_11->text();
-    case FormField::Dns1:
-        return ui->label_12->text();
-    case FormField::Dns2:
-        return ui->label_13->text();
-    case FormField::ServerPort:
-        return ui->label_24->text();
-    case FormField::LowPulse:
-        return ui->label_wg_low_pulse->text();
-    case FormField::HighPulse:
-        return ui->label_wg_high_pulse->text();
-    case FormField::None:
-        break;
+    FormValues form;
+    for (const FormControl &c : formControls()) {
+        ControlValue v;
+        if (auto *box = controlWidget<QComboBox>(this, c)) {
+            v.index = box->currentIndex();
+            v.text = box->currentText();
+        } else if (auto *check = controlWidget<QCheckBox>(this, c)) {
+            v.checked = check->isChecked();
+        } else if (auto *edit = controlWidget<QLineEdit>(this, c)) {
+            v.text = edit->text();
+        }
+        form.insert(QLatin1String(c.field), v);
     }
-    return QString();
+    return form;
+}
+
+QString Widget::fieldCaption(const QString &field) const
+{
+    const FormControl *c = formControl(field);
+    const QLabel *label = c ? findChild<QLabel *>(QLatin1String(c->caption)) : nullptr;
+    return label ? label->text() : QString();
 }
 
 namespace
@@ -457,35 +386,6 @@ namespace
 
 // A reader's values older than this make a Set warn.
 constexpr qint64 FORM_AGE_WARNING_MS = 60 * 1000;
-
-// The image's bytes at their block offsets (the extended group stays zero).
-ParameterBlock blockOf(const ParameterImage &image)
-{
-    ParameterBlock block;
-    for (size_t i = 0; i < ParameterBlock::size(); ++i)
-        if (const uint8_t *p = image.pointer(i))
-            block.setBytes(Field{i, 1}, p, 1);
-    return block;
-}
-
-// "field: was → is" for each field of `commands` that the reader holds at a
-// value neither read before (`before`) nor sent now (`sent`).
-QStringList changedSince(const ParameterBlock &before, const ParameterBlock &sent,
-                         const ParameterBlock &reader, const std::vector<uint32_t> &commands)
-{
-    QStringList out;
-    for (const FieldInfo &f : parameterFields()) {
-        if (std::find(commands.begin(), commands.end(), writingCommand(f)) == commands.end() ||
-            ParameterImage::imageIndex(f.range.offset) < 0)
-            continue;
-        if (site::sameValue(f, before, reader) || site::sameValue(f, sent, reader))
-            continue;
-        out << QStringLiteral("%1: %2 → %3")
-                   .arg(QLatin1String(f.name), QString::fromStdString(site::shownValue(f, before)),
-                        QString::fromStdString(site::shownValue(f, reader)));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -512,19 +412,14 @@ void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Comma
     // Asked before the Set's own requests go out, so that the reader answers
     // with what it held before them.
     const ParameterBlock before = blockOf(record.parameters);
-    ParameterBlock sent = before;
-    std::vector<uint32_t> ids;
-    for (const Command &c : commands) {
-        sent.applySlice(c.cmdId, c.data.data(), c.data.size());
-        ids.push_back(c.cmdId);
-    }
+    const ParameterBlock sent = afterCommands(before, commands);
     QPointer<Widget> self(this);
     const QString name = QString::fromUtf8(record.name);
     site::readBlock(
-        check_client, record.ip, [self, before, sent, ids, name](const site::BlockResult &r) {
+        check_client, record.ip, [self, before, sent, commands, name](const site::BlockResult &r) {
             if (!self || !r.ok)
                 return;
-            const QStringList changed = changedSince(before, sent, r.block, ids);
+            const QStringList changed = changedSince(before, sent, r.block, commands);
             if (!changed.isEmpty())
                 self->logLine(tr("%1 Warning: %2 had changed since it was read, and the Set "
                                  "wrote the form's values over it"),
@@ -535,7 +430,7 @@ void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Comma
 
 bool Widget::sendGroup(const GroupRequests &group, uint32_t ip)
 {
-    if (group.invalid != FormField::None) {
+    if (!group.invalid.isEmpty()) {
         logLine(tr("%1 %2 is not valid, nothing of this group was sent!"),
                 fieldCaption(group.invalid));
         return false;
@@ -555,8 +450,8 @@ void Widget::on_pushButton_set_network_clicked()
     const DeviceRecord read = record;
     // The record's own name bytes, exactly as the reader sent them.
     const GroupRequests group =
-        setNetworkRequests(record.name, readNetworkForm(), record.parameters);
-    if (group.invalid == FormField::None)
+        groupRequests(FormGroup::Network, readForm(), record.parameters, record.name);
+    if (group.invalid.isEmpty())
         warn_before_set(read, group.commands);
     if (!sendGroup(group, record.ip))
         return;
@@ -579,8 +474,8 @@ void Widget::on_pushButton_set_format_clicked()
         return;
     DeviceRecord record = device_list.at(selected_row);
     const DeviceRecord read = record;
-    const GroupRequests group = setFormatRequests(readFormatForm(), record.parameters);
-    if (group.invalid == FormField::None)
+    const GroupRequests group = groupRequests(FormGroup::Format, readForm(), record.parameters);
+    if (group.invalid.isEmpty())
         warn_before_set(read, group.commands);
     if (!sendGroup(group, record.ip))
         return;
@@ -594,8 +489,8 @@ void Widget::on_pushButton_set_exteral_clicked()
         return;
     DeviceRecord record = device_list.at(selected_row);
     const DeviceRecord read = record;
-    const GroupRequests group = setExternalRequests(readExternalForm(), record.parameters);
-    if (group.invalid == FormField::None)
+    const GroupRequests group = groupRequests(FormGroup::External, readForm(), record.parameters);
+    if (group.invalid.isEmpty())
         warn_before_set(read, group.commands);
     if (!sendGroup(group, record.ip))
         return;

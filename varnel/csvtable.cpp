@@ -28,11 +28,11 @@ bool cellOf(const std::string &content, size_t begin, size_t end, int column, si
 bool CsvTable::Load(const std::string &path, int column)
 {
     m_lines.clear();
-    std::string content;
-    m_status = ReadBoundedFile(path.c_str(), MAX_FILE_BYTES, content);
-    if (m_status != FileRead::Ok)
+    std::vector<uint8_t> bytes;
+    m_status = proto::readFileBounded(path, MAX_FILE_BYTES, bytes).status;
+    if (m_status != proto::FileStatus::Ok)
         return false;
-    Parse(content, column);
+    Parse(std::string(bytes.begin(), bytes.end()), column);
     m_path = path;
     return true;
 }

@@ -6,7 +6,7 @@
 // Plain C++, no widgets.
 #pragma once
 
-#include "platform/boundedfile.h"
+#include "protocol/files.h"
 
 #include <map>
 #include <string>
@@ -31,11 +31,11 @@ public:
     // The cell at line `line` (from 1) of the column read; nullptr if none.
     const std::string *Cell(int line) const;
     const std::string &Path() const { return m_path; }
-    FileRead Status() const { return m_status; }
+    proto::FileStatus Status() const { return m_status; }
     const std::map<int, std::string> &Lines() const { return m_lines; }
 
 private:
     std::map<int, std::string> m_lines;
     std::string m_path;
-    FileRead m_status = FileRead::Missing;
+    proto::FileStatus m_status = proto::FileStatus::Missing;
 };

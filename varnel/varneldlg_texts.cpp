@@ -84,12 +84,12 @@ const char kIniProblemFallback[] = "config.ini unreadable; in Chinese";
 
 // Status text when language.csv is there but cannot be read; built in, as the
 // table is what failed.
-const char *tableProblemText(FileRead why)
+const char *tableProblemText(proto::FileStatus why)
 {
     switch (why) {
-    case FileRead::NotRegular:
+    case proto::FileStatus::NotRegular:
         return "language.csv is not a regular file; texts not loaded";
-    case FileRead::TooLarge:
+    case proto::FileStatus::TooLarge:
         return "language.csv is larger than 1 MiB; texts not loaded";
     default:
         return "language.csv could not be read; texts not loaded";
@@ -130,8 +130,7 @@ void CVarnelDlg::LoadTexts()
     // A file that is there but could not be read is named in the status bar;
     // a missing one is not (the texts are then simply empty, the language 1).
     m_fileProblem = CString();
-    if (table.Status() == FileRead::NotRegular || table.Status() == FileRead::TooLarge ||
-        table.Status() == FileRead::Unreadable)
+    if (table.Status() != proto::FileStatus::Ok && table.Status() != proto::FileStatus::Missing)
         m_fileProblem = tableProblemText(table.Status());
     else if (iniError == ERROR_BAD_FILE_TYPE || iniError == ERROR_FILE_TOO_LARGE ||
              iniError == ERROR_ACCESS_DENIED)

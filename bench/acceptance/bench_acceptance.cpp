@@ -57,28 +57,29 @@ quint16 freePort()
 }
 
 // Runs the simulated readers against `port` on 127.0.0.1, serving the event
-// loop meanwhile; the time is from start to the last reply.
+// loop meanwhile. The time is readersim's own, from its first send to the last
+// reply: its start-up is no part of any receiver's figure. Quiet, it prints
+// nothing per report, so the receiver's event loop reads nothing from it.
 Outcome runReaders(quint16 port)
 {
     QProcess sim;
     QEventLoop loop;
     QObject::connect(&sim, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
                      &QEventLoop::quit);
-    QElapsedTimer t;
-    t.start();
     sim.start(readersim,
               {QStringLiteral("--report"), QStringLiteral("127.0.0.1:%1").arg(port),
                QStringLiteral("--from"), QStringLiteral("127.2.0.1"), QStringLiteral("--senders"),
                QString::number(readers), QStringLiteral("--count"), QString::number(reports),
                QStringLiteral("--rate"), QStringLiteral("100000"),
                // A reply late on a loaded machine is no reply lost.
-               QStringLiteral("--reply-timeout"), QStringLiteral("30000")});
+               QStringLiteral("--reply-timeout"), QStringLiteral("30000"),
+               QStringLiteral("--quiet")});
     loop.exec();
     Outcome o;
-    o.seconds = t.nsecsElapsed() / 1e9;
     const QString text = QString::fromLocal8Bit(sim.readAllStandardOutput());
     const auto m =
-        QRegularExpression(QStringLiteral("reports sent (\\d+), replies (\\d+)")).match(text);
+        QRegularExpression(QStringLiteral("reports sent (\\d+), replies (\\d+) in ([0-9.]+) s"))
+            .match(text);
     if (!m.hasMatch()) {
         std::fprintf(stderr, "readersim said: %s%s\n", qPrintable(text),
                      sim.readAllStandardError().constData());
@@ -86,6 +87,7 @@ Outcome runReaders(quint16 port)
     }
     o.sent = m.captured(1).toLongLong();
     o.answered = m.captured(2).toLongLong();
+    o.seconds = m.captured(3).toDouble();
     // Why reports were lost, as the readers saw it.
     QMap<QString, int> reasons;
     const QRegularExpression failure(QStringLiteral("^report \\d+: (.*)$"),
@@ -152,12 +154,20 @@ QString summaryLine(const QString &output)
     return QStringLiteral("(no summary)");
 }
 
+// A run that lost reports did less work than its reference: no ratio is printed for it.
+bool comparable(const Outcome &o, const Outcome &ref)
+{
+    return o.lost() == 0 && ref.lost() == 0 && ref.rate() > 0;
+}
+
 void print(const char *what, const Outcome &o, const Outcome &ref)
 {
-    std::printf("%-16s %8.0f reports/s  (%lld answered, %lld lost, %.2f s)   over reference "
-                "%.3f\n",
-                what, o.rate(), o.answered, o.lost(), o.seconds,
-                ref.rate() > 0 ? o.rate() / ref.rate() : 0.0);
+    std::printf("%-16s %8.0f reports/s  (%lld answered, %lld lost, %.2f s)   over reference ", what,
+                o.rate(), o.answered, o.lost(), o.seconds);
+    if (comparable(o, ref))
+        std::printf("%.3f\n", o.rate() / ref.rate());
+    else
+        std::printf("none (reports were lost)\n");
     if (!o.why.isEmpty())
         std::printf("                 lost: %s\n", qPrintable(o.why));
 }
@@ -222,7 +232,8 @@ int main(int argc, char **argv)
                     "over its bound\n",
                     acceptance->receiver()->answered(),
                     acceptance->receiver()->refusedConnections());
-        tabRatios.push_back(tabRun.rate() / ref.rate());
+        if (comparable(tabRun, ref))
+            tabRatios.push_back(tabRun.rate() / ref.rate());
 
         Listener ctl;
         if (!ctl.start())
@@ -231,12 +242,20 @@ int main(int argc, char **argv)
         const QString summary = ctl.stop();
         print("readerctl listen", ctlRun, ref);
         std::printf("                 readerctl: %s\n", qPrintable(summaryLine(summary)));
-        ctlRatios.push_back(ctlRun.rate() / ref.rate());
+        if (comparable(ctlRun, ref))
+            ctlRatios.push_back(ctlRun.rate() / ref.rate());
     }
-    std::sort(tabRatios.begin(), tabRatios.end());
-    std::sort(ctlRatios.begin(), ctlRatios.end());
-    std::printf("over the reference, median of %d rounds: Site tab %.3f, readerctl listen %.3f\n",
-                rounds, tabRatios[tabRatios.size() / 2], ctlRatios[ctlRatios.size() / 2]);
+    // The median of the rounds that lost nothing, or none.
+    const auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return QStringLiteral("none (every round lost reports)");
+        std::sort(v.begin(), v.end());
+        return QString::number(v[v.size() / 2], 'f', 3);
+    };
+    std::printf("over the reference, median of the rounds that lost nothing (of %d): Site tab "
+                "%s (%zu rounds), readerctl listen %s (%zu rounds)\n",
+                rounds, qPrintable(median(tabRatios)), tabRatios.size(),
+                qPrintable(median(ctlRatios)), ctlRatios.size());
 
     if (memoryReports == 0)
         return 0;

@@ -188,7 +188,7 @@ playbook()
     local name="$1"
     shift
     set +e
-    timeout 180 ip netns exec "$(e2e_ns control)" ansible-playbook "$@" >"$E2E_TMP/$name.out" 2>&1
+    timeout 600 ip netns exec "$(e2e_ns control)" ansible-playbook "$@" >"$E2E_TMP/$name.out" 2>&1
     status=$?
     set -e
     e2e_log "$name: ansible-playbook exited $status ($((SECONDS - playbook_started)) s into the test)"

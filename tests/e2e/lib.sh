@@ -142,7 +142,9 @@ e2e_run()
 
 # e2e_start NS READY COMMAND...: starts a program in NS in the background and
 # returns once it printed a line starting with READY (its output goes on into
-# $E2E_TMP/<n>.log). Sets E2E_PID. Fails after 30 s without that line.
+# $E2E_TMP/<n>.log). Sets E2E_PID, E2E_LOG (that log) and E2E_COPY (the copy
+# into it, which ends once the program and its output have: wait for it
+# before reading the whole log). Fails after 30 s without that line.
 e2e_start()
 {
     local name="$1" ready="$2"
@@ -168,7 +170,9 @@ e2e_start()
     fi
     # Keep draining its output so that it never blocks on a full pipe.
     cat <&"$fd" >>"$log" &
-    E2E_PIDS+=("$!")
+    E2E_COPY=$!
+    E2E_LOG="$log"
+    E2E_PIDS+=("$E2E_COPY")
     exec {fd}<&-
 }
 

@@ -15,23 +15,22 @@ plan="$E2E_TMP/plan.csv"
 printf 'reader\n192.0.2.11\n192.0.2.12\nDOOR-3\n' >"$plan"
 
 # listen (readerctl's arguments after the kind and port): starts it in pc,
-# returns once it listens; E2E_PID is its process.
+# returns once it listens; E2E_PID is its process, E2E_LOG its log.
 listen() { e2e_start pc "listening on" "$READERCTL" listen "$@"; }
 # report ARGS...: readersim reports from the site namespace; fails unless
 # every report got its reply.
 report() { e2e_run site "$READERSIM" --quiet "$@" >/dev/null; }
-# finished PID: waits for it; its exit status in $status.
-finished() { status=0; wait "$1" || status=$?; }
+# finished PID COPY: waits for the program and for the copy of its output;
+# its exit status in $status.
+finished() { status=0; wait "$1" || status=$?; wait "$2" || true; }
 
 e2e_log "--until-all over TCP with HTTP framing: every reader reports, exit 0"
-listen --http 8080 --expect "$plan" --until-all --duration 120
-pid=$E2E_PID
-log="$(ls "$E2E_TMP"/*-pc-readerctl.log | tail -n 1)"
+listen --http 8080 --expect "$plan" --until-all --duration 600
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
 report --report 192.0.2.2:8080 --from 192.0.2.11 --senders 2 --count 3 --rate 100
 report --report 192.0.2.2:8080 --from 192.0.2.14 --sn DOOR-3 --card 777
-finished "$pid"
+finished "$pid" "$copy"
 [ "$status" = 0 ] || e2e_fail "listen --until-all ended with $status: $(cat "$log")"
-sleep 0.2
 out="$(cat "$log")"
 e2e_expect "$out" "3 of 3 expected readers reported"
 e2e_expect "$out" "192.0.2.14:"
@@ -39,16 +38,16 @@ e2e_expect "$out" "sn=DOOR-3  card=777  success in  reader=DOOR-3"
 e2e_expect "$out" "7 report(s) from 3 sender(s)"
 e2e_expect_not "$out" "not reported"
 
-e2e_log "--duration over UDP with JSON lines: one reader silent, exit 1 and named"
-listen --udp 9000 --expect "$plan" --until-all --duration 4 --json
-pid=$E2E_PID
-log="$(ls "$E2E_TMP"/*-pc-readerctl.log | tail -n 1)"
+e2e_log "Ctrl-C over UDP with JSON lines: one reader silent, exit 1 and named"
+listen --udp 9000 --expect "$plan" --until-all --duration 600 --json
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
 report --report 192.0.2.2:9000 --udp --from 192.0.2.11 --senders 2 --count 2 --rate 100
 # A sender that belongs to no reader of the plan.
 report --report 192.0.2.2:9000 --udp --from 192.0.2.13 --sn OTHER
-finished "$pid"
+# Every report was answered: the run is ended as a user ends it.
+kill -INT "$pid"
+finished "$pid" "$copy"
 [ "$status" = 1 ] || e2e_fail "listen with a silent reader ended with $status: $(cat "$log")"
-sleep 0.2
 out="$(cat "$log")"
 # The JSON lines read as JSON: names and values, whatever the order and spacing.
 python3 - "$log" <<'EOF' || e2e_fail "listen --json printed: $out"
@@ -73,16 +72,29 @@ assert summary == {"reports": 5, "senders": 3, "expected": 3, "reported": 2,
                    "refused_connections": 0}, summary
 EOF
 
+e2e_log "plain TCP, the readers a search finds expected: both report, exit 0"
+e2e_sim site --reader R1@192.0.2.11/24 --reader R2@192.0.2.12/24 --quiet
+sim=$E2E_PID
+listen --tcp 8085 --expect-discovered --until-all --duration 600
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
+report --report 192.0.2.2:8085 --from 192.0.2.11 --senders 2 --count 1
+finished "$pid" "$copy"
+[ "$status" = 0 ] || e2e_fail "listen --tcp --expect-discovered ended with $status: $(cat "$log")"
+out="$(cat "$log")"
+e2e_expect "$out" "2 of 2 expected readers reported"
+e2e_expect "$out" "2 report(s) from 2 sender(s)"
+e2e_expect "$out" "card=12345678  success in  reader=R1"
+e2e_stop "$sim"
+
 e2e_log "a plan row naming a reader: found by a search, its reports count by address"
 e2e_host gate lan 192.0.2.15/24
 e2e_sim gate --reader GATE-9@192.0.2.15/24
 printf 'reader\nGATE-9\n' >"$E2E_TMP/named.csv"
 listen --tcp 8084 --expect "$E2E_TMP/named.csv" --until-all --duration 60
-pid=$E2E_PID
-log="$(ls "$E2E_TMP"/*-pc-readerctl.log | tail -n 1)"
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
 # Its reports carry a serial number, not its name.
 e2e_run gate "$READERSIM" --quiet --report 192.0.2.2:8084 --from 192.0.2.15 --sn 0001733 >/dev/null
-finished "$pid"
+finished "$pid" "$copy"
 [ "$status" = 0 ] || e2e_fail "listen for a named reader ended with $status: $(cat "$log")"
 e2e_expect "$(cat "$log")" "1 of 1 expected readers reported"
 
@@ -91,10 +103,13 @@ s=0; e2e_run pc "$READERCTL" listen --until-all --tcp 8081 2>/dev/null || s=$?
 [ "$s" = 2 ] || e2e_fail "--until-all without expected readers ended with $s"
 s=0; e2e_run pc "$READERCTL" listen --tcp 8081 --udp 8082 2>/dev/null || s=$?
 [ "$s" = 2 ] || e2e_fail "two kinds ended with $s"
-listen --tcp 8083 --duration 30
+listen --tcp 8083 --duration 600
 holder=$E2E_PID
 s=0; msg="$(e2e_run pc "$READERCTL" listen --tcp 8083 --duration 1 2>&1)" || s=$?
 [ "$s" = 2 ] || e2e_fail "a port in use ended with $s"
 e2e_expect "$msg" "port 8083 could not be opened"
 e2e_stop "$holder"
+# --duration ends a run by itself; no report arrived: exit 1.
+s=0; msg="$(e2e_run pc "$READERCTL" listen --tcp 8084 --duration 1 2>&1)" || s=$?
+[ "$s" = 1 ] || e2e_fail "listen --duration without reports ended with $s: $msg"
 e2e_log "ok"

@@ -74,19 +74,28 @@ rc_failing()
 changed_offsets() { cmp -l "$1" "$2" | awk '{printf "%s ", $1 - 1}'; }
 
 # Ids of the whole requests that reached ADDRESS since line FROM of the
-# simulator's log, searches left out; waits (up to 20 s) for the log to catch
-# up. A grep that finds nothing yet must not end the script (set -e).
+# simulator's log, searches left out. The command that sent them has ended, but
+# the copy of the log may lag behind: a stray datagram to R1's simulator, from a
+# port of its own, is logged after them, and once its line is in the copy every
+# request before it is too, so that a request too many cannot go unseen. A grep
+# that finds nothing must not end the script (set -e).
 expect_requests()
 {
-    local from="$1" address="$2" expected="$3" got="" i
-    for i in $(seq 200); do
-        got="$(tail -n +"$from" "$LOG_R1" | { grep -F -- "-> $address:" || true; } |
-            { grep -o '([0-9]*) data' || true; } | tr -d '()' |
-            awk '$1 != 2 {printf "%s ", $1}')"
-        [ "$got" = "$expected" ] && return 0
+    local from="$1" address="$2" expected="$3" got port i
+    port="$(e2e_run pc python3 -c 'import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("192.0.2.2", 0))
+s.sendto(b"x", ("192.0.2.11", 24680))
+print(s.getsockname()[1])')"
+    for ((i = 0; i < 600; i++)); do
+        grep -qF -- "192.0.2.2:$port -> " "$LOG_R1" && break
         sleep 0.1
     done
-    e2e_fail "requests to $address: \"$got\", expected \"$expected\""
+    [ "$i" -lt 600 ] || e2e_fail "R1's simulator did not log the marker from port $port"
+    got="$(tail -n +"$from" "$LOG_R1" | { grep -F -- "-> $address:" || true; } |
+        { grep -o '([0-9]*) data' || true; } | tr -d '()' |
+        awk '$1 != 2 {printf "%s ", $1}')"
+    [ "$got" = "$expected" ] || e2e_fail "requests to $address: \"$got\", expected \"$expected\""
 }
 
 # Set commands (not searches or reads) in a simulator's log.
@@ -174,13 +183,25 @@ expect_requests "$from" 192.0.2.12 "30 "
 
 # -- values that cannot work are refused before anything is sent
 from=$(($(wc -l <"$LOG_R1") + 1))
-for bad in ip=0.0.0.0 ip=255.255.255.255 ip=224.0.0.1 netmask=255.0.255.0 netmask=0.0.0.0 \
-    gateway=0.0.0.0 server_addr=192.0.2.300; do
-    rc_failing 2 set 192.0.2.12 "$bad" >/dev/null
-done
-for bad in ip=192.0.2.255 gateway=10.0.0.1 ip=192.0.2.1 ip=192.0.2.2; do
-    rc_failing 2 set 192.0.2.12 "$bad" >/dev/null
-done
+# Each value with the reason it is refused for: the value alone, then the
+# value against the reader's network (192.0.2.0/24, gateway 192.0.2.1) and
+# this computer (192.0.2.2).
+while IFS='|' read -r bad why; do
+    out="$(rc_failing 2 set 192.0.2.12 "$bad")"
+    e2e_expect "$out" "$why" "set $bad"
+done <<'REFUSED'
+ip=0.0.0.0|0.0.0.0 is no reader address
+ip=255.255.255.255|255.255.255.255 is the broadcast address, no reader address
+ip=224.0.0.1|224.0.0.1 is a multicast address, no reader address
+netmask=255.0.255.0|255.0.255.0 is no netmask: its ones are not contiguous
+netmask=0.0.0.0|0.0.0.0 (/0) leaves no room for a reader and its gateway
+gateway=0.0.0.0|0.0.0.0 is no gateway
+server_addr=192.0.2.300|"192.0.2.300" is neither an IPv4 address nor a host name
+ip=192.0.2.255|192.0.2.255 is the broadcast address of 192.0.2.0/24
+gateway=10.0.0.1|10.0.0.1 is not a host of the reader's network 192.0.2.0/24
+ip=192.0.2.1|192.0.2.1 is the gateway's address
+ip=192.0.2.2|192.0.2.2 is an address of this computer
+REFUSED
 out="$(rc_failing 1 set 192.0.2.12 ip=10.9.0.5 netmask=255.255.0.0 gateway=10.9.0.1)"
 e2e_expect "$out" "10.9.0.5 is on no network of this computer" "a move off this host's networks"
 e2e_expect "$out" "give --force" "a move off this host's networks"
@@ -188,7 +209,8 @@ e2e_expect "$out" "give --force" "a move off this host's networks"
 out="$(rc_failing 1 set 192.0.2.12 ip=192.0.2.11)"
 e2e_expect "$out" "192.0.2.11 is held by R1 already; nothing was sent" "address collision"
 expect_requests "$from" 192.0.2.12 "30 30 30 30 30 30 "
-[ -z "$(tail -n +"$from" "$LOG_R1" | grep -F -- "-> 192.0.2.11:" | grep -v '(2) data')" ] ||
+# (the stray datagrams of expect_requests, "data without header", left out)
+[ -z "$(tail -n +"$from" "$LOG_R1" | grep -F -- "-> 192.0.2.11:" | grep -v '(2) data' | grep -v 'data without header')" ] ||
     e2e_fail "the reader holding the address was sent more than a search"
 
 # -- a reader that changes more than it was sent

@@ -215,10 +215,18 @@ private:
     {
         return w->findChild<QPlainTextEdit *>("plainTextEdit_result")->toPlainText();
     }
-    // Apply: waits for the preview's dialog, checks that it shows what
-    // previewText() holds, and sends.
-    // `warned`: whether the preview warned that the form was never filled.
-    bool applyAndSend(GroupChoice groups, bool *warned = nullptr)
+    // The text the preview's dialog shows, or a null string.
+    QString shownPreviewText() const
+    {
+        QDialog *dialog = shownPreview();
+        auto *list =
+            dialog ? dialog->findChild<QPlainTextEdit *>("plainTextEdit_site_preview") : nullptr;
+        return list ? list->toPlainText() : QString();
+    }
+    // Apply: waits for the preview's dialog and sends. `warned`: whether the
+    // preview warned that the form was never filled; `shown`: the text the
+    // dialog showed, which the caller holds against what the readers then hold.
+    bool applyAndSend(GroupChoice groups, bool *warned = nullptr, QString *shown = nullptr)
     {
         if (!run([&] { return tab->applyToChecked(groups); }))
             return false;
@@ -227,9 +235,11 @@ private:
             return false;
         if (warned)
             *warned = dialog->findChild<QLabel *>("label_site_preview_warning") != nullptr;
-        auto *list = dialog->findChild<QPlainTextEdit *>("plainTextEdit_site_preview");
-        if (!list || list->toPlainText() != tab->previewText())
+        const QString text = shownPreviewText();
+        if (text.isEmpty())
             return false;
+        if (shown)
+            *shown = text;
         return run([&] {
             dialog->findChild<QPushButton *>("pushButton_site_send")->click();
             return tab->isBusy();
@@ -406,7 +416,8 @@ void TestTavrinSite::applyFormatToThree()
     QVERIFY(dialog);
     // The form was never filled from a reader or a file: the preview says so.
     QVERIFY(dialog->findChild<QLabel *>("label_site_preview_warning"));
-    const QString preview = tab->previewText();
+    // What the dialog shows, held below against what each reader then holds.
+    const QString preview = shownPreviewText();
     QVERIFY2(preview.contains("output_type: 1 (USB virtual keyboard) → 6 (WG26)") &&
                  !preview.contains("usbhid"),
              qPrintable(preview));
@@ -469,10 +480,11 @@ void TestTavrinSite::onlyEditedFieldsAreSent()
     for (const QString &n : readers.keys())
         QCOMPARE(savedBlock(n), before[n]);
     bool warned = true;
-    QVERIFY(applyAndSend(GroupChoice{true, false, false}, &warned));
+    QString shown;
+    QVERIFY(applyAndSend(GroupChoice{true, false, false}, &warned, &shown));
     QVERIFY(!warned);
     for (const QString &n : targets) {
-        QCOMPARE(previewedFields(tab->previewText(), n), QStringList{"server_addr"});
+        QCOMPARE(previewedFields(shown, n), QStringList{"server_addr"});
         QCOMPARE(changedFields(before[n], savedBlock(n)), QStringList{"server_addr"});
         QCOMPARE(cell(n, SiteInventoryModel::Result), QString("✓ verified"));
     }

@@ -99,6 +99,7 @@ TEST_P(SafeWriter, refusesWhatIsNotItsToReplace)
     Folder f;
     victim(f);
     c.prepare(f);
+    const auto prepared = f.names();
     WriteOptions options;
     options.replace = c.replace;
     const std::string target =
@@ -111,12 +112,15 @@ TEST_P(SafeWriter, refusesWhatIsNotItsToReplace)
     EXPECT_EQ(r.error.find(".out."), std::string::npos) << "names the temporary file: " << r.error;
     struct stat st {
     };
-    if (::lstat((f / "out").c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::lstat((f / "out").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         EXPECT_EQ(contents(f / "out"), c.outAfter);
+    }
     EXPECT_EQ(contents(f / "victim"), c.victimAfter);
     // No temporary file is left behind.
     for (const std::string &n : f.names())
-        EXPECT_EQ(n.find(".out."), std::string::npos) << n;
+        if (std::find(prepared.begin(), prepared.end(), n) == prepared.end()) {
+            EXPECT_EQ(n.find(".out."), std::string::npos) << n;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,10 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"link as target",
                   [](const Folder &f) { ::symlink((f / "victim").c_str(), (f / "out").c_str()); },
                   true, FileStatus::NotRegular, "symbolic link", "", "victim"},
-        WriteCase{
-            "link where the old temporary file was",
-            [](const Folder &f) { ::symlink((f / "victim").c_str(), (f / "out.tmp").c_str()); },
-            false, FileStatus::Ok, "", NEW, "victim"},
+        // The writer's temporary file is ".out." and six letters: links at that
+        // name's fixed forms, where a writer with a predictable name would
+        // write through them onto the victim.
+        WriteCase{"links where a temporary file would be",
+                  [](const Folder &f) {
+                      for (const char *name : {".out.tmp", ".out.XXXXXX", ".out.", "out.tmp"})
+                          ::symlink((f / "victim").c_str(), (f / name).c_str());
+                  },
+                  false, FileStatus::Ok, "", NEW, "victim"},
         WriteCase{"pipe", [](const Folder &f) { ::mkfifo((f / "out").c_str(), 0600); }, true,
                   FileStatus::NotRegular, "a pipe", "", "victim"},
         WriteCase{

@@ -1,11 +1,20 @@
 // readerctl as a user runs it: command lines against simulated readers on
 // loopback, each row checked by its exit status, its message and by what the
 // readers hold afterwards (the simulator's state files) or what is on disk.
+#include "protocol/conversions.h"
+#include "protocol/fields.h"
+#include "protocol/parameters.h"
+#include "site/fieldvalues.h"
+
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -33,18 +42,21 @@ private slots:
     void everyHelpListsTheExitStatus();
     void tablesEscapeNamesAndShowFirmware();
     void wrongReplyIsNamed();
+    void journalDriftAndHandoverReport();
 
 private:
     struct Run {
         int code = -1;
         QString out, err;
     };
-    Run run(const QStringList &arguments, int timeoutMs = 60000);
+    Run run(const QStringList &arguments, int timeoutMs = 60000,
+            const QString &program = QStringLiteral(READERCTL_BIN));
     QString path(const QString &name) const { return work.filePath(name); }
     // The block a reader holds as the simulator saved it; empty before its first change.
     QByteArray stateOf(const QString &reader) const;
 
     QProcess readers;
+    QTemporaryDir data; // XDG_DATA_HOME: the journal, never the user's
     QTemporaryDir state;
     QTemporaryDir work;
 };
@@ -52,6 +64,8 @@ private:
 void TestReaderctl::initTestCase()
 {
     QVERIFY(state.isValid());
+    QVERIFY(data.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     readers.setProgram(QStringLiteral(READERSIM_BIN));
     readers.setArguments({"--reader", "R1@127.0.0.11/8", "--reader", "R2@127.0.0.12/8", "--reader",
                           QStringLiteral("G\x1b[1m\n\u202Eevil@127.0.0.13/8"), "--reader",
@@ -79,10 +93,11 @@ void TestReaderctl::init()
     QVERIFY(QDir().mkpath(work.path()));
 }
 
-TestReaderctl::Run TestReaderctl::run(const QStringList &arguments, int timeoutMs)
+TestReaderctl::Run TestReaderctl::run(const QStringList &arguments, int timeoutMs,
+                                      const QString &program)
 {
     QProcess p;
-    p.start(QStringLiteral(READERCTL_BIN), arguments);
+    p.start(program, arguments);
     Run r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -110,11 +125,14 @@ void TestReaderctl::exitStatus_data()
     QTest::addColumn<QString>("message");     // in standard error or output
     QTest::addColumn<QString>("r1PortAfter"); // server_port R1 holds; "" when never written
 
+    // Rows that end without an answer wait little; rows that must be answered
+    // leave room for a loaded machine and the sanitizers.
     const QStringList fast{"--timeout", "200", "--retries", "1"};
+    const QStringList sure{"--timeout", "2000", "--retries", "4"};
     QTest::newRow("unknown command") << "" << QStringList{"frobnicate"} << 2 << "unknown command"
                                      << "";
     QTest::newRow("backup to a new file")
-        << "" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block"} + fast) << 0
+        << "" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block"} + sure) << 0
         << "720 bytes saved"
         << "";
     QTest::newRow("backup onto a file kept")
@@ -122,8 +140,12 @@ void TestReaderctl::exitStatus_data()
         << "exists already: give --force"
         << "";
     QTest::newRow("backup onto a file with --force")
-        << "old" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block", "--force"} + fast) << 0
+        << "old" << (QStringList{"backup", "127.0.0.11", "WORK/r1.block", "--force"} + sure) << 0
         << "720 bytes saved"
+        << "";
+    QTest::newRow("backup onto a full disk: read, not saved")
+        << "full" << (QStringList{"backup", "127.0.0.11", "WORK/full/r1.block"} + sure) << 3
+        << "No space left on device; the block was not saved"
         << "";
     QTest::newRow("backup into a missing folder")
         << "" << (QStringList{"backup", "127.0.0.11", "WORK/none/r1.block"} + fast) << 2
@@ -168,12 +190,16 @@ void TestReaderctl::exitStatus_data()
     QTest::newRow("apply: plan is /dev/zero")
         << "" << (QStringList{"apply", "/dev/zero"} + fast) << 2 << "a device"
         << "";
+    QTest::newRow("apply: plan one byte over 128 MiB")
+        << "plan huge" << (QStringList{"apply", "WORK/plan.csv"} + fast) << 2
+        << "plan.csv is larger than 134217728 bytes"
+        << "";
     QTest::newRow("apply: semicolons")
         << "semicolon plan" << (QStringList{"apply", "WORK/plan.csv"} + fast) << 2
         << "separate the cells with commas"
         << "";
     QTest::newRow("apply: written and verified, report saved")
-        << "plan" << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/r.csv"} + fast) << 0
+        << "plan" << (QStringList{"apply", "WORK/plan.csv", "--report", "WORK/r.csv"} + sure) << 0
         << "verified"
         << "8443";
     // A plan whose readers are not one each is refused before anything is sent.
@@ -196,11 +222,11 @@ void TestReaderctl::exitStatus_data()
         << "" << (QStringList{"diff", "WORK/r1.blok", "127.0.0.11"} + fast) << 2 << "No such file"
         << "";
     QTest::newRow("diff: a reader against its backup")
-        << "backup" << (QStringList{"diff", "WORK/r1.block", "127.0.0.11"} + fast) << 0
+        << "backup" << (QStringList{"diff", "WORK/r1.block", "127.0.0.11"} + sure) << 0
         << "no differences"
         << "";
     QTest::newRow("diff: two readers differ")
-        << "" << (QStringList{"diff", "127.0.0.11", "127.0.0.12"} + fast) << 1 << "ip: "
+        << "" << (QStringList{"diff", "127.0.0.11", "127.0.0.12"} + sure) << 1 << "ip: "
         << "";
     QTest::newRow("get: nobody answers")
         << "" << (QStringList{"get", "127.0.0.99"} + fast) << 1 << "127.0.0.99"
@@ -236,13 +262,20 @@ void TestReaderctl::exitStatus()
     if (prepare.contains("plan")) {
         QFile plan(path("plan.csv"));
         QVERIFY(plan.open(QIODevice::WriteOnly));
-        QByteArray text = prepare.contains("semicolon") ? "reader;server_port\n127.0.0.11;8443\n"
-                                                        : "reader,server_port\n127.0.0.11,8443\n";
+        // A row that must send nothing plans a value R1 never holds, so that a
+        // wrongful write would show in what R1 holds.
+        const QByteArray port = r1PortAfter.isEmpty() ? "9443" : r1PortAfter.toLatin1();
+        QByteArray text = prepare.contains("semicolon") ? "reader;server_port\n127.0.0.11;" + port
+                                                        : "reader,server_port\n127.0.0.11," + port;
+        text += '\n';
         if (prepare.contains("missing"))
-            text += "NOSUCH,8443\n";
+            text += "NOSUCH," + port + '\n';
         if (prepare.contains("twice"))
-            text += "R1,8443\n";
+            text += "R1," + port + '\n';
         plan.write(text);
+        // Larger than a plan may be, by one byte: the rest a hole, no disk used.
+        if (prepare.contains("huge"))
+            QVERIFY(plan.resize((qint64(128) << 20) + 1));
     }
     if (prepare.contains("report")) {
         QFile report(path("r.csv"));
@@ -253,9 +286,24 @@ void TestReaderctl::exitStatus()
 
     for (QString &a : arguments)
         a.replace("WORK/", work.path() + "/");
+    // A disk that is full: a small file system of the row's own, filled, in a
+    // mount namespace of readerctl's own.
+    if (prepare == "full") {
+        QVERIFY(QDir().mkpath(path("full")));
+        arguments = QStringList{"-m",
+                                "sh",
+                                "-c",
+                                "mount -t tmpfs -o size=64k tmpfs \"$1\" && "
+                                "{ cat /dev/zero >\"$1/fill\" 2>/dev/null; shift; exec \"$@\"; }",
+                                "sh",
+                                path("full"),
+                                QStringLiteral(READERCTL_BIN)} +
+                    arguments;
+    }
     QElapsedTimer clock;
     clock.start();
-    const Run r = run(arguments);
+    const Run r =
+        prepare == "full" ? run(arguments, 60000, QStringLiteral("unshare")) : run(arguments);
     QVERIFY2(
         r.code == code,
         qPrintable(
@@ -306,20 +354,34 @@ void TestReaderctl::exitStatus()
 
 void TestReaderctl::everyHelpListsTheExitStatus_data()
 {
+    // The commands as the general help lists them from the program's own table,
+    // so that a command added there is checked here too.
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("readerctl") << QStringList{"--help"};
-    for (const char *c : {"discover", "fields", "get", "set", "backup", "restore", "diff", "apply"})
-        QTest::newRow(c) << QStringList{c, "--help"};
+    QTest::addColumn<bool>("writesFiles"); // can end with 3: read, but its file not written
+    QTest::newRow("readerctl") << QStringList{"--help"} << true;
+    const Run general = run({"--help"});
+    const QString commands =
+        general.out.section(QStringLiteral("Commands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    const QRegularExpression name(QStringLiteral("^  ([a-z]+) "),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = name.globalMatch(commands); it.hasNext();) {
+        const QString c = it.next().captured(1);
+        QTest::newRow(qPrintable(c))
+            << QStringList{c, "--help"} << QStringList{"backup", "get", "apply"}.contains(c);
+    }
 }
 
 void TestReaderctl::everyHelpListsTheExitStatus()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, writesFiles);
     const Run r = run(arguments);
     QCOMPARE(r.code, 0);
     QVERIFY2(r.out.contains(QRegularExpression("Exit status.*:\n  0  .*\n  1  .*\n  2  ",
                                                QRegularExpression::DotMatchesEverythingOption)),
              qPrintable(r.out));
+    if (writesFiles)
+        QVERIFY2(r.out.contains(QRegularExpression("\n  3  .*output file")), qPrintable(r.out));
 }
 
 // Names from readers cannot break a table or reach the terminal as control
@@ -352,6 +414,171 @@ void TestReaderctl::wrongReplyIsNamed()
                             "checksum (2 attempts)"),
              qPrintable(r.err));
     QVERIFY2(!r.err.contains("no reply") && !r.err.contains("reachable"), qPrintable(r.err));
+}
+
+namespace
+{
+
+// The cells of each row of the HTML table of that class.
+QVector<QStringList> tableRows(const QByteArray &html, const QString &tableClass)
+{
+    QVector<QStringList> rows;
+    QXmlStreamReader xml(html);
+    bool inTable = false, inCell = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("table"))
+            inTable = xml.attributes().value("class") == tableClass;
+        else if (inTable && xml.isStartElement() && xml.name() == QLatin1String("tr"))
+            rows.append(QStringList());
+        else if (inTable && xml.isStartElement() && xml.name() == QLatin1String("td")) {
+            rows.last().append(QString());
+            inCell = true;
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("td"))
+            inCell = false;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("table"))
+            inTable = false;
+        else if (inCell && xml.isCharacters())
+            rows.last().last() += xml.text();
+        else if (inCell && xml.isStartElement() && xml.name() == QLatin1String("br"))
+            rows.last().last() += QLatin1Char('\n');
+    }
+    if (xml.hasError())
+        qWarning("the HTML is not well formed: %s", qPrintable(xml.errorString()));
+    return xml.hasError() ? QVector<QStringList>() : rows;
+}
+
+} // namespace
+
+void TestReaderctl::journalDriftAndHandoverReport()
+{
+    const QStringList fast{"--timeout", "300", "--retries", "1"};
+    const QStringList scan = QStringList{"--scan", "127.0.0.8/29", "--search-time", "1500"} + fast;
+    const QString journal = data.filePath("reader-tools/journal.sqlite");
+    QVERIFY(QDir().mkpath(QFileInfo(journal).absolutePath()));
+    QFile::remove(journal);
+
+    // A corrupted journal stops a write before anything is sent, and is kept.
+    {
+        QFile f(journal);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, '\x17'));
+    }
+    const QByteArray r1Before = stateOf("R1");
+    Run r = run(QStringList{"set", "127.0.0.11", "server_port=1111"} + fast);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains("not an SQLite file") && r.err.contains("nothing was sent"),
+             qPrintable(r.err));
+    QCOMPARE(stateOf("R1"), r1Before);
+    {
+        QFile f(journal);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(2048, '\x17'));
+    }
+    QVERIFY(QFile::remove(journal));
+
+    // The site as it is, then our own verified write, then someone else's.
+    r = run(QStringList{"drift"} + scan);
+    QCOMPARE(r.code, 1); // every reader is new, and BAD cannot be read
+    QCOMPARE(run(QStringList{"set", "127.0.0.11", "server_port=8181"} + fast).code, 0);
+    QCOMPARE(run(QStringList{"set", "127.0.0.12", "buzzer=off", "--no-journal"} + fast).code, 0);
+    r = run(QStringList{"drift", "--json"} + scan);
+    QCOMPARE(r.code, 1);
+    QMap<QString, QJsonObject> drift;
+    for (const QJsonValue v : QJsonDocument::fromJson(r.out.toUtf8())["readers"].toArray())
+        drift.insert(v["name"].toString(), v.toObject());
+    QCOMPARE(drift["R1"]["status"].toString(), QString("unchanged"));
+    QCOMPARE(drift["R2"]["status"].toString(), QString("changed"));
+    QCOMPARE(drift["R2"]["fields"].toArray().size(), 1);
+    QCOMPARE(drift["R2"]["fields"].toArray()[0].toObject()["field"].toString(), QString("buzzer"));
+    QCOMPARE(drift["BAD"]["status"].toString(), QString("unread"));
+
+    r = run({"journal", "R1", "--json"});
+    QCOMPARE(r.code, 0);
+    const QJsonArray entries = QJsonDocument::fromJson(r.out.toUtf8())["entries"].toArray();
+    QJsonObject write;
+    for (const QJsonValue v : entries)
+        if (v["write"].toBool())
+            write = v.toObject();
+    QCOMPARE(write["result"].toString(), QString("verified"));
+    const QJsonObject first = write["fields"].toArray()[0].toObject();
+    QCOMPARE(first["field"].toString(), QString("server_port"));
+    QCOMPARE(first["after"].toString(), QString("8181"));
+    QVERIFY(first["sent"].toBool() && first["acknowledged"].toBool() && first["verified"].toBool());
+
+    // An acceptance run: R1 reports twice.
+    {
+        QFile plan(path("expect.csv"));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("reader\n127.0.0.11\n");
+    }
+    QProcess listen;
+    listen.setReadChannel(QProcess::StandardError);
+    listen.start(QStringLiteral(READERCTL_BIN),
+                 {"listen", "--udp", "39111", "--expect", path("expect.csv"), "--until-all",
+                  "--duration", "60"});
+    QByteArray said;
+    while (!said.contains("listening on") && listen.waitForReadyRead(20000))
+        said += listen.readAllStandardError();
+    QVERIFY2(said.contains("listening on"), said.constData());
+    QProcess sender;
+    sender.start(QStringLiteral(READERSIM_BIN), {"--report", "127.0.0.1:39111", "--udp", "--from",
+                                                 "127.0.0.11", "--count", "2", "--rate", "20"});
+    QVERIFY(sender.waitForFinished(30000));
+    QVERIFY(listen.waitForFinished(60000));
+    QCOMPARE(listen.exitCode(), 0);
+
+    // The report's reader rows hold what the readers themselves hold.
+    r = run({"report", "--out", path("handover.html")});
+    QCOMPARE(r.code, 0);
+    QFile html(path("handover.html"));
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QByteArray page = html.readAll();
+    QVERIFY(!page.contains("src=\"http") && !page.contains("src=\"file") &&
+            page.contains("src=\"data:image/png;base64,"));
+    QMap<QString, QStringList> rows;
+    for (const QStringList &row : tableRows(page, "readers"))
+        if (!row.isEmpty())
+            rows.insert(row[0].section('\n', 0, 0), row);
+    for (const QString &name : {QString("R1"), QString("R2")}) {
+        const QByteArray block = stateOf(name);
+        QCOMPARE(block.size(), 720);
+        const auto b = proto::ParameterBlock::fromBytes(
+            reinterpret_cast<const uint8_t *>(block.constData()), 720);
+        const QStringList row = rows.value(name);
+        QCOMPARE(row.size(), 9);
+        QCOMPARE(row[1], QString::fromStdString(proto::ipv4ToText(b.u32(proto::field::ip))));
+        QCOMPARE(row[3],
+                 QString::fromStdString(site::shownValue(*proto::findField("output_type"), b)));
+        QCOMPARE(row[4],
+                 QString::fromStdString(site::shownValue(*proto::findField("server_addr"), b)) +
+                     ":" +
+                     QString::fromStdString(site::shownValue(*proto::findField("server_port"), b)));
+    }
+    QVERIFY(rows["R1"][6].contains("by ")); // its last verified write, who and when
+    QVERIFY(!rows["R1"][7].isEmpty() && !rows["R1"][8].isEmpty()); // first and last report
+    QVERIFY(rows["R2"][7].isEmpty());
+    QVERIFY2(rows["R2"][0].contains("drifted: buzzer"), qPrintable(rows["R2"][0]));
+
+    // The PDF, read back as text.
+    r = run({"report", "--out", path("handover.pdf")});
+    QCOMPARE(r.code, 0);
+    QProcess text;
+    text.start("pdftotext", {"-layout", path("handover.pdf"), "-"});
+    QVERIFY(text.waitForFinished(30000));
+    QCOMPARE(text.exitCode(), 0);
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char *want : {"Site handover report", "Firmware versions", "127.0.0.11",
+                             "127.0.0.12", "→ 8181", "drifted:", "buzzer"})
+        QVERIFY2(pdf.contains(QString::fromUtf8(want)), want);
+    // Its three charts are pictures in it.
+    QProcess images;
+    images.start("pdfimages", {"-list", path("handover.pdf")});
+    QVERIFY(images.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(images.readAllStandardOutput()).count(" image "), 3);
+    // An existing report is kept.
+    r = run({"report", "--out", path("handover.pdf")});
+    QCOMPARE(r.code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestReaderctl)

@@ -2,6 +2,7 @@
 // loopback addresses at once, and against raw sockets for framing and bounds.
 #include "site/reportreceiver.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -142,12 +143,17 @@ void TestReportReceiver::reportSplitAcrossWrites()
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(s.waitForConnected(5000));
+    // The receiver's end of the connection: each piece is read there on its
+    // own before the next is sent, however late a loaded machine delivers it.
+    QPointer<QTcpSocket> peer;
+    QTRY_VERIFY_WITH_TIMEOUT((peer = receiver.findChild<QTcpSocket *>()) != nullptr, 20000);
+    QSignalSpy reads(peer.data(), &QIODevice::readyRead);
     QByteArray got;
-    for (const QByteArray &w : writes) {
-        s.write(w);
+    for (int i = 0; i < writes.size(); ++i) {
+        s.write(writes.at(i));
         QVERIFY(s.waitForBytesWritten(5000));
-        // Each piece reaches the receiver on its own before the next is sent.
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(!peer || (reads.size() > i && peer->bytesAvailable() == 0), 20000);
+        QVERIFY2(peer || i == writes.size() - 1, "the connection ended before the last piece");
     }
     QVERIFY(awaitReplies(s, got, cards.size()));
     QTRY_COMPARE(events.size(), cards.size());

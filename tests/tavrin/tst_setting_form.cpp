@@ -6,11 +6,11 @@
 #include "tavrin/reply_dispatch.h"
 #include "tavrin/setting_form.h"
 #include "tests/support/hex.h"
+#include "tests/tavrin/control_values.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ReplyAction)
-Q_DECLARE_METATYPE(FormField)
 
 using namespace proto;
 
@@ -28,34 +28,32 @@ QByteArray zeros(int n)
 }
 
 // The form as the window shows it right after start.
-NetworkForm startupNetwork()
+FormValues startupForm()
 {
-    NetworkForm n;
-    n.dhcp = 0;
-    n.ip = "192.168.1.99";
-    n.netmask = "255.255.255.0";
-    n.gateway = "192.168.1.1";
-    n.dns1 = "8.8.8.8";
-    n.dns2 = "8.8.4.4";
-    n.server_addr = "192.168.1.10";
-    n.server_port = "80";
-    n.http_language = 2;
-    return n;
-}
-
-FormatForm startupFormat()
-{
-    FormatForm f;
-    f.uart_baudrate = "115200";
-    f.uart_databits = "5";
-    f.uart_stopbits = "1";
-    f.uart_parity = 2;
-    f.uart_tavrin_format = 4;
-    f.tavrin_prefix_suffix_type = 1;
-    f.uart_card_format = 1;
-    f.card_prefix_suffix_type = 1;
-    f.wg_low_pulse = "400";
-    f.wg_high_pulse = "2000";
+    FormValues f = {
+        {"dhcp", item(0)},
+        {"ip", text("192.168.1.99")},
+        {"netmask", text("255.255.255.0")},
+        {"gateway", text("192.168.1.1")},
+        {"dns1", text("8.8.8.8")},
+        {"dns2", text("8.8.4.4")},
+        {"server_addr", text("192.168.1.10")},
+        {"server_port", text("80")},
+        {"http_language", item(2)},
+        {"uart_baudrate", item(15, "115200")},
+        {"uart_databits", item(0, "5")},
+        {"uart_stopbits", item(0, "1")},
+        {"uart_parity", item(2)},
+        {"uart_tavrin_format", item(4)},
+        {"tavrin_prefix_type", item(1)},
+        {"uart_card_format", item(1)},
+        {"card_prefix_suffix_type", item(1)},
+        {"wg_low_pulse", text("400")},
+        {"wg_high_pulse", text("2000")},
+    };
+    for (const char *zero : {"output_type", "card_input_format", "restart_interval", "work_mode",
+                             "scan_code_fill_light", "buzzer"})
+        f.insert(zero, item(0));
     return f;
 }
 
@@ -145,39 +143,39 @@ void TestSettingForm::blockToForm()
     b.setSlot(field::buzzer, 0xFF); // a signed byte: -1, no current item
     b.setU32(field::uart_card_format, 0);
 
-    const SettingForm s = formFromBlock(b);
-    QCOMPARE(s.network.dhcp, 1);
-    QCOMPARE(s.network.ip, QString("10.0.0.1"));
-    QCOMPARE(s.network.netmask, QString("255.255.0.0"));
-    QCOMPARE(s.network.gateway, QString("0.0.0.0"));
-    QCOMPARE(s.network.dns1, QString("1.2.3.4"));
-    QCOMPARE(s.network.dns2, QString("255.255.255.255"));
-    QCOMPARE(s.network.server_addr, QString("report.example.net"));
-    QCOMPARE(s.network.server_port, QString("8080"));
-    QCOMPARE(s.network.http_language, 4);
-    QCOMPARE(s.indexes.output_type, 5); // WG26
-    QCOMPARE(s.indexes.card_input_format, 4);
-    QCOMPARE(s.format.last_add_enter, true);
-    QCOMPARE(s.format.last_add_newline, false);
-    QCOMPARE(s.format.wg_high_pulse, QString("2000"));
-    QCOMPARE(s.format.wg_low_pulse, QString("400"));
-    QCOMPARE(s.indexes.uart_stopbits, 1);
-    QCOMPARE(s.indexes.uart_parity, 3);
-    QCOMPARE(s.indexes.uart_tavrin_format, 1);
-    QCOMPARE(s.external.restart_interval, 2);
-    QCOMPARE(s.external.work_mode, 2);
-    QCOMPARE(s.external.scan_code_fill_light, 0);
-    QCOMPARE(s.external.buzzer, -1);
-    QCOMPARE(s.format.uart_card_format, 0);
+    const FormValues s = formFromBlock(b);
+    QCOMPARE(s["dhcp"].index, 1);
+    QCOMPARE(s["ip"].text, QString("10.0.0.1"));
+    QCOMPARE(s["netmask"].text, QString("255.255.0.0"));
+    QCOMPARE(s["gateway"].text, QString("0.0.0.0"));
+    QCOMPARE(s["dns1"].text, QString("1.2.3.4"));
+    QCOMPARE(s["dns2"].text, QString("255.255.255.255"));
+    QCOMPARE(s["server_addr"].text, QString("report.example.net"));
+    QCOMPARE(s["server_port"].text, QString("8080"));
+    QCOMPARE(s["http_language"].index, 4);
+    QCOMPARE(s["output_type"].index, 5); // WG26
+    QCOMPARE(s["card_input_format"].index, 4);
+    QCOMPARE(s["usbhid_last_add_enter"].checked, true);
+    QCOMPARE(s["usbhid_last_add_newline"].checked, false);
+    QCOMPARE(s["wg_high_pulse"].text, QString("2000"));
+    QCOMPARE(s["wg_low_pulse"].text, QString("400"));
+    QCOMPARE(s["uart_stopbits"].index, 1);
+    QCOMPARE(s["uart_parity"].index, 3);
+    QCOMPARE(s["uart_tavrin_format"].index, 1);
+    QCOMPARE(s["restart_interval"].index, 2);
+    QCOMPARE(s["work_mode"].index, 2);
+    QCOMPARE(s["scan_code_fill_light"].index, 0);
+    QCOMPARE(s["buzzer"].index, -1);
+    QCOMPARE(s["uart_card_format"].index, 0);
 
     // Values that are no item leave their box without a current item; a
     // stop-bit count of 0 too.
     ParameterBlock z;
     z.setU32(field::dhcp, 0x80000000);
-    const SettingForm e = formFromBlock(z);
-    QCOMPARE(e.network.dhcp, -1);
-    QCOMPARE(e.indexes.uart_stopbits, -1);
-    QCOMPARE(e.indexes.output_type, -1);
+    const FormValues e = formFromBlock(z);
+    QCOMPARE(e["dhcp"].index, -1);
+    QCOMPARE(e["uart_stopbits"].index, -1);
+    QCOMPARE(e["output_type"].index, -1);
 }
 
 void TestSettingForm::baudAndDataBits_data()
@@ -203,9 +201,9 @@ void TestSettingForm::baudAndDataBits()
     ParameterBlock b;
     b.setU32(field::uart_baudrate, baud);
     b.setU32(field::uart_databits, databits);
-    const SettingForm s = formFromBlock(b);
-    QCOMPARE(s.indexes.uart_baudrate, baudIndex);
-    QCOMPARE(s.indexes.uart_databits, databitsIndex);
+    const FormValues s = formFromBlock(b);
+    QCOMPARE(s["uart_baudrate"].index, baudIndex);
+    QCOMPARE(s["uart_databits"].index, databitsIndex);
 }
 
 void TestSettingForm::affixesShown_data()
@@ -237,12 +235,12 @@ void TestSettingForm::affixesShown()
     b.setBytes(field::tavrin_suffix, reinterpret_cast<const uint8_t *>("OK"), 2);
     b.setU32(field::card_prefix_suffix_type, cardType);
     b.setBytes(field::card_prefix, reinterpret_cast<const uint8_t *>("#1"), 2);
-    const SettingForm s = formFromBlock(b);
-    QCOMPARE(s.format.tavrin_prefix_suffix_type, int(codeType)); // by the prefix type
-    QTEST(s.format.tavrin_prefix, "prefix");
-    QTEST(s.format.tavrin_suffix, "suffix");
-    QTEST(s.format.card_prefix, "card");
-    QCOMPARE(s.format.card_suffix, QString());
+    const FormValues s = formFromBlock(b);
+    QCOMPARE(s["tavrin_prefix_type"].index, int(codeType)); // by the prefix type
+    QTEST(s["tavrin_prefix"].text, "prefix");
+    QTEST(s["tavrin_suffix"].text, "suffix");
+    QTEST(s["card_prefix"].text, "card");
+    QCOMPARE(s["card_suffix"].text, QString());
 }
 
 void TestSettingForm::defaultServerHost_data()
@@ -264,7 +262,7 @@ void TestSettingForm::defaultServerHost()
     QFETCH(QString, shown);
     ParameterBlock b;
     b.setText(field::server_addr, received.toStdString());
-    QCOMPARE(formFromBlock(b).network.server_addr, shown);
+    QCOMPARE(formFromBlock(b)["server_addr"].text, shown);
 
     // The image gets the shown text when it was replaced, the received bytes otherwise.
     ParameterImage image;
@@ -351,9 +349,9 @@ void TestSettingForm::setNetworkBytes()
 {
     ParameterImage image;
     image.setU32(field::cloud_server, 0x11223344);
-    NetworkForm form = startupNetwork();
-    const GroupRequests g = setNetworkRequests("R1", form, image);
-    QCOMPARE(g.invalid, FormField::None);
+    FormValues form = startupForm();
+    const GroupRequests g = groupRequests(FormGroup::Network, form, image, "R1");
+    QCOMPARE(g.invalid, QString());
     QCOMPARE(int(g.commands.size()), 1);
     QCOMPARE(g.commands[0].cmdId, 32u);
     const QByteArray expected = hex("5231 0000000000000000000000000000"
@@ -367,14 +365,14 @@ void TestSettingForm::setNetworkBytes()
 
     // A 16-byte name has no NUL; empty gateway and DNS mean 0; a 47-character
     // server address keeps its NUL.
-    form.gateway.clear();
-    form.dns1.clear();
-    form.dns2.clear();
-    form.dhcp = 1;
-    form.server_addr = QString(47, 'h');
-    form.server_port = "65535";
-    const GroupRequests h = setNetworkRequests("ABCDEFGHIJKLMNOP", form, image);
-    QCOMPARE(h.invalid, FormField::None);
+    form["gateway"].text.clear();
+    form["dns1"].text.clear();
+    form["dns2"].text.clear();
+    form["dhcp"].index = 1;
+    form["server_addr"].text = QString(47, 'h');
+    form["server_port"].text = "65535";
+    const GroupRequests h = groupRequests(FormGroup::Network, form, image, "ABCDEFGHIJKLMNOP");
+    QCOMPARE(h.invalid, QString());
     QCOMPARE(bytes(h.commands[0].data).toHex(),
              (QByteArray("ABCDEFGHIJKLMNOP") + hex("01000000 6301a8c0 00ffffff") + zeros(12) +
               QByteArray(47, 'h') + zeros(1) + hex("ffff0000 02000000"))
@@ -384,9 +382,9 @@ void TestSettingForm::setNetworkBytes()
 void TestSettingForm::setFormatBytes()
 {
     ParameterImage image;
-    FormatForm f = startupFormat();
-    GroupRequests g = setFormatRequests(f, image);
-    QCOMPARE(g.invalid, FormField::None);
+    FormValues f = startupForm();
+    GroupRequests g = groupRequests(FormGroup::Format, f, image);
+    QCOMPARE(g.invalid, QString());
     QStringList got;
     for (const Command &c : g.commands)
         got << QString::number(c.cmdId) + ":" + bytes(c.data).toHex();
@@ -411,24 +409,24 @@ void TestSettingForm::setFormatBytes()
 
     // WG26 still sends everything as the form holds it; hex affixes are packed,
     // text affixes go as Latin-1; pulses are divided by 100, rounded down.
-    f.output_type = 5;
-    f.card_input_format = 4;
-    f.last_add_enter = true;
-    f.uart_baudrate = "128000";
-    f.uart_databits = "8";
-    f.uart_stopbits = "2";
-    f.uart_parity = 0;
-    f.uart_tavrin_format = 3;
-    f.tavrin_prefix_suffix_type = 0;
-    f.tavrin_prefix = "0d0a";
-    f.tavrin_suffix = "f";
-    f.uart_card_format = 0;
-    f.card_prefix_suffix_type = 1;
-    f.card_prefix = QString::fromLatin1("\xe9#");
-    f.card_suffix = QString(40, 'x');
-    f.wg_high_pulse = "2050";
-    f.wg_low_pulse = "99";
-    g = setFormatRequests(f, image);
+    f["output_type"].index = 5;
+    f["card_input_format"].index = 4;
+    f["usbhid_last_add_enter"].checked = true;
+    f["uart_baudrate"].text = "128000";
+    f["uart_databits"].text = "8";
+    f["uart_stopbits"].text = "2";
+    f["uart_parity"].index = 0;
+    f["uart_tavrin_format"].index = 3;
+    f["tavrin_prefix_type"].index = 0;
+    f["tavrin_prefix"].text = "0d0a";
+    f["tavrin_suffix"].text = "f";
+    f["uart_card_format"].index = 0;
+    f["card_prefix_suffix_type"].index = 1;
+    f["card_prefix"].text = QString::fromLatin1("\xe9#");
+    f["card_suffix"].text = QString(40, 'x');
+    f["wg_high_pulse"].text = "2050";
+    f["wg_low_pulse"].text = "99";
+    g = groupRequests(FormGroup::Format, f, image);
     got.clear();
     for (const Command &c : g.commands)
         got << QString::number(c.cmdId) + ":" + bytes(c.data).toHex();
@@ -467,7 +465,7 @@ void TestSettingForm::setFormatCarriesImageBytes()
     image.setBytes(field::card_input_format, upper, 4);
     const uint8_t keyboard[] = {0x01, 0x01, 0xb1, 0xb2};
     image.setBytes(Field{416, 4}, keyboard, 4);
-    const GroupRequests g = setFormatRequests(startupFormat(), image);
+    const GroupRequests g = groupRequests(FormGroup::Format, startupForm(), image);
     QCOMPARE(bytes(g.commands[0].data).toHex(), QByteArray("01a1a2a3"));
     QCOMPARE(bytes(g.commands[1].data).toHex(), QByteArray("01a1a2a3"));
     QCOMPARE(bytes(g.commands[2].data).toHex(), QByteArray("0000b1b2"));
@@ -479,12 +477,12 @@ void TestSettingForm::setExternalBytes()
     const uint8_t slot[] = {0x00, 0xc1, 0xc2, 0xc3};
     image.setBytes(field::work_mode, slot, 4);
     image.setU32(field::restart_interval, 0xffffffff);
-    ExternalForm e;
-    e.restart_interval = 1;
-    e.work_mode = 2;
-    e.scan_code_fill_light = 1;
-    e.buzzer = 0;
-    const GroupRequests g = setExternalRequests(e, image);
+    FormValues e = startupForm();
+    e["restart_interval"].index = 1;
+    e["work_mode"].index = 2;
+    e["scan_code_fill_light"].index = 1;
+    e["buzzer"].index = 0;
+    const GroupRequests g = groupRequests(FormGroup::External, e, image);
     QStringList got;
     for (const Command &c : g.commands)
         got << QString::number(c.cmdId) + ":" + bytes(c.data).toHex();
@@ -493,61 +491,35 @@ void TestSettingForm::setExternalBytes()
 
 void TestSettingForm::invalidFieldsSendNothing_data()
 {
-    QTest::addColumn<QString>("which");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<FormField>("field");
-    using F = FormField;
-    QTest::newRow("octet above 255") << "ip"
-                                     << "192.168.1.300" << F::Ip;
-    QTest::newRow("three octets") << "ip"
-                                  << "192.168.1" << F::Ip;
-    QTest::newRow("empty address") << "ip"
-                                   << "" << F::Ip;
-    QTest::newRow("netmask letters") << "netmask"
-                                     << "255.255.x.0" << F::Netmask;
-    QTest::newRow("gateway blank") << "gateway"
-                                   << " " << F::Gateway;
-    QTest::newRow("dns1 junk") << "dns1"
-                               << "8.8.8.8.8" << F::Dns1;
-    QTest::newRow("dns2 sign") << "dns2"
-                               << "-8.8.4.4" << F::Dns2;
-    QTest::newRow("port 70000") << "port"
-                                << "70000" << F::ServerPort;
-    QTest::newRow("port letters") << "port"
-                                  << "8o" << F::ServerPort;
-    QTest::newRow("port empty") << "port"
-                                << "" << F::ServerPort;
-    QTest::newRow("low pulse letters") << "low"
-                                       << "4oo" << F::LowPulse;
-    QTest::newRow("high pulse negative") << "high"
-                                         << "-200" << F::HighPulse;
-    QTest::newRow("high pulse empty") << "high"
-                                      << "" << F::HighPulse;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("octet above 255") << "192.168.1.300" << QString("ip");
+    QTest::newRow("three octets") << "192.168.1" << QString("ip");
+    QTest::newRow("empty address") << "" << QString("ip");
+    QTest::newRow("netmask letters") << "255.255.x.0" << QString("netmask");
+    QTest::newRow("gateway blank") << " " << QString("gateway");
+    QTest::newRow("dns1 junk") << "8.8.8.8.8" << QString("dns1");
+    QTest::newRow("dns2 sign") << "-8.8.4.4" << QString("dns2");
+    QTest::newRow("port 70000") << "70000" << QString("server_port");
+    QTest::newRow("port letters") << "8o" << QString("server_port");
+    QTest::newRow("port empty") << "" << QString("server_port");
+    QTest::newRow("low pulse letters") << "4oo" << QString("wg_low_pulse");
+    QTest::newRow("high pulse negative") << "-200" << QString("wg_high_pulse");
+    QTest::newRow("high pulse empty") << "" << QString("wg_high_pulse");
 }
 
 void TestSettingForm::invalidFieldsSendNothing()
 {
-    QFETCH(QString, which);
     QFETCH(QString, text);
-    QFETCH(FormField, field);
-    NetworkForm n = startupNetwork();
-    FormatForm f = startupFormat();
-    QMap<QString, QString *> texts = {{"ip", &n.ip},
-                                      {"netmask", &n.netmask},
-                                      {"gateway", &n.gateway},
-                                      {"dns1", &n.dns1},
-                                      {"dns2", &n.dns2},
-                                      {"port", &n.server_port},
-                                      {"low", &f.wg_low_pulse},
-                                      {"high", &f.wg_high_pulse}};
-    *texts[which] = text;
+    QFETCH(QString, name);
+    FormValues form = startupForm();
+    form[name].text = text;
     ParameterImage image;
     image.setU32(field::ip, 0x01020304);
     const ParameterImage before = image;
-    const GroupRequests g = (which == "low" || which == "high")
-                                ? setFormatRequests(f, image)
-                                : setNetworkRequests("R1", n, image);
-    QCOMPARE(g.invalid, field);
+    const GroupRequests g = groupRequests(
+        name.contains("pulse") ? FormGroup::Format : FormGroup::Network, form, image, "R1");
+    QCOMPARE(g.invalid, name);
     QVERIFY(g.commands.empty());
     QVERIFY(image == before);
 }

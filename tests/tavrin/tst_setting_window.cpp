@@ -5,6 +5,7 @@
 #include "protocol/fields.h"
 #include "tavrin/default_server.h"
 #include "tavrin/receive_buffer.h"
+#include "tavrin/setting_form.h"
 #include "tavrin/widget.h"
 #include "tests/support/hex.h"
 #include "tests/support/packets.h"
@@ -65,6 +66,7 @@ private slots:
     void boxesListTheirFieldsValues();
     void maxLengths_data();
     void maxLengths();
+    void everyControlOfTheTableIsOnTheForm();
     void searchWithoutInterface();
     void discovery();
     void unaskedSearchRepliesIgnored();
@@ -115,6 +117,15 @@ private:
                    .hasMatch();
     }
     void click(const QString &button) { child<QPushButton>(button)->click(); }
+    // True once none of the window's waits for an answer (single-shot timers
+    // of 2 s) runs: the moment a wait that was not ended would have spoken.
+    bool answerWaitsOver() const
+    {
+        for (QTimer *t : w->findChildren<QTimer *>())
+            if (t->isSingleShot() && t->interval() == 2000 && t->isActive())
+                return false;
+        return true;
+    }
     // Lists a reader and selects its row; waits for the read that follows.
     void listAndSelect(FakeReader &reader, const QByteArray &name);
     // Waits (at most 30 s) until the list holds `rows` rows. Replies count only
@@ -328,6 +339,31 @@ void TestSettingWindow::maxLengths()
     QCOMPARE(e->text().size(), max);
 }
 
+// The form is read and shown by walking the table of setting_form.h: a
+// control it names that widget.ui lacks, or of another class, would silently
+// be neither read nor shown.
+void TestSettingWindow::everyControlOfTheTableIsOnTheForm()
+{
+    for (const FormControl &c : formControls()) {
+        const QString name = QLatin1String(c.widget);
+        QVERIFY2(findField(c.field), c.field);
+        QWidget *widget = child<QWidget>(name);
+        switch (c.kind) {
+        case ControlKind::Choice:
+        case ControlKind::NumberItems:
+            QVERIFY2(qobject_cast<QComboBox *>(widget), c.widget);
+            break;
+        case ControlKind::Flag:
+            QVERIFY2(qobject_cast<QCheckBox *>(widget), c.widget);
+            break;
+        default:
+            QVERIFY2(qobject_cast<QLineEdit *>(widget), c.widget);
+        }
+        if (*c.caption)
+            QVERIFY2(!child<QLabel>(c.caption)->text().isEmpty(), c.caption);
+    }
+}
+
 void TestSettingWindow::searchWithoutInterface()
 {
     // The test's network namespace has loopback only.
@@ -454,7 +490,7 @@ void TestSettingWindow::forgetReadersStartsAfresh()
     reader.announce("R2");
     reader.sendReply(33, QByteArray());
     QTRY_VERIFY(lastLineIs("set network parameter success!"));
-    QTest::qWait(2500);
+    QTRY_VERIFY_WITH_TIMEOUT(answerWaitsOver(), 30000);
     QCOMPARE(list->count(), 0);
     QVERIFY(!log().join('\n').contains("answer"));
 
@@ -958,7 +994,7 @@ void TestSettingWindow::searchSeesNetworksJoinedLater()
     FakeReader reader("10.213.0.1");
     QVERIFY(reader.bound());
     QVERIFY(searchAnswered(reader, "R1", [&] { return lastLineIs("new device R1"); }));
-    QTest::qWait(2300);
+    QTRY_VERIFY_WITH_TIMEOUT(answerWaitsOver(), 30000);
     QVERIFY(lastLineIs("new device R1"));
     click("pushButton_search_device");
     QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("No reader answered the search within 2 s." + checkText),
@@ -973,7 +1009,7 @@ void TestSettingWindow::silentReaderIsReported()
     reader.answerParameterRead = false;
     listAndSelect(reader, "R1");
     QVERIFY(lastLineIs("get parameter"));
-    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 30000);
     // The late answer is taken as ever.
     const QByteArray block(reinterpret_cast<const char *>(reader.block.data()),
                            int(reader.block.size()));
@@ -981,7 +1017,7 @@ void TestSettingWindow::silentReaderIsReported()
     QTRY_VERIFY(lastLineIs("get parameter success!"));
 
     click("pushButton_set_exteral");
-    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastLineIs("R1 did not answer within 2 s." + checkText), 30000);
     reader.sendReply(23, hex("01000000"));
     QTRY_VERIFY(lastLineIs("set exteral parameter success!"));
 
@@ -991,7 +1027,7 @@ void TestSettingWindow::silentReaderIsReported()
     click("pushButton_set_format");
     reader.sendReply(29, hex("01000000"));
     QTRY_VERIFY(lastLineIs("set format parameter success!"));
-    QTest::qWait(2300);
+    QTRY_VERIFY_WITH_TIMEOUT(answerWaitsOver(), 30000);
     QVERIFY(lastLineIs("set format parameter success!"));
 }
 

@@ -5,7 +5,9 @@
 
 #include "protocol/conversions.h"
 #include "protocol/fields.h"
+#include "site/addressplan.h"
 #include "site/fieldvalues.h"
+#include "tests/tavrin/control_values.h"
 
 #include <QtTest>
 #include <functional>
@@ -15,36 +17,41 @@ using namespace proto;
 namespace
 {
 
-FormGroups sampleForm()
+FormValues sampleForm()
 {
-    FormGroups f;
-    NetworkForm &n = f.network;
-    n.dhcp = 0;
-    n.ip = "192.168.1.99";
-    n.netmask = "255.255.0.0";
-    n.gateway = "192.168.1.1";
-    n.dns1 = "8.8.8.8";
-    n.dns2 = "";
-    n.server_addr = "srv.example";
-    n.server_port = "8080";
-    n.http_language = 2;
-    FormatForm &m = f.format;
-    m.output_type = 5; // WG26
-    m.card_input_format = 2;
-    m.last_add_enter = true;
-    m.uart_baudrate = "9600";
-    m.uart_databits = "8";
-    m.uart_stopbits = "1";
-    m.uart_parity = 2;
-    m.uart_tavrin_format = 4;
-    m.tavrin_prefix_suffix_type = 0;
-    m.tavrin_prefix = "0d0a";
-    m.card_prefix_suffix_type = 1;
-    m.card_prefix = "ID:";
-    m.wg_low_pulse = "400";
-    m.wg_high_pulse = "2000";
-    f.external = {1, 2, 1, 0};
-    return f;
+    return {
+        {"dhcp", item(0)},
+        {"ip", text("192.168.1.99")},
+        {"netmask", text("255.255.0.0")},
+        {"gateway", text("192.168.1.1")},
+        {"dns1", text("8.8.8.8")},
+        {"dns2", text("")},
+        {"server_addr", text("srv.example")},
+        {"server_port", text("8080")},
+        {"http_language", item(2)},
+        {"output_type", item(5)}, // WG26
+        {"card_input_format", item(2)},
+        {"usbhid_last_add_enter", checked(true)},
+        {"usbhid_last_add_newline", checked(false)},
+        {"uart_baudrate", item(10, "9600")},
+        {"uart_databits", item(3, "8")},
+        {"uart_stopbits", item(0, "1")},
+        {"uart_parity", item(2)},
+        {"uart_tavrin_format", item(4)},
+        {"tavrin_prefix_type", item(0)},
+        {"tavrin_prefix", text("0d0a")},
+        {"tavrin_suffix", text("")},
+        {"uart_card_format", item(0)},
+        {"card_prefix_suffix_type", item(1)},
+        {"card_prefix", text("ID:")},
+        {"card_suffix", text("")},
+        {"wg_low_pulse", text("400")},
+        {"wg_high_pulse", text("2000")},
+        {"restart_interval", item(1)},
+        {"work_mode", item(2)},
+        {"scan_code_fill_light", item(1)},
+        {"buzzer", item(0)},
+    };
 }
 
 QMap<QString, QString> byName(const std::vector<site::Assignment> &assignments)
@@ -63,10 +70,9 @@ uint32_t ip(const char *dotted)
 } // namespace
 
 // A change made to a form in a test row.
-using FormEdit = std::function<void(FormGroups &)>;
+using FormEdit = std::function<void(FormValues &)>;
 
 Q_DECLARE_METATYPE(GroupChoice)
-Q_DECLARE_METATYPE(FormField)
 Q_DECLARE_METATYPE(FormEdit)
 
 class TestSiteTabPlans : public QObject
@@ -139,7 +145,7 @@ void TestSiteTabPlans::groupsFromForm()
     QFETCH(QStringList, fields);
     QFETCH(QStringList, samples);
     const FormAssignments a = formAssignments(sampleForm(), choice);
-    QCOMPARE(a.invalid, FormField::None);
+    QCOMPARE(a.invalid, QString());
     const QMap<QString, QString> got = byName(a.assignments);
     QCOMPARE(got.keys(), fields);
     for (const QString &s : samples)
@@ -152,36 +158,36 @@ void TestSiteTabPlans::invalidFormSendsNothing_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<FormField>("invalid");
+    QTest::addColumn<QString>("invalid");
 
     QTest::newRow("netmask") << "netmask"
-                             << "255.255.0" << FormField::Netmask;
+                             << "255.255.0" << QString("netmask");
     QTest::newRow("port") << "server_port"
-                          << "70000" << FormField::ServerPort;
+                          << "70000" << QString("server_port");
     QTest::newRow("pulse") << "wg_low_pulse"
-                           << "x" << FormField::LowPulse;
+                           << "x" << QString("wg_low_pulse");
     // The form's own address is not used, so it need not be valid.
     QTest::newRow("address not needed") << "ip"
-                                        << "" << FormField::None;
+                                        << "" << QString();
 }
 
 void TestSiteTabPlans::invalidFormSendsNothing()
 {
     QFETCH(QString, what);
     QFETCH(QString, value);
-    QFETCH(FormField, invalid);
-    FormGroups form = sampleForm();
+    QFETCH(QString, invalid);
+    FormValues form = sampleForm();
     if (what == "netmask")
-        form.network.netmask = value;
+        form["netmask"].text = value;
     else if (what == "server_port")
-        form.network.server_port = value;
+        form["server_port"].text = value;
     else if (what == "wg_low_pulse")
-        form.format.wg_low_pulse = value;
+        form["wg_low_pulse"].text = value;
     else
-        form.network.ip = value;
+        form["ip"].text = value;
     const FormAssignments a = formAssignments(form, GroupChoice{true, true, true});
     QCOMPARE(a.invalid, invalid);
-    QCOMPARE(a.assignments.empty(), invalid != FormField::None);
+    QCOMPARE(a.assignments.empty(), !invalid.isEmpty());
 }
 
 // Applied to a reader's block, the network group changes everything but the
@@ -212,28 +218,28 @@ void TestSiteTabPlans::onlyEditedFieldsAreSent_data()
     QTest::addColumn<FormEdit>("edit");      // and then edited so
     QTest::addColumn<QStringList>("fields"); // every field sent, sorted
 
-    const FormEdit none = [](FormGroups &) {};
-    const FormEdit keyboard = [](FormGroups &f) { f.format.output_type = 0; };
+    const FormEdit none = [](FormValues &) {};
+    const FormEdit keyboard = [](FormValues &f) { f["output_type"].index = 0; };
     const GroupChoice network{true, false, false}, format{false, true, false};
 
     QTest::newRow("nothing edited")
         << GroupChoice{true, true, true} << false << none << none << QStringList{};
     // Neither the form's gateway nor its DNS servers go out with the server.
-    QTest::newRow("only the server") << network << false << none << FormEdit([](FormGroups &f) {
-        f.network.server_addr = "other.example";
-        f.network.ip = "10.9.9.9";
+    QTest::newRow("only the server") << network << false << none << FormEdit([](FormValues &f) {
+        f["server_addr"].text = "other.example";
+        f["ip"].text = "10.9.9.9";
     }) << QStringList{"server_addr"};
     QTest::newRow("edited and edited back")
         << network << false << none
-        << FormEdit([](FormGroups &f) { f.network.gateway = "192.168.1.1"; }) << QStringList{};
+        << FormEdit([](FormValues &f) { f["gateway"].text = "192.168.1.1"; }) << QStringList{};
     // Wiegand greys out the keyboard, serial, format and affix controls: edited
     // before the switch, they are not sent.
     QTest::newRow("greyed out after the edit")
-        << format << false << keyboard << FormEdit([](FormGroups &f) {
-               f.format.last_add_newline = true;
-               f.format.uart_baudrate = "115200";
-               f.format.card_prefix = "X";
-               f.format.output_type = 5;
+        << format << false << keyboard << FormEdit([](FormValues &f) {
+               f["usbhid_last_add_newline"].checked = true;
+               f["uart_baudrate"] = item(15, "115200");
+               f["card_prefix"].text = "X";
+               f["output_type"].index = 5;
            })
         << QStringList{"output_type"};
     QTest::newRow("whole group without the greyed")
@@ -255,26 +261,26 @@ void TestSiteTabPlans::onlyEditedFieldsAreSent_data()
                                                                "usbhid_last_add_newline"};
     // An affix goes with its type, so that it is read as the form shows it.
     QTest::newRow("affix takes its type")
-        << format << false << keyboard << FormEdit([](FormGroups &f) {
-               f.format.output_type = 0;
-               f.format.card_suffix = "END";
+        << format << false << keyboard << FormEdit([](FormValues &f) {
+               f["output_type"].index = 0;
+               f["card_suffix"].text = "END";
            })
         << QStringList{"card_prefix_suffix_type", "card_suffix"};
     QTest::newRow("type takes its affixes")
-        << format << false << keyboard << FormEdit([](FormGroups &f) {
-               f.format.output_type = 0;
-               f.format.tavrin_prefix_suffix_type = 1;
+        << format << false << keyboard << FormEdit([](FormValues &f) {
+               f["output_type"].index = 0;
+               f["tavrin_prefix_type"].index = 1;
            })
         << QStringList{"tavrin_prefix", "tavrin_prefix_type", "tavrin_suffix",
                        "tavrin_suffix_type"};
     // A reader's value the form cannot send counts as edited once it is valid.
     QTest::newRow("invalid when filled")
-        << network << false << FormEdit([](FormGroups &f) { f.network.server_port = "70000"; })
-        << FormEdit([](FormGroups &f) { f.network.server_port = "8080"; })
+        << network << false << FormEdit([](FormValues &f) { f["server_port"].text = "70000"; })
+        << FormEdit([](FormValues &f) { f["server_port"].text = "8080"; })
         << QStringList{"server_port"};
     QTest::newRow("external only")
         << GroupChoice{true, true, true} << false << none
-        << FormEdit([](FormGroups &f) { f.external.buzzer = 1; }) << QStringList{"buzzer"};
+        << FormEdit([](FormValues &f) { f["buzzer"].index = 1; }) << QStringList{"buzzer"};
 }
 
 // Only the fields edited since the form was filled, never a greyed-out one,
@@ -286,12 +292,12 @@ void TestSiteTabPlans::onlyEditedFieldsAreSent()
     QFETCH(FormEdit, filled);
     QFETCH(FormEdit, edit);
     QFETCH(QStringList, fields);
-    FormGroups before = sampleForm();
+    FormValues before = sampleForm();
     filled(before);
-    FormGroups form = before;
+    FormValues form = before;
     edit(form);
     const FormAssignments a = sentAssignments(form, choice, whole ? nullptr : &before);
-    QCOMPARE(a.invalid, FormField::None);
+    QCOMPARE(a.invalid, QString());
     QCOMPARE(byName(a.assignments).keys(), fields);
     std::string error;
     QVERIFY2(site::checkAssignments(a.assignments, error), error.c_str());
@@ -333,7 +339,8 @@ void TestSiteTabPlans::addresses()
     for (const QString &t : taken)
         held.insert(ip(qPrintable(t)));
     QStringList got;
-    for (uint32_t a : planAddresses(ip(qPrintable(start)), ip(qPrintable(netmask)), count, held))
+    for (uint32_t a :
+         site::planAddresses(ip(qPrintable(start)), ip(qPrintable(netmask)), count, held))
         got << QString::fromStdString(ipv4ToText(a));
     QCOMPARE(got, planned);
 }

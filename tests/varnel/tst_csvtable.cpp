@@ -93,7 +93,7 @@ void TestCsvTable::loadFromFile()
 
     CsvTable table;
     QVERIFY(table.Load(path.toStdString(), 2));
-    QCOMPARE(table.Status(), FileRead::Ok);
+    QCOMPARE(table.Status(), proto::FileStatus::Ok);
     QCOMPARE(table.Path(), path.toStdString());
     QCOMPARE(table.Lines().size(), size_t(1));
     QVERIFY(table.Cell(3) && *table.Cell(3) == "English");
@@ -106,11 +106,11 @@ void TestCsvTable::badFiles_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("status");
-    QTest::newRow("missing") << "missing" << int(FileRead::Missing);
-    QTest::newRow("folder") << "folder" << int(FileRead::NotRegular);
-    QTest::newRow("pipe") << "pipe" << int(FileRead::NotRegular);
-    QTest::newRow("device link") << "device" << int(FileRead::NotRegular);
-    QTest::newRow("over the limit") << "large" << int(FileRead::TooLarge);
+    QTest::newRow("missing") << "missing" << int(proto::FileStatus::Missing);
+    QTest::newRow("folder") << "folder" << int(proto::FileStatus::NotRegular);
+    QTest::newRow("pipe") << "pipe" << int(proto::FileStatus::NotRegular);
+    QTest::newRow("device link") << "device" << int(proto::FileStatus::NotRegular);
+    QTest::newRow("over the limit") << "large" << int(proto::FileStatus::TooLarge);
 }
 
 void TestCsvTable::badFiles()

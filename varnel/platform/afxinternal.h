@@ -26,6 +26,18 @@ QString AfxWidgetText(const QWidget *widget);
 QWidget *AfxCreateControl(const DialogItem &item, QWidget *parent, const QRect &rect,
                           int closedComboHeight);
 
+// Text in the system code page (UTF-8 here), NULL as empty.
+QString AfxFromAnsi(LPCTSTR text);
+
+// A list box's widget with its notifications to the dialog (listbox.cpp).
+class QListWidget;
+QListWidget *AfxCreateListBox(QWidget *parent);
+
+// The text of a status bar's first part; nothing for any other widget
+// (statusbar.cpp).
+void AfxSetStatusBarText(QWidget *widget, const QString &text);
+QString AfxStatusBarText(const QWidget *widget);
+
 // Sends WM_COMMAND with a notification code from a control to its dialog.
 void AfxNotifyParent(QWidget *control, WORD code);
 

@@ -1,6 +1,6 @@
 #include "varnel/platform/profile.h"
 
-#include "varnel/platform/boundedfile.h"
+#include "protocol/files.h"
 #include "varnel/platform/profilestore.h"
 
 #include <cctype>
@@ -86,19 +86,21 @@ const size_t PROFILE_LIMIT = 64 * 1024;
 // found, or a bad file type (a folder, pipe or device), or too large.
 bool readFile(const char *path, std::string &content)
 {
-    switch (ReadBoundedFile(path, PROFILE_LIMIT, content)) {
-    case FileRead::Ok:
+    std::vector<uint8_t> bytes;
+    switch (proto::readFileBounded(path, PROFILE_LIMIT, bytes).status) {
+    case proto::FileStatus::Ok:
+        content.assign(bytes.begin(), bytes.end());
         return true;
-    case FileRead::Missing:
+    case proto::FileStatus::Missing:
         SetLastError(ERROR_FILE_NOT_FOUND);
         return false;
-    case FileRead::NotRegular:
+    case proto::FileStatus::NotRegular:
         SetLastError(ERROR_BAD_FILE_TYPE);
         return false;
-    case FileRead::TooLarge:
+    case proto::FileStatus::TooLarge:
         SetLastError(ERROR_FILE_TOO_LARGE);
         return false;
-    case FileRead::Unreadable:
+    default:
         break;
     }
     SetLastError(ERROR_ACCESS_DENIED);

@@ -1,5 +1,7 @@
 #!/usr/bin/python
 # -*- coding: utf-8 -*-
+# Copyright: 2017-2026 Orvanta
+# License: proprietary, the collection's own (see LICENSE at its root)
 from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
@@ -17,15 +19,15 @@ description:
     change); a different one is replaced whole, never left half written.
   - Characters of a reader's name other than letters, digits, C(.), C(_) and C(-) become C(_) in
     the file name, so a name can never point outside I(dest).
-  - In check mode the blocks are read and compared, and no file is written: the readers whose
+  - In check mode the blocks are read and compared and no file is written; the readers whose
     file would be written or replaced are listed in C(would_save), C(saved) is empty and the
     task reports no change.
   - Readers that cannot be told apart from another (two readers at one address, or one name
-    used twice) are not saved: the task fails naming them, for no block may be saved under a
-    name that is not its reader's.
+    used twice) are not saved, and the task fails naming them, for no block may be saved under
+    a name that is not its reader's.
 version_added: 1.6.4
 author:
-  - reader-tools developers
+  - reader-tools developers (@readertools)
 extends_documentation_fragment:
   - readertools.site.readerctl
 options:
@@ -41,8 +43,10 @@ options:
     elements: str
 attributes:
   check_mode:
+    description: Reads every reader and reports which backup files would change; writes no file.
     support: full
   diff_mode:
+    description: Returns no diff.
     support: none
 '''
 

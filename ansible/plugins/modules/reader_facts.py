@@ -1,5 +1,7 @@
 #!/usr/bin/python
 # -*- coding: utf-8 -*-
+# Copyright: 2017-2026 Orvanta
+# License: proprietary, the collection's own (see LICENSE at its root)
 from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
@@ -16,7 +18,7 @@ description:
     empty and a warning says so).
 version_added: 1.6.4
 author:
-  - reader-tools developers
+  - reader-tools developers (@readertools)
 extends_documentation_fragment:
   - readertools.site.readerctl
 options:
@@ -27,10 +29,13 @@ options:
     default: false
 attributes:
   check_mode:
+    description: Runs as usual, since the module only searches and reads.
     support: full
   diff_mode:
+    description: Returns no diff.
     support: none
   facts:
+    description: Sets the fact C(reader_tools_readers).
     support: full
 '''
 

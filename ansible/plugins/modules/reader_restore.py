@@ -1,5 +1,7 @@
 #!/usr/bin/python
 # -*- coding: utf-8 -*-
+# Copyright: 2017-2026 Orvanta
+# License: proprietary, the collection's own (see LICENSE at its root)
 from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
@@ -16,7 +18,7 @@ description:
     changes.
 version_added: 1.6.4
 author:
-  - reader-tools developers
+  - reader-tools developers (@readertools)
 extends_documentation_fragment:
   - readertools.site.readerctl
 options:
@@ -38,8 +40,10 @@ options:
     default: false
 attributes:
   check_mode:
+    description: Reads the reader and reports whether the restore would change it; sends nothing.
     support: full
   diff_mode:
+    description: Returns every field whose value the restore changes, before and after.
     support: full
 '''
 

@@ -1,5 +1,7 @@
 #!/usr/bin/python
 # -*- coding: utf-8 -*-
+# Copyright: 2017-2026 Orvanta
+# License: proprietary, the collection's own (see LICENSE at its root)
 from __future__ import absolute_import, division, print_function
 __metaclass__ = type
 
@@ -23,7 +25,7 @@ description:
   - C(readerctl fields) on the site host lists every field with its values.
 version_added: 1.6.4
 author:
-  - reader-tools developers
+  - reader-tools developers (@readertools)
 extends_documentation_fragment:
   - readertools.site.readerctl
 options:
@@ -55,8 +57,10 @@ options:
     default: 16
 attributes:
   check_mode:
+    description: Reads and plans every reader and reports what would change; sends nothing.
     support: full
   diff_mode:
+    description: Returns every field that differed, before and after, reader by reader.
     support: full
 '''
 

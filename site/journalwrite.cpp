@@ -1,0 +1,42 @@
+#include "site/journalwrite.h"
+
+#include "site/journal.h"
+#include "site/readerjob.h"
+
+#include <memory>
+
+namespace site
+{
+
+void journalWrite(Journal *journal, WriteJob *job, const QString &kind,
+                  std::function<void(const QString &)> trouble)
+{
+    auto attempt = std::make_shared<qint64>(0);
+    auto report = [journal, trouble] {
+        if (trouble)
+            trouble(journal->lastError());
+    };
+    job->setBeforeSending([journal, attempt, kind](const WriteOutcome &o) {
+        const auto id = journal->beginAttempt(kind, o.name, o.addressBefore, o.plan);
+        if (!id)
+            return journal->lastError();
+        *attempt = *id;
+        return QString();
+    });
+    QObject::connect(job, &WriteJob::commandSent, job, [journal, attempt, report](quint32 id) {
+        if (*attempt && !journal->markCommand(*attempt, id, false))
+            report();
+    });
+    QObject::connect(job, &WriteJob::commandAcknowledged, job,
+                     [journal, attempt, report](quint32 id) {
+                         if (*attempt && !journal->markCommand(*attempt, id, true))
+                             report();
+                     });
+    QObject::connect(job, &WriteJob::finished, job,
+                     [journal, attempt, report](const WriteOutcome &o) {
+                         if (*attempt && !journal->finishAttempt(*attempt, o))
+                             report();
+                     });
+}
+
+} // namespace site

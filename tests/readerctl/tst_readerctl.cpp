@@ -346,8 +346,8 @@ void TestReaderctl::exitStatus()
         QCOMPARE(QString::number(p[0] | p[1] << 8 | p[2] << 16 | uint(p[3]) << 24), r1PortAfter);
         QFile report(path("r.csv"));
         QVERIFY(report.open(QIODevice::ReadOnly));
-        QCOMPARE(report.readAll(), QByteArray("reader,name,address,result,reason,warnings\n"
-                                              "127.0.0.11,R1,127.0.0.11,verified,,\n"));
+        QCOMPARE(report.readAll(), QByteArray("reader,name,address,result,reason,warnings,changed\n"
+                                              "127.0.0.11,R1,127.0.0.11,verified,,,true\n"));
     }
     Q_UNUSED(R1_PORT_BEFORE);
 }

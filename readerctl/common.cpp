@@ -379,21 +379,25 @@ void forEachReader(int count, int atOnce,
         wait.run();
 }
 
-// Reads the blocks of many readers, a few at a time, in the readers' order.
+// Reads the blocks of many readers, a few at a time, in the readers' order;
+// those that cannot be told apart from another are not read.
 QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
                                       const QStringList &conflicts)
 {
     QVector<site::BlockResult> results(readers.size());
     forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
-        if (!conflicts.value(i).isEmpty()) {
+        if (!conflicts[i].isEmpty()) {
             results[i].error = conflicts[i] + QStringLiteral("; not read");
             done();
             return;
         }
-        site::readBlock(&client, readers[i].address, [&, i, done](const site::BlockResult &r) {
-            results[i] = r;
-            done();
-        });
+        site::readBackup(&client, readers[i].address, readers[i].nameField,
+                         [&, i, done](const site::BackupResult &r) {
+                             results[i].ok = r.ok;
+                             results[i].error = r.error;
+                             results[i].block = r.block;
+                             done();
+                         });
     });
     return results;
 }

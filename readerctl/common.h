@@ -155,10 +155,10 @@ QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOpti
 void forEachReader(int count, int atOnce,
                    const std::function<void(int, const std::function<void()> &)> &ask);
 
-// Reads the blocks of many readers, a few at a time, in the readers' order;
-// a reader with a conflict (one text per reader, empty for none: it cannot
-// be told apart from another) is not read.
+// Reads the blocks of many readers, a few at a time, in the readers' order,
+// each confirmed by name before and after; those that cannot be told apart
+// from another (a non-empty `conflicts` entry) are not read.
 QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
-                                      const QStringList &conflicts = {});
+                                      const QStringList &conflicts);
 
 } // namespace readerctl

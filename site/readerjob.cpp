@@ -394,7 +394,6 @@ void WriteJob::send(size_t i)
 {
     const PlannedCommand &c = outcome_.plan.commands[i];
     outcome_.commands[i] = CommandState::Unanswered;
-    emit commandSent(c.cmdId);
     // Port 0: the client sends each command to the reader port it goes to.
     client_->request(
         target_.address, 0, c.cmdId,
@@ -441,7 +440,8 @@ void WriteJob::onReadBack(const BlockResult &r)
                QStringLiteral("written, but the read-back failed: %1").arg(r.error));
         return;
     }
-    outcome_.readBack = r.block;
+    readBack_ = r.block;
+    hasReadBack_ = true;
     outcome_.verification = verifyWrite(outcome_.plan, r.block);
     if (outcome_.verification.verified) {
         finish(WriteOutcome::Result::Verified);
@@ -486,7 +486,7 @@ void WriteJob::finish(WriteOutcome::Result result, const QString &reason)
     } else if (outcome_.changed() == Changed::Unknown)
         outcome_.reason += QStringLiteral("; it may or may not have been applied");
     outcome_.result = result;
-    settleChanges(outcome_, outcome_.readBack ? &*outcome_.readBack : nullptr);
+    settleChanges(outcome_, hasReadBack_ ? &readBack_ : nullptr);
     emit finished(outcome_);
 }
 

@@ -131,6 +131,11 @@ public:
     // Starts on the event loop; finished() comes exactly once.
     void start();
     const WriteOutcome &outcome() const { return outcome_; }
+    // The block read back after the write; nullptr when there was none.
+    const proto::ParameterBlock *readBackBlock() const
+    {
+        return hasReadBack_ ? &readBack_ : nullptr;
+    }
     // Asked once the plan is made, before anything is sent (not for a dry run
     // or a plan with nothing to send): a non-empty answer stops the job with
     // that reason (Refused, nothing sent). The journal records its intent here.
@@ -141,7 +146,6 @@ public:
 
 signals:
     void planned(const site::WritePlan &plan); // after the block was read
-    void commandSent(quint32 cmdId);           // each set command, as it goes out
     void commandAcknowledged(quint32 cmdId);   // each set command
     void finished(const site::WriteOutcome &outcome);
 
@@ -164,6 +168,8 @@ private:
     proto::DISCOVER_DEV_T who_; // its search record: its network group as it says it
     bool reread_ = false;       // the block was read again once for a mismatch
     qint64 readAt_ = 0;         // monotonic ms of the last block read
+    proto::ParameterBlock readBack_;
+    bool hasReadBack_ = false;
     WriteOutcome outcome_;
     bool done_ = false;
     std::function<QString(const WriteOutcome &)> beforeSending_;

@@ -20,7 +20,6 @@
 #include <QMetaType>
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +69,6 @@ struct WriteOutcome {
     std::vector<std::string> warnings;
     quint32 addressBefore = 0;
     quint32 addressAfter = 0;
-    // The block read back after the write, when one was.
-    std::optional<proto::ParameterBlock> readBack;
 
     bool success() const
     {

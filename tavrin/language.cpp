@@ -1,5 +1,7 @@
 #include "tavrin/language.h"
 
+#include "tavrin/table_time.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTranslator>
@@ -52,6 +54,7 @@ int init_language(QTranslator *translator)
     load_catalog(translator, index);
     QCoreApplication::installTranslator(translator);
     QGuiApplication::setLayoutDirection(language_table()[index].direction);
+    set_table_time_language(language_table()[index].locale);
     return index;
 }
 
@@ -63,6 +66,7 @@ void switch_language(QTranslator *translator, int index)
     load_catalog(translator, index);
     QCoreApplication::installTranslator(translator);
     QGuiApplication::setLayoutDirection(language_table()[index].direction);
+    set_table_time_language(language_table()[index].locale);
 }
 
 QStringList language_names()

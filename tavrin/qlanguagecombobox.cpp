@@ -2,16 +2,21 @@
 
 #include <QDebug>
 #include <QFontMetricsF>
+#include <QLoggingCategory>
 #include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QtMath>
 
+// The arming trace, for whoever follows a language switch: off unless enabled
+// (QT_LOGGING_RULES="tavrin.languagebox.debug=true").
+Q_LOGGING_CATEGORY(language_box_trace, "tavrin.languagebox", QtWarningMsg)
+
 QLanguageComboBox::QLanguageComboBox(QWidget *parent) : QComboBox(parent)
 {
     m_selected = IDLE;
-    qDebug() << "QLanguageComboBox m_selected=S32MAX";
+    qCDebug(language_box_trace) << "QLanguageComboBox m_selected=S32MAX";
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &QLanguageComboBox::on_currentIndexChanged);
     connect(this, QOverload<int>::of(&QComboBox::highlighted), this,
@@ -20,26 +25,26 @@ QLanguageComboBox::QLanguageComboBox(QWidget *parent) : QComboBox(parent)
 
 void QLanguageComboBox::on_currentIndexChanged(int index)
 {
-    qDebug() << "on_currentIndexChanged 1 m_selected=" << m_selected;
+    qCDebug(language_box_trace) << "on_currentIndexChanged 1 m_selected=" << m_selected;
     if (m_selected != ARMED)
         return;
     // Applied before the emission: the switch refills this box from inside the
     // signal, and those index changes must not emit again.
     m_selected = APPLIED;
-    qDebug() << "on_currentIndexChanged 2 m_selected=" << m_selected;
+    qCDebug(language_box_trace) << "on_currentIndexChanged 2 m_selected=" << m_selected;
     emit do_language_change(index);
 }
 
 void QLanguageComboBox::on_highlighted(int)
 {
-    qDebug() << "on_highlighted 0";
+    qCDebug(language_box_trace) << "on_highlighted 0";
     m_selected = ARMED;
 }
 
 void QLanguageComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    qDebug() << "focusOutEvent m_selected=S32MAX";
+    qCDebug(language_box_trace) << "focusOutEvent m_selected=S32MAX";
     m_selected = IDLE;
 }
 

@@ -12,7 +12,12 @@
 #pragma once
 
 #include <QComboBox>
+#include <QLoggingCategory>
 #include <QSize>
+
+// The box's arming trace ("on_highlighted 0", ...): debug messages of this
+// category, off unless enabled.
+Q_DECLARE_LOGGING_CATEGORY(language_box_trace)
 
 class QLanguageComboBox : public QComboBox
 {

@@ -1,5 +1,7 @@
 #include "tavrin/siteinventorymodel.h"
 
+#include "tavrin/table_time.h"
+
 #include "protocol/conversions.h"
 #include "site/csv.h"
 
@@ -91,10 +93,15 @@ QString SiteInventoryModel::outcomeText(Outcome outcome, const QString &reason)
     return QString();
 }
 
-QString SiteInventoryModel::text(const Reader &r, int column) const
+QString SiteInventoryModel::timeText(const QDateTime &time, bool inFile)
+{
+    return inFile ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : table_time_text(time);
+}
+
+QString SiteInventoryModel::text(const Reader &r, int column, bool inFile) const
 {
     if (r.reports.unknown || isReportColumn(column))
-        return reportText(r, column);
+        return reportText(r, column, inFile);
     const ParameterBlock g = groupOf(r.record);
     switch (column) {
     case Name:
@@ -117,7 +124,7 @@ QString SiteInventoryModel::text(const Reader &r, int column) const
     case Firmware:
         return r.firmware;
     case Seen:
-        return r.seen.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return timeText(r.seen, inFile);
     case Result:
         return outcomeText(r.outcome, r.reason);
     }
@@ -408,7 +415,7 @@ QByteArray SiteInventoryModel::toCsv(const QList<int> &rows) const
         for (int c : columns) {
             // The port and the report count are numbers the tool writes; every
             // other cell is text.
-            const QString t = text(readers_.at(row), c);
+            const QString t = text(readers_.at(row), c, true);
             cells << (c == Port || c == Reports ? t : site::csvText(t));
         }
         out += site::csvLine(cells) + QLatin1Char('\n');

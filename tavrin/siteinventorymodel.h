@@ -140,8 +140,11 @@ public:
     static QString outcomeText(Outcome outcome, const QString &reason);
 
 private:
-    QString text(const Reader &r, int column) const;
-    QString reportText(const Reader &r, int column) const;
+    // A cell's text in the table, or in an exported file (`inFile`), where a
+    // time is ISO 8601 whatever the language.
+    QString text(const Reader &r, int column, bool inFile = false) const;
+    QString reportText(const Reader &r, int column, bool inFile) const;
+    static QString timeText(const QDateTime &time, bool inFile);
     // The unknown sender's row at `ip`, or -1.
     int unknownRowAt(uint32_t ip) const;
     // A reader found by a search takes over the unknown row of its address.

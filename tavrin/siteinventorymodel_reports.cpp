@@ -3,7 +3,6 @@
 #include "tavrin/siteinventorymodel.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 using namespace proto;
 
@@ -17,7 +16,7 @@ QString translated(const char *text)
 
 } // namespace
 
-QString SiteInventoryModel::reportText(const Reader &r, int column) const
+QString SiteInventoryModel::reportText(const Reader &r, int column, bool inFile) const
 {
     const ReportTally &t = r.reports;
     switch (column) {
@@ -35,8 +34,7 @@ QString SiteInventoryModel::reportText(const Reader &r, int column) const
     case LastReport:
         if (!t.count)
             return QString();
-        return QStringLiteral("%1  %2").arg(QLocale().toString(t.last, QLocale::ShortFormat),
-                                            t.lastCard);
+        return QStringLiteral("%1  %2").arg(timeText(t.last, inFile), t.lastCard);
     default:
         break;
     }

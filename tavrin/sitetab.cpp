@@ -29,11 +29,9 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent), ui_(new Ui::SiteTab)
     view->horizontalHeader()->moveSection(SiteInventoryModel::Result,
                                           SiteInventoryModel::Address + 1);
     connectControls();
-    firmwareTimer_.setSingleShot(true);
-    connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &SiteTab::listPendingReplies);
-    acceptance_ = new SiteAcceptance(this, model_, proxy_, view, ui_->verticalLayout_site, 1);
+    acceptance_ = new SiteAcceptance(this, *ui_, model_, proxy_);
     loadSearchRanges();
     retranslate();
     updateButtons();
@@ -90,6 +88,12 @@ void SiteTab::connectControls()
             });
     connect(model_, &QAbstractItemModel::rowsInserted, this, recount);
     connect(model_, &QAbstractItemModel::modelReset, this, recount);
+    // What the filters show changes what is left out: the text filter and
+    // "Not reported yet" alike.
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(proxy_, &QAbstractItemModel::rowsRemoved, this, recount);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, recount);
+    connect(proxy_, &QAbstractItemModel::layoutChanged, this, recount);
     connect(ui_->pushButton_site_export, &QPushButton::clicked, this, &SiteTab::onExportClicked);
     connect(ui_->pushButton_site_apply, &QPushButton::clicked, this, &SiteTab::onApplyClicked);
     connect(ui_->pushButton_site_assign, &QPushButton::clicked, this, &SiteTab::onAssignClicked);
@@ -122,7 +126,6 @@ void SiteTab::updateCheckedCount()
     int shown = 0;
     for (int row : shownRows())
         shown += model_->reader(row).checked;
-    // The label wraps the longer form rather than widen the window.
     if (shown == checked)
         ui_->label_site_checked->setText(tr("%n checked", nullptr, checked));
     else

@@ -5,19 +5,11 @@
 #include "tavrin/siteinventorymodel.h"
 #include "tavrin/sitetableproxy.h"
 
-#include <QCheckBox>
-#include <QComboBox>
+#include "ui_sitelistendialog.h"
+#include "ui_sitetab.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTableView>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -45,38 +37,16 @@ QString kindText(site::ReportKind kind)
 
 } // namespace
 
-SiteAcceptance::SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTableProxy *proxy,
-                               QTableView *view, QVBoxLayout *layout, int position)
-    : QObject(tab), tab_(tab), model_(model), proxy_(proxy), view_(view),
-      receiver_(new site::ReportReceiver(this))
+SiteAcceptance::SiteAcceptance(QWidget *tab, const Ui::SiteTab &form, SiteInventoryModel *model,
+                               SiteTableProxy *proxy)
+    : QObject(tab), tab_(tab), model_(model), proxy_(proxy), view_(form.tableView_site),
+      receiver_(new site::ReportReceiver(this)), listen_(form.pushButton_site_listen),
+      stop_(form.pushButton_site_stop_listening), notReported_(form.checkBox_site_not_reported),
+      counts_(form.label_site_reported), state_(form.label_site_listening)
 {
     update_ = new PacedUpdate(
         SHOW_INTERVAL_MS, [this] { showPending(); }, this);
     connect(receiver_, &site::ReportReceiver::reportReceived, this, &SiteAcceptance::onReport);
-
-    listen_ = new QPushButton(tab);
-    listen_->setObjectName(QStringLiteral("pushButton_site_listen"));
-    stop_ = new QPushButton(tab);
-    stop_->setObjectName(QStringLiteral("pushButton_site_stop_listening"));
-    stop_->setEnabled(false);
-    notReported_ = new QCheckBox(tab);
-    notReported_->setObjectName(QStringLiteral("checkBox_site_not_reported"));
-    counts_ = new QLabel(tab);
-    counts_->setObjectName(QStringLiteral("label_site_reported"));
-    state_ = new QLabel(tab);
-    state_->setObjectName(QStringLiteral("label_site_listening"));
-    state_->setTextFormat(Qt::PlainText);
-
-    auto *row = new QHBoxLayout;
-    row->addWidget(listen_);
-    row->addWidget(stop_);
-    row->addSpacing(12);
-    row->addWidget(notReported_);
-    row->addSpacing(12);
-    row->addWidget(counts_);
-    row->addStretch(1);
-    row->addWidget(state_);
-    layout->insertLayout(position, row);
 
     connect(listen_, &QPushButton::clicked, this, &SiteAcceptance::onListenClicked);
     connect(stop_, &QPushButton::clicked, this, &SiteAcceptance::stopListening);
@@ -92,9 +62,6 @@ SiteAcceptance::SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTabl
 
 void SiteAcceptance::retranslate()
 {
-    listen_->setText(QCoreApplication::translate("SiteTab", "Listen for reports…"));
-    stop_->setText(QCoreApplication::translate("SiteTab", "Stop listening"));
-    notReported_->setText(QCoreApplication::translate("SiteTab", "Not reported yet"));
     showCounts();
     if (!failure_.isEmpty())
         state_->setText(failure_);
@@ -118,37 +85,16 @@ void SiteAcceptance::showColumns(bool shown)
 void SiteAcceptance::onListenClicked()
 {
     QDialog dialog(tab_);
-    dialog.setWindowTitle(QCoreApplication::translate("SiteTab", "Listen for reports"));
-    auto *kind = new QComboBox(&dialog);
-    kind->setObjectName(QStringLiteral("comboBox_site_listen_kind"));
+    Ui::SiteListenDialog form;
+    form.setupUi(&dialog);
     for (site::ReportKind k :
          {site::ReportKind::TcpHttp, site::ReportKind::Tcp, site::ReportKind::Udp})
-        kind->addItem(kindText(k), int(k));
-    auto *port = new QSpinBox(&dialog);
-    port->setObjectName(QStringLiteral("spinBox_site_listen_port"));
-    port->setRange(1, 65535);
-    port->setValue(receiver_->port() ? receiver_->port() : DEFAULT_PORT);
-    auto *form = new QFormLayout;
-    form->addRow(QCoreApplication::translate("SiteTab", "Kind:"), kind);
-    form->addRow(QCoreApplication::translate("SiteTab", "Port:"), port);
-    auto *note =
-        new QLabel(QCoreApplication::translate(
-                       "SiteTab", "Point the readers' server address at this computer and this "
-                                  "port; each report is answered as the test tab does."),
-                   &dialog);
-    note->setWordWrap(true);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)
-        ->setText(QCoreApplication::translate("SiteTab", "Listen"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *box = new QVBoxLayout(&dialog);
-    box->addLayout(form);
-    box->addWidget(note);
-    box->addWidget(buttons);
+        form.comboBox_site_listen_kind->addItem(kindText(k), int(k));
+    form.spinBox_site_listen_port->setValue(receiver_->port() ? receiver_->port() : DEFAULT_PORT);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    startListening(site::ReportKind(kind->currentData().toInt()), quint16(port->value()));
+    startListening(site::ReportKind(form.comboBox_site_listen_kind->currentData().toInt()),
+                   quint16(form.spinBox_site_listen_port->value()));
 }
 
 bool SiteAcceptance::startListening(site::ReportKind kind, quint16 port)
@@ -208,7 +154,7 @@ void SiteAcceptance::showPending()
 
 void SiteAcceptance::showCounts()
 {
-    counts_->setText(QCoreApplication::translate("SiteTab", "%1 of %2 readers reported")
-                         .arg(model_->reportedCount())
-                         .arg(model_->readerCount()));
+    counts_->setText(QCoreApplication::translate("SiteTab", "%1 of %n readers reported", nullptr,
+                                                 model_->readerCount())
+                         .arg(model_->reportedCount()));
 }

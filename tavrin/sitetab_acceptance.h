@@ -16,7 +16,10 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableView;
-class QVBoxLayout;
+namespace Ui
+{
+class SiteTab;
+}
 QT_END_NAMESPACE
 
 class PacedUpdate;
@@ -28,9 +31,10 @@ class SiteTableProxy;
 class SiteAcceptance : public QObject
 {
 public:
-    // Adds its row of controls to the tab's `layout` at `position`.
-    SiteAcceptance(QWidget *tab, SiteInventoryModel *model, SiteTableProxy *proxy, QTableView *view,
-                   QVBoxLayout *layout, int position);
+    // Works the acceptance row of the tab's form (`form`); the form's
+    // retranslateUi words its buttons, retranslate() the rest.
+    SiteAcceptance(QWidget *tab, const Ui::SiteTab &form, SiteInventoryModel *model,
+                   SiteTableProxy *proxy);
 
     // Opens the port; false, with the reason in the tab (the test tab's
     // message for a port that cannot be opened), when it does not open.

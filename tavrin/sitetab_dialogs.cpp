@@ -6,42 +6,19 @@
 #include "protocol/conversions.h"
 #include "site/files.h"
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFile>
+#include "ui_siteassigndialog.h"
+#include "ui_siteassignplandialog.h"
+#include "ui_siterangesdialog.h"
+#include "ui_siterestoredialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
+#include <QHeaderView>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QVBoxLayout>
-
-namespace
-{
-
-// Runs `dialog` with `content` above its OK and Cancel buttons; true when it
-// was accepted.
-bool ask(QDialog &dialog, const QString &title, QLayout *content, const QString &okText)
-{
-    dialog.setWindowTitle(title);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addLayout(content);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(okText);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-} // namespace
+#include <QTableWidgetItem>
 
 void SiteTab::onApplyClicked()
 {
@@ -54,20 +31,16 @@ void SiteTab::onApplyClicked()
 
 void SiteTab::onRangesClicked()
 {
-    bool ok = false;
-    QString text = ranges_.join(QStringLiteral(", "));
-    for (;;) {
-        text = QInputDialog::getText(
-            this, tr("Search ranges"),
-            tr("Address ranges searched one by one besides the local networks\n"
-               "(for example 192.0.2.0/24, 198.51.100.7), separated by commas:"),
-            QLineEdit::Normal, text, &ok);
-        if (!ok)
-            return;
+    QDialog dialog(this);
+    Ui::SiteRangesDialog form;
+    form.setupUi(&dialog);
+    form.lineEdit_site_ranges->setText(ranges_.join(QStringLiteral(", ")));
+    // Asked again, with what was typed, while a range does not parse.
+    while (dialog.exec() == QDialog::Accepted) {
         QString error;
-        if (setSearchRanges(
-                text.split(QRegularExpression(QStringLiteral("[,，،]")), Qt::SkipEmptyParts),
-                &error)) {
+        if (setSearchRanges(form.lineEdit_site_ranges->text().split(
+                                QRegularExpression(QStringLiteral("[,，،]")), Qt::SkipEmptyParts),
+                            &error)) {
             setStatus(QT_TR_NOOP("Search ranges: %1"), {ranges_.join(QStringLiteral(", "))});
             return;
         }
@@ -78,59 +51,60 @@ void SiteTab::onRangesClicked()
 void SiteTab::onAssignClicked()
 {
     QDialog dialog(this);
-    auto *form = new QFormLayout;
-    auto *start = new QLineEdit(&dialog);
-    auto *netmask = new QLineEdit(QStringLiteral("255.255.255.0"), &dialog);
-    auto *gateway = new QLineEdit(&dialog);
+    Ui::SiteAssignDialog form;
+    form.setupUi(&dialog);
     // A start near the first checked reader is the likely wish.
     for (int row : shownRows())
         if (model_->reader(row).checked) {
             const SiteInventoryModel::Reader &r = model_->reader(row);
-            start->setText(SiteInventoryModel::dotted(r.ip()));
+            form.lineEdit_site_assign_start->setText(SiteInventoryModel::dotted(r.ip()));
             const proto::ParameterBlock g =
                 proto::ParameterBlock::fromBytes(r.record.networkGroup(), proto::NETWORK_GROUP_LEN);
-            netmask->setText(SiteInventoryModel::dotted(g.u32(proto::field::netmask)));
-            gateway->setText(SiteInventoryModel::dotted(g.u32(proto::field::gateway)));
+            form.lineEdit_site_assign_netmask->setText(
+                SiteInventoryModel::dotted(g.u32(proto::field::netmask)));
+            form.lineEdit_site_assign_gateway->setText(
+                SiteInventoryModel::dotted(g.u32(proto::field::gateway)));
             break;
         }
-    form->addRow(tr("Start address:"), start);
-    form->addRow(tr("Netmask:"), netmask);
-    form->addRow(tr("Gateway:"), gateway);
-    if (!ask(dialog, tr("Assign addresses"), form, tr("Plan")))
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const AddressPlan plan = planAssignment(start->text(), netmask->text(), gateway->text());
+    const AddressPlan plan = planAssignment(form.lineEdit_site_assign_start->text(),
+                                            form.lineEdit_site_assign_netmask->text(),
+                                            form.lineEdit_site_assign_gateway->text());
     if (!plan.error.isEmpty()) {
         setStatusText(plan.error);
         return;
     }
+    if (confirmAssignment(plan))
+        assignAddresses(plan, plan.offHostNetwork);
+}
 
-    // The plan is shown whole before anything is sent.
-    QStringList lines;
+bool SiteTab::confirmAssignment(const AddressPlan &plan)
+{
+    // The plan is shown whole before anything is sent, a reader per row.
+    QDialog dialog(this);
+    Ui::SiteAssignPlanDialog form;
+    form.setupUi(&dialog);
+    form.label_site_assign_summary->setText(
+        tr("Netmask %1, gateway %2. Each reader is verified at its new address.")
+            .arg(SiteInventoryModel::dotted(plan.netmask),
+                 SiteInventoryModel::dotted(plan.gateway)));
+    QTableWidget *table = form.tableWidget_site_assign_plan;
+    table->setRowCount(plan.rows.size());
     for (int i = 0; i < plan.rows.size(); ++i) {
         const SiteInventoryModel::Reader &r = model_->reader(plan.rows[i]);
-        lines << QStringLiteral("%1\t%2 → %3")
-                     .arg(QString::fromUtf8(r.name()), SiteInventoryModel::dotted(r.ip()),
-                          SiteInventoryModel::dotted(plan.addresses[i]));
+        const QStringList cells = {QString::fromUtf8(r.name()), SiteInventoryModel::dotted(r.ip()),
+                                   SiteInventoryModel::dotted(plan.addresses[i])};
+        for (int c = 0; c < cells.size(); ++c)
+            table->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
-    QDialog confirm(this);
-    auto *content = new QVBoxLayout;
-    content->addWidget(new QLabel(tr("Netmask %1, gateway %2. Each reader is verified at its new "
-                                     "address.")
-                                      .arg(SiteInventoryModel::dotted(plan.netmask),
-                                           SiteInventoryModel::dotted(plan.gateway)),
-                                  &confirm));
-    auto *list = new QPlainTextEdit(lines.join('\n'), &confirm);
-    list->setReadOnly(true);
-    content->addWidget(list);
+    table->resizeColumnsToContents();
     // Sending to a network this computer is not on is what the user confirms here.
-    if (plan.offHostNetwork) {
-        auto *warning =
-            new QLabel(moveQuestion(plan.rows.first(), plan.addresses.first()), &confirm);
-        warning->setWordWrap(true);
-        content->addWidget(warning);
-    }
-    if (ask(confirm, tr("Addresses to assign"), content, tr("Send")))
-        assignAddresses(plan, plan.offHostNetwork);
+    form.label_site_assign_warning->setVisible(plan.offHostNetwork);
+    if (plan.offHostNetwork)
+        form.label_site_assign_warning->setText(
+            moveQuestion(plan.rows.first(), plan.addresses.first()));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void SiteTab::onBackupClicked()
@@ -152,14 +126,12 @@ void SiteTab::onBackupClicked()
     }
     // One question for the whole run.
     QMessageBox box(QMessageBox::Question, tr("Backups exist already"),
-                    tr("%1 of the %2 backup files exist already in %3.")
-                        .arg(existing)
-                        .arg(rows.size())
-                        .arg(folder),
+                    tr("Backup files that exist already in %1: %2 of %3.")
+                        .arg(folder, QString::number(existing), QString::number(rows.size())),
                     QMessageBox::NoButton, this);
     QPushButton *replace = box.addButton(tr("Replace all"), QMessageBox::DestructiveRole);
     QPushButton *keepBoth = box.addButton(tr("Keep both"), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
+    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(keepBoth);
     box.setInformativeText(tr("Keep both names the new backups with the time of this run."));
     box.exec();
@@ -190,29 +162,30 @@ void SiteTab::onRestoreClicked()
     }
     const uint32_t to = saved.u32(proto::field::ip);
     QDialog dialog(this);
-    auto *content = new QVBoxLayout;
-    content->addWidget(new QLabel(tr("Restore %1 onto %2 (%3)?")
-                                      .arg(QFileInfo(file).fileName(), QString::fromUtf8(r.name()),
-                                           SiteInventoryModel::dotted(r.ip())),
-                                  &dialog));
-    auto *withNetwork = new QCheckBox(tr("Also restore the network group: the reader moves to %1 "
-                                         "(and takes the file's netmask, gateway, DNS, server)")
-                                          .arg(SiteInventoryModel::dotted(to)),
-                                      &dialog);
-    content->addWidget(withNetwork);
-    if (!ask(dialog, tr("Restore a backup"), content, tr("Restore")))
+    Ui::SiteRestoreDialog form;
+    form.setupUi(&dialog);
+    form.label_site_restore_question->setText(tr("Restore %1 onto %2 (%3)?")
+                                                  .arg(QFileInfo(file).fileName(),
+                                                       QString::fromUtf8(r.name()),
+                                                       SiteInventoryModel::dotted(r.ip())));
+    form.checkBox_site_restore_network->setText(
+        tr("Also restore the network group: the reader moves to %1 (and takes the file's "
+           "netmask, gateway, DNS, server)")
+            .arg(SiteInventoryModel::dotted(to)));
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString question = withNetwork->isChecked() ? moveQuestion(row, to) : QString();
+    const bool withNetwork = form.checkBox_site_restore_network->isChecked();
+    const QString question = withNetwork ? moveQuestion(row, to) : QString();
     if (question.isEmpty()) {
-        restore(file, row, withNetwork->isChecked());
+        restore(file, row, withNetwork);
         return;
     }
-    QDialog confirm(this);
-    auto *text = new QVBoxLayout;
-    auto *label = new QLabel(question, &confirm);
-    label->setWordWrap(true);
-    text->addWidget(label);
-    if (ask(confirm, tr("Restore a backup"), text, tr("Move it")))
+    QMessageBox confirm(QMessageBox::Warning, dialog.windowTitle(), question, QMessageBox::NoButton,
+                        this);
+    QPushButton *move = confirm.addButton(tr("Move it"), QMessageBox::AcceptRole);
+    confirm.setDefaultButton(confirm.addButton(tr("Cancel"), QMessageBox::RejectRole));
+    confirm.exec();
+    if (confirm.clickedButton() == move)
         restore(file, row, true, true);
 }
 

@@ -6,12 +6,9 @@
 
 #include "site/readerjob.h"
 
+#include "ui_sitepreviewdialog.h"
+
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 bool SiteTab::startPreview(const QList<int> &rows, const std::vector<site::Assignment> &assignments)
@@ -128,7 +125,7 @@ void SiteTab::finishPreview()
         logStatus();
         return;
     }
-    setStatus(QT_TR_N_NOOP("%n readers would change, %1 fields in all; confirm to send."),
+    setStatus(QT_TR_N_NOOP("%n readers would change; fields to send in all: %1. Confirm to send."),
               {QString::number(fields)}, readers);
     logStatus();
     showPreviewDialog();
@@ -146,39 +143,14 @@ void SiteTab::showPreviewOutcomes()
 void SiteTab::showPreviewDialog()
 {
     auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("dialog_site_preview"));
+    Ui::SitePreviewDialog form;
+    form.setupUi(dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowTitle(tr("Changes to send"));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *what =
-        new QLabel(!sentSince() ? tr("Every field of the chosen groups that differs on a reader:")
-                                : tr("The fields edited since the form was last filled, where "
-                                     "they differ on a reader:"),
-                   dialog);
-    what->setWordWrap(true);
-    layout->addWidget(what);
-    if (!formFilled_) {
-        auto *warning = new QLabel(tr("Warning: the setting form was never filled from a reader "
-                                      "or a file. Its values are the start-up ones and what was "
-                                      "typed since."),
-                                   dialog);
-        warning->setObjectName(QStringLiteral("label_site_preview_warning"));
-        warning->setWordWrap(true);
-        warning->setStyleSheet(QStringLiteral("color: #c00000"));
-        layout->addWidget(warning);
-    }
-    auto *list = new QPlainTextEdit(previewText_, dialog);
-    list->setObjectName(QStringLiteral("plainTextEdit_site_preview"));
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    layout->addWidget(list, 1);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Send"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("pushButton_site_send"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    form.label_site_preview_every->setVisible(!sentSince());
+    form.label_site_preview_edited->setVisible(sentSince());
+    form.label_site_preview_warning->setVisible(!formFilled_);
+    form.plainTextEdit_site_preview->setPlainText(previewText_);
     connect(dialog, &QDialog::accepted, this, [this] { sendPreview(); });
     connect(dialog, &QDialog::rejected, this, [this] {
         preview_.clear();

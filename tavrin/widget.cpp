@@ -14,16 +14,116 @@
 #include "ui_widget.h"
 
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QLabel>
 #include <QMenu>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QTranslator>
 #include <QUdpSocket>
+
+namespace
+{
+
+QtMessageHandler handler_before_form = nullptr;
+
+// The window's socket and language slots are named on_<name>_<signal> like the
+// form's own but connected by hand, so the form's connection by name finds no
+// signal for them and says so on the terminal. While the form is set up, those
+// warnings, and only they, are dropped.
+void drop_unmatched_slot_warnings(QtMsgType type, const QMessageLogContext &context,
+                                  const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String(
+                                    "QMetaObject::connectSlotsByName: No matching signal for on_")))
+        return;
+    handler_before_form(type, context, message);
+}
+
+// The setting tab's three groups scroll when the window is lower than they
+// are (on a laptop's screen), so that the window keeps a laptop's height with
+// the log pane in sight. The area is as wide as the groups need, and on a
+// screen that is tall enough it shows them whole, as they always were.
+class GroupsScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize minimumSizeHint() const override
+    {
+        const int width = widget() ? widget()->minimumSizeHint().width() : 0;
+        return QSize(width + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+                     QScrollArea::minimumSizeHint().height());
+    }
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return widget()->sizeHint() + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Texts of another language change what the groups need.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+// Lines of the log pane always in sight.
+constexpr int LOG_LINES_IN_SIGHT = 6;
+
+// Fits the setting groups to a laptop's screen in every language.
+// The style draws a group's title in bold but gives it the room of the
+// group's own font, so the last letters of a long title were cut: the groups
+// take the bold font themselves, and what they hold keeps the window's font.
+// A caption longer than its column has room for (Portuguese, Japanese) wraps
+// onto a second line instead of widening the window.
+void fit_setting_groups(const QList<QGroupBox *> &groups)
+{
+    for (QGroupBox *group : groups) {
+        QFont title = group->font();
+        title.setBold(true);
+        group->setFont(title);
+        for (QWidget *child : group->findChildren<QWidget *>()) {
+            if (!child->testAttribute(Qt::WA_SetFont)) {
+                QFont plain = child->font();
+                plain.setBold(false);
+                child->setFont(plain);
+            }
+            if (auto *caption = qobject_cast<QLabel *>(child))
+                caption->setWordWrap(true);
+        }
+    }
+}
+
+void put_groups_in_scroll_area(Ui::Widget *ui)
+{
+    QVBoxLayout *column = ui->verticalLayout_3;
+    ui->horizontalLayout_6->removeItem(column);
+    column->setParent(nullptr);
+    auto *groups = new QWidget;
+    groups->setObjectName(QStringLiteral("widget_setting_groups"));
+    groups->setLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new GroupsScrollArea(ui->setting);
+    scroll->setObjectName(QStringLiteral("scrollArea_setting_groups"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(groups);
+    ui->horizontalLayout_6->addWidget(scroll, 10000);
+}
+
+} // namespace
 
 Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
 {
@@ -32,7 +132,20 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     translator = new QTranslator(this);
     const int language = init_language(translator);
     const QStringList names = language_names();
+    handler_before_form = qInstallMessageHandler(drop_unmatched_slot_warnings);
     ui->setupUi(this);
+    qInstallMessageHandler(handler_before_form);
+    put_groups_in_scroll_area(ui);
+    fit_setting_groups({ui->groupBox, ui->groupBox_2, ui->groupBox_3});
+    // The sizes the form worked out while it was built are worked out again
+    // for the wrapping captions, before the window takes its first size.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->updateGeometry();
+    for (QLayout *l : findChildren<QLayout *>())
+        l->invalidate();
+    // The names of the HTTP server languages ("C#") read left to right in
+    // every language.
+    ui->comboBox_http_language->setLayoutDirection(Qt::LeftToRight);
     ui->label_ver->setText(QStringLiteral("V1.6.4"));
 
     // The log pane keeps the newest lines only (this also drops its undo
@@ -68,15 +181,19 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     search_window_timer->setSingleShot(true);
     // Never early: the line counts the replies ignored up to the search's end.
     search_window_timer->setTimerType(Qt::PreciseTimer);
-    connect(search_window_timer, &QTimer::timeout, this, &Widget::log_ignored_replies);
+    connect(search_window_timer, &QTimer::timeout, this, &Widget::logIgnoredReplies);
 
     udp_setting = new QUdpSocket(this);
-    bind_setting_socket();
+    bindSettingSocket();
     connect(udp_setting, &QUdpSocket::readyRead, this, &Widget::on_udp_setting_ready_read);
     createAnswerTimers();
 
     // The log is the program's record: read-only, and kept with "Save log…".
+    // A few of its lines stay in sight however low the window is (the tabs
+    // give way first: the setting groups scroll).
     QPlainTextEdit *pane = ui->plainTextEdit_result;
+    pane->setMinimumHeight(LOG_LINES_IN_SIGHT * pane->fontMetrics().lineSpacing() +
+                           2 * pane->frameWidth() + int(pane->document()->documentMargin() * 2));
     pane->setReadOnly(true);
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint &at) {
@@ -109,10 +226,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
 
     selected_row = -1;
 
-    add_site_tab();
+    addSiteTab();
 }
 
-void Widget::add_site_tab()
+void Widget::addSiteTab()
 {
     site_tab = new SiteTab(this);
     ui->tabWidget->addTab(site_tab, SiteTab::title());
@@ -145,7 +262,7 @@ Widget::~Widget()
     device_list.clear();
 }
 
-bool Widget::bind_setting_socket()
+bool Widget::bindSettingSocket()
 {
     // The default bind mode shares no address: a second copy of the program
     // fails here, and says so in the log.
@@ -207,7 +324,7 @@ void Widget::logLine(const QString &format, const QString &arg)
     appendLog(timed_line(format, arg), true);
 }
 
-void Widget::log_received(const QString &format, const QString &arg)
+void Widget::logReceived(const QString &format, const QString &arg)
 {
     appendLog(timed_line(format, arg), false);
 }

@@ -2,10 +2,713 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar_SA" sourcelanguage="en_US">
 <context>
+    <name>SiteAssignDialog</name>
+    <message>
+        <source>Assign addresses</source>
+        <translation>تعيين العناوين</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>عنوان البداية:</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>قناع الشبكة:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>البوابة:</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>إعداد الخطة</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>SiteAssignPlanDialog</name>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>العناوين المطلوب تعيينها</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>العنوان</translation>
+    </message>
+    <message>
+        <source>New address</source>
+        <translation>العنوان الجديد</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListenDialog</name>
+    <message>
+        <source>Listen for reports</source>
+        <translation>الاستماع للتقارير</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>النوع:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>المنفذ:</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>وجّه عنوان خادم الأجهزة إلى هذا الحاسوب وهذا المنفذ؛ يُرد على كل تقرير كما في علامة تبويب الاختبار.</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>استماع</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>SitePreviewDialog</name>
+    <message>
+        <source>Changes to send</source>
+        <translation>التغييرات المراد إرسالها</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>كل حقول المجموعات المختارة التي تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في أحد الأجهزة:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>تحذير: لم يُملأ نموذج الإعداد قط من جهاز أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>إرسال</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRangesDialog</name>
+    <message>
+        <source>Search ranges</source>
+        <translation>نطاقات البحث</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>نطاقات العناوين التي يتم البحث فيها واحدًا تلو الآخر إلى جانب الشبكات المحلية
+(مثل 192.0.2.0/24, 198.51.100.7)، مفصولة بفواصل:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>استعادة نسخة احتياطية</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>الاسم</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>العنوان</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>الوضع</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>قناع الشبكة</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>البوابة</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>الخادم</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>المنفذ</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>البرنامج الثابت</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>آخر ظهور</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>النتيجة</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>تم التحقق</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>تلقائي</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>ثابت</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>العنوان %1 يستخدمه أيضًا %2</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>الاسم %1 يستخدمه أيضًا الجهاز في %2</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>الموقع</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>نطاق بحث إضافي…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>علّم الكل</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>أزل العلامات كلها</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>تصفية:</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>تصدير CSV…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>المجموعات المطلوب تطبيقها:</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>الشبكة (بدون العنوان)</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>التنسيق</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>المعلمات الإضافية</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>تطبيق على الأجهزة المعلَّمة</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>تعيين العناوين…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>استعادة…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>أي عمود</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>نطاقات البحث: %1</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>قناع الشبكة %1، البوابة %2. يتم التحقق من كل جهاز على عنوانه الجديد.</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>اختر مجلدًا للنسخ الاحتياطية</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>اختر الجهاز المراد الاستعادة إليه.</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>اختر ملف نسخة احتياطية</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>ملفات الكتل (*.block);;كل الملفات (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>استعادة %1 إلى %2 (%3)؟</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>حفظ الجدول</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>ملفات CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>تعذرت كتابة %1: %2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>تم حفظ الجدول في %1.</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>نطاق البحث %1 غير صالح: %2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>تعذر فتح المقبس الخاص بالأجهزة: %1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>هناك عملية أخرى جارية؛ انتظرها أو اضغط إيقاف.</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>تعذر بدء البحث: %1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>جارٍ البحث عن الأجهزة…</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>علّم جهازًا واحدًا على الأقل.</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>اختر مجموعة واحدة على الأقل لتطبيقها.</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>قيمة %1 غير صالحة في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>يحتوي نموذج الضبط على قيمة لا يقبلها أي جهاز: %1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>في الانتظار</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>جارٍ الكتابة</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>تم الإيقاف</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>لم يتم التحقق</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>لا يوجد رد</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>قيمة غير صالحة</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>تعذر إنشاء المجلد %1.</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>جارٍ القراءة</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>لم يتم الحفظ</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>تم الحفظ</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>تعذرت قراءة %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>تم تحميل %1 في نموذج الضبط.</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 ليس عنوانًا.</translation>
+    </message>
+    <message>
+        <source>Load into form…</source>
+        <translation>تحميل في نموذج الضبط…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation>النسخ الاحتياطية موجودة بالفعل</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>استبدال الكل</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>الاحتفاظ بالاثنين</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>يسمّي «الاحتفاظ بالاثنين» النسخ الاحتياطية الجديدة بوقت هذا التشغيل.</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>يضم الجدول %1 من الأجهزة، وهو حده الأقصى؛ الأجهزة الأخرى تُعدّ ولا تُدرج.</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>تم إدراج %1 من الأجهزة، وهو الحد الأقصى للجدول؛ أجاب %2 من الأجهزة الأخرى ولم تُدرج.</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>موجود</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>استعادة مجموعة الشبكة أيضًا: ينتقل الجهاز إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>انقله</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>لم يستجب هذا الجهاز في آخر تحديث؛ قد يشغل جهاز آخر عنوانه الآن. حدّث القائمة، ثم اكتب إليه أو انسخه احتياطيًا عندما يستجيب مجددًا.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>صف آخر يحمل هذا الاسم أو هذا العنوان أيضًا، فأيّ جهاز يجيب أمر عشوائي. امنح كل جهاز اسمًا وعنوانًا خاصين به، ثم حدّث القائمة.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>مرفوض</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>جزئي</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى الجهاز هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>العناوين ليست على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>تم التحقق، مع تحذيرات</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 ليس على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>لا يمكن تنفيذ الخطة: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>المعلَّمة: %n</numerusform>
+            <numerusform>المعلَّمة: %n</numerusform>
+            <numerusform>المعلَّمة: %n</numerusform>
+            <numerusform>المعلَّمة: %n</numerusform>
+            <numerusform>المعلَّمة: %n</numerusform>
+            <numerusform>المعلَّمة: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>المعلَّمة: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المعلَّمة: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المعلَّمة: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المعلَّمة: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المعلَّمة: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+            <numerusform>المعلَّمة: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 ‏(%2)‏: %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>المجموعات كاملة</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 ‏(%2)‏</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2، لا يُرسل شيء</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: لا تغيير</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: التغييرات: %2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>توقّف، ولم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>لم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>لا تحتاج الأجهزة المعلَّمة إلى تغيير، ولم يُرسل شيء.</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>لا حاجة إلى تغيير</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>التقارير</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>آخر تقرير</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>مرسل غير معروف</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>مرسل غير معروف، SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>الاستماع للتقارير…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>إيقاف الاستماع</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>لم يُبلِّغ بعد</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>الاستماع على المنفذ %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Back up checked…</source>
+        <translation>نسخ احتياطي للأجهزة المعلَّمة…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers reported</source>
+        <translation>
+            <numerusform>الأجهزة التي أبلَغت: %1 من %n</numerusform>
+            <numerusform>الأجهزة التي أبلَغت: %1 من %n</numerusform>
+            <numerusform>الأجهزة التي أبلَغت: %1 من %n</numerusform>
+            <numerusform>الأجهزة التي أبلَغت: %1 من %n</numerusform>
+            <numerusform>الأجهزة التي أبلَغت: %1 من %n</numerusform>
+            <numerusform>الأجهزة التي أبلَغت: %1 من %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backup files that exist already in %1: %2 of %3.</source>
+        <translation>ملفات النسخ الاحتياطي الموجودة بالفعل في %1: %2 من %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change; fields to send in all: %1. Confirm to send.</source>
+        <translation>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n؛ الحقول المرسلة إجمالًا: %1. أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n؛ الحقول المرسلة إجمالًا: %1. أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n؛ الحقول المرسلة إجمالًا: %1. أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n؛ الحقول المرسلة إجمالًا: %1. أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n؛ الحقول المرسلة إجمالًا: %1. أكّد للإرسال.</numerusform>
+            <numerusform>ستتغيّر الأجهزة، عددها: %n؛ الحقول المرسلة إجمالًا: %1. أكّد للإرسال.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
-        <translation>Orvanta Tavrin - أداة إعداد القارئ</translation>
+        <translation>Orvanta Tavrin - أداة إعداد الجهاز</translation>
     </message>
     <message>
         <source>Language</source>
@@ -668,636 +1371,6 @@
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
         <translation>%1 أُغلق الاتصال من %2 بسبب اتصال أحدث، ربما فُقد تقرير</translation>
-    </message>
-</context>
-<context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>الاسم</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>العنوان</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>الوضع</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>قناع الشبكة</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>البوابة</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>الخادم</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>المنفذ</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>البرنامج الثابت</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>آخر ظهور</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>النتيجة</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>تم التحقق</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>تلقائي</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>ثابت</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>العنوان %1 يستخدمه أيضًا %2</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>الاسم %1 يستخدمه أيضًا الجهاز في %2</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>الموقع</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>تحديث</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>نطاق بحث إضافي…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>تحديد الكل</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>إلغاء تحديد الكل</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>تصفية:</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>تصدير CSV…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>المجموعات المطلوب تطبيقها:</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>الشبكة (بدون العنوان)</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>التنسيق</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>الإضافية</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>تطبيق على الأجهزة المحددة</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>تعيين العناوين…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>نسخ احتياطي للأجهزة المحددة…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>استعادة…</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>إيقاف</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>أي عمود</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>نطاقات البحث</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>نطاقات العناوين التي يتم البحث فيها واحدًا تلو الآخر إلى جانب الشبكات المحلية
-(مثل 192.0.2.0/24, 198.51.100.7)، مفصولة بفواصل:</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>نطاقات البحث: %1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>عنوان البداية:</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>قناع الشبكة:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>البوابة:</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>تعيين العناوين</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>إعداد الخطة</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>قناع الشبكة %1، البوابة %2. يتم التحقق من كل جهاز على عنوانه الجديد.</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>العناوين المطلوب تعيينها</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>إرسال</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>اختر مجلدًا للنسخ الاحتياطية</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>اختر الجهاز المراد الاستعادة إليه.</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>اختر ملف نسخة احتياطية</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>ملفات الكتل (*.block);;كل الملفات (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>استعادة %1 إلى %2 (%3)؟</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>استعادة نسخة احتياطية</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>استعادة</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>حفظ الجدول</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>ملفات CSV (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>تعذرت كتابة %1: %2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>تم حفظ الجدول في %1.</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>نطاق البحث %1 غير صالح: %2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>تعذر فتح المقبس الخاص بالأجهزة: %1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>هناك عملية أخرى جارية؛ انتظرها أو اضغط إيقاف.</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>تعذر بدء البحث: %1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>جارٍ البحث عن الأجهزة…</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>حدد جهازًا واحدًا على الأقل.</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>اختر مجموعة واحدة على الأقل لتطبيقها.</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>قيمة %1 غير صالحة في نموذج الضبط؛ لم يتم إرسال أي شيء.</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>يحتوي نموذج الضبط على قيمة لا يقبلها أي جهاز: %1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>في الانتظار</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>جارٍ الكتابة</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>تم الإيقاف</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>لم يتم التحقق</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>لا يوجد رد</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>قيمة غير صالحة</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>تعذر إنشاء المجلد %1.</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>جارٍ القراءة</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>لم يتم الحفظ</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>تم الحفظ</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>تعذرت قراءة %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>تم تحميل %1 في نموذج الضبط.</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 ليس عنوانًا.</translation>
-    </message>
-    <message>
-        <source>Load into form…</source>
-        <translation>تحميل في نموذج الضبط…</translation>
-    </message>
-    <message numerus="yes">
-        <source>Searching for readers… %n answered</source>
-        <translation>
-            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
-            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
-            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
-            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
-            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
-            <numerusform>جارٍ البحث عن الأجهزة… الأجهزة التي أجابت: %n</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers listed, %1 answered this refresh.</source>
-        <translation>
-            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
-            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
-            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
-            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
-            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
-            <numerusform>الأجهزة المدرجة: %n، والتي أجابت في هذا التحديث: %1.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Writing to %n readers…</source>
-        <translation>
-            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
-            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
-            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
-            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
-            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
-            <numerusform>جارٍ الكتابة إلى الأجهزة، عددها: %n…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n readers verified, %2 failed.</source>
-        <translation>
-            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
-            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
-            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
-            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
-            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
-            <numerusform>الأجهزة التي تم التحقق منها: %1 من %n، والتي فشلت: %2.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Saving %n backups…</source>
-        <translation>
-            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
-            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
-            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
-            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
-            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
-            <numerusform>جارٍ حفظ النسخ الاحتياطية، عددها: %n…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n backups saved in %1, %2 failed.</source>
-        <translation>
-            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
-            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
-            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
-            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
-            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
-            <numerusform>النسخ الاحتياطية المحفوظة في %1: %n، والتي فشلت: %2.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
-        <translation>
-            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
-            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
-            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
-            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
-            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
-            <numerusform>لا توجد عناوين حرة كافية بدءًا من %1 في شبكته: الأجهزة: %n، العناوين: %2.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Backups exist already</source>
-        <translation>النسخ الاحتياطية موجودة بالفعل</translation>
-    </message>
-    <message>
-        <source>%1 of the %2 backup files exist already in %3.</source>
-        <translation>%1 من ملفات النسخ الاحتياطي البالغ عددها %2 موجودة بالفعل في %3.</translation>
-    </message>
-    <message>
-        <source>Replace all</source>
-        <translation>استبدال الكل</translation>
-    </message>
-    <message>
-        <source>Keep both</source>
-        <translation>الاحتفاظ بالاثنين</translation>
-    </message>
-    <message>
-        <source>Keep both names the new backups with the time of this run.</source>
-        <translation>يسمّي «الاحتفاظ بالاثنين» النسخ الاحتياطية الجديدة بوقت هذا التشغيل.</translation>
-    </message>
-    <message>
-        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
-        <translation>يضم الجدول %1 من الأجهزة، وهو حده الأقصى؛ الأجهزة الأخرى تُعدّ ولا تُدرج.</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
-        <translation>تم إدراج %1 من الأجهزة، وهو الحد الأقصى للجدول؛ أجاب %2 من الأجهزة الأخرى ولم تُدرج.</translation>
-    </message>
-    <message>
-        <source>exists</source>
-        <translation>موجود</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>استعادة مجموعة الشبكة أيضًا: ينتقل الجهاز إلى %1 (ويأخذ قناع الشبكة والبوابة وDNS والخادم من الملف)</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>انقله</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>لم يستجب هذا الجهاز في آخر تحديث؛ قد يشغل جهاز آخر عنوانه الآن. حدّث القائمة، ثم اكتب إليه أو انسخه احتياطيًا عندما يستجيب مجددًا.</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>صف آخر يحمل هذا الاسم أو هذا العنوان أيضًا، فأيّ جهاز يجيب أمر عشوائي. امنح كل جهاز اسمًا وعنوانًا خاصين به، ثم حدّث القائمة.</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>مرفوض</translation>
-    </message>
-    <message>
-        <source>partial</source>
-        <translation>جزئي</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى الجهاز هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>العناوين ليست على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>تم التحقق، مع تحذيرات</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 ليس على أي شبكة لهذا الحاسوب؛ لم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>لا يمكن تنفيذ الخطة: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked</source>
-        <translation>
-            <numerusform>المحدد: %n</numerusform>
-            <numerusform>المحدد: %n</numerusform>
-            <numerusform>المحدد: %n</numerusform>
-            <numerusform>المحدد: %n</numerusform>
-            <numerusform>المحدد: %n</numerusform>
-            <numerusform>المحدد: %n</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked, %1 of them hidden by the filter and left out</source>
-        <translation>
-            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
-            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
-            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
-            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
-            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
-            <numerusform>المحدد: %n، منها %1 يخفيها المرشّح فلا تُشمل</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2): %3</source>
-        <translation>%1 ‏(%2)‏: %3</translation>
-    </message>
-    <message>
-        <source>Whole groups</source>
-        <translation>المجموعات كاملة</translation>
-    </message>
-    <message>
-        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
-        <translation>إرسال كل حقول المجموعات المختارة، لا الحقول المعدّلة منذ آخر ملء للنموذج فقط</translation>
-    </message>
-    <message numerus="yes">
-        <source>Reading %n readers to show what would change…</source>
-        <translation>
-            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
-            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
-            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
-            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
-            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
-            <numerusform>جارٍ قراءة الأجهزة لعرض ما سيتغيّر، عددها: %n…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 ‏(%2)‏</translation>
-    </message>
-    <message>
-        <source>%1: ✗ %2, nothing is sent</source>
-        <translation>%1: ✗ %2، لا يُرسل شيء</translation>
-    </message>
-    <message>
-        <source>%1: no change</source>
-        <translation>%1: لا تغيير</translation>
-    </message>
-    <message>
-        <source>%1: changes: %2</source>
-        <translation>%1: التغييرات: %2</translation>
-    </message>
-    <message>
-        <source>Stopped; nothing was sent.</source>
-        <translation>توقّف، ولم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent.</source>
-        <translation>لم يُرسل شيء.</translation>
-    </message>
-    <message>
-        <source>No checked reader needs a change; nothing was sent.</source>
-        <translation>لا تحتاج الأجهزة المحددة إلى تغيير، ولم يُرسل شيء.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers would change, %1 fields in all; confirm to send.</source>
-        <translation>
-            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
-            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
-            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
-            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
-            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
-            <numerusform>ستتغيّر الأجهزة، عددها: %n، والحقول: %1؛ أكّد للإرسال.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>no change needed</source>
-        <translation>لا حاجة إلى تغيير</translation>
-    </message>
-    <message>
-        <source>Changes to send</source>
-        <translation>التغييرات المراد إرسالها</translation>
-    </message>
-    <message>
-        <source>Every field of the chosen groups that differs on a reader:</source>
-        <translation>كل حقول المجموعات المختارة التي تختلف في أحد الأجهزة:</translation>
-    </message>
-    <message>
-        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
-        <translation>الحقول المعدّلة منذ آخر ملء للنموذج، حيث تختلف في أحد الأجهزة:</translation>
-    </message>
-    <message>
-        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
-        <translation>تحذير: لم يُملأ نموذج الإعداد قط من جهاز أو من ملف. قيمه هي قيم بدء التشغيل وما كُتب بعدها.</translation>
-    </message>
-    <message>
-        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
-        <translation>لم يُعدّل أي حقل من المجموعات المختارة منذ ملء النموذج؛ لا شيء للإرسال. حدّد «المجموعات كاملة» لإرسالها كلها.</translation>
-    </message>
-    <message>
-        <source>Reports</source>
-        <translation>التقارير</translation>
-    </message>
-    <message>
-        <source>Last report</source>
-        <translation>آخر تقرير</translation>
-    </message>
-    <message>
-        <source>unknown sender</source>
-        <translation>مرسل غير معروف</translation>
-    </message>
-    <message>
-        <source>unknown sender, SN %1</source>
-        <translation>مرسل غير معروف، SN %1</translation>
-    </message>
-    <message>
-        <source>Listen for reports…</source>
-        <translation>الاستماع للتقارير…</translation>
-    </message>
-    <message>
-        <source>Stop listening</source>
-        <translation>إيقاف الاستماع</translation>
-    </message>
-    <message>
-        <source>Not reported yet</source>
-        <translation>لم يبلغ بعد</translation>
-    </message>
-    <message>
-        <source>Listening on %1 port %2</source>
-        <translation>الاستماع على %1 المنفذ %2</translation>
-    </message>
-    <message>
-        <source>Listen for reports</source>
-        <translation>الاستماع للتقارير</translation>
-    </message>
-    <message>
-        <source>Kind:</source>
-        <translation>النوع:</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>المنفذ:</translation>
-    </message>
-    <message>
-        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
-        <translation>وجّه عنوان خادم الأجهزة إلى هذا الحاسوب وهذا المنفذ؛ يُرد على كل تقرير كما في علامة تبويب الاختبار.</translation>
-    </message>
-    <message>
-        <source>Listen</source>
-        <translation>استماع</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers reported</source>
-        <translation>أبلغ %1 من %2 أجهزة</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,660 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>SiteAssignDialog</name>
+    <message>
+        <source>Assign addresses</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SiteAssignPlanDialog</name>
+    <message>
+        <source>Addresses to assign</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>New address</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SiteListenDialog</name>
+    <message>
+        <source>Listen for reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SitePreviewDialog</name>
+    <message>
+        <source>Changes to send</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SiteRangesDialog</name>
+    <message>
+        <source>Search ranges</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SiteRestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Load into form…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>Searching for readers… %n answered</numerusform>
+            <numerusform>Searching for readers… %n answered</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>%n reader listed, %1 answered this refresh.</numerusform>
+            <numerusform>%n readers listed, %1 answered this refresh.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>Writing to %n reader…</numerusform>
+            <numerusform>Writing to %n readers…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%1 of %n reader verified, %2 failed.</numerusform>
+            <numerusform>%1 of %n readers verified, %2 failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>Saving %n backup…</numerusform>
+            <numerusform>Saving %n backups…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>%n backup saved in %1, %2 failed.</numerusform>
+            <numerusform>%n backups saved in %1, %2 failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>Not enough free addresses from %1 in its network: %n reader, %2 addresses.</numerusform>
+            <numerusform>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n checked</numerusform>
+            <numerusform>%n checked</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
+            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>Reading %n reader to show what would change…</numerusform>
+            <numerusform>Reading %n readers to show what would change…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Back up checked…</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers reported</source>
+        <translation>
+            <numerusform>%1 of %n reader reported</numerusform>
+            <numerusform>%1 of %n readers reported</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backup files that exist already in %1: %2 of %3.</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change; fields to send in all: %1. Confirm to send.</source>
+        <translation>
+            <numerusform>%n reader would change; fields to send in all: %1. Confirm to send.</numerusform>
+            <numerusform>%n readers would change; fields to send in all: %1. Confirm to send.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
@@ -655,593 +1309,10 @@
     </message>
     <message>
         <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
+        <translation></translation>
     </message>
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
-        <translation></translation>
-    </message>
-</context>
-<context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Load into form…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Backups exist already</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 of the %2 backup files exist already in %3.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Replace all</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Keep both</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Keep both names the new backups with the time of this run.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>exists</source>
-        <translation></translation>
-    </message>
-    <message numerus="yes">
-        <source>Searching for readers… %n answered</source>
-        <translation>
-            <numerusform>Searching for readers… %n answered</numerusform>
-            <numerusform>Searching for readers… %n answered</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers listed, %1 answered this refresh.</source>
-        <translation>
-            <numerusform>%n reader listed, %1 answered this refresh.</numerusform>
-            <numerusform>%n readers listed, %1 answered this refresh.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Writing to %n readers…</source>
-        <translation>
-            <numerusform>Writing to %n reader…</numerusform>
-            <numerusform>Writing to %n readers…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n readers verified, %2 failed.</source>
-        <translation>
-            <numerusform>%1 of %n reader verified, %2 failed.</numerusform>
-            <numerusform>%1 of %n readers verified, %2 failed.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Saving %n backups…</source>
-        <translation>
-            <numerusform>Saving %n backup…</numerusform>
-            <numerusform>Saving %n backups…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n backups saved in %1, %2 failed.</source>
-        <translation>
-            <numerusform>%n backup saved in %1, %2 failed.</numerusform>
-            <numerusform>%n backups saved in %1, %2 failed.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
-        <translation>
-            <numerusform>Not enough free addresses from %1 in its network: %n reader, %2 addresses.</numerusform>
-            <numerusform>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>partial</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked</source>
-        <translation>
-            <numerusform>%n checked</numerusform>
-            <numerusform>%n checked</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked, %1 of them hidden by the filter and left out</source>
-        <translation>
-            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
-            <numerusform>%n checked, %1 of them hidden by the filter and left out</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2): %3</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Whole groups</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
-        <translation></translation>
-    </message>
-    <message numerus="yes">
-        <source>Reading %n readers to show what would change…</source>
-        <translation>
-            <numerusform>Reading %n reader to show what would change…</numerusform>
-            <numerusform>Reading %n readers to show what would change…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1: ✗ %2, nothing is sent</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1: no change</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1: changes: %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Stopped; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>No checked reader needs a change; nothing was sent.</source>
-        <translation></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers would change, %1 fields in all; confirm to send.</source>
-        <translation>
-            <numerusform>%n reader would change, %1 fields in all; confirm to send.</numerusform>
-            <numerusform>%n readers would change, %1 fields in all; confirm to send.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>no change needed</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Changes to send</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Every field of the chosen groups that differs on a reader:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
-    </message>
-    <message>
-        <source>Reports</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Last report</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>unknown sender</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>unknown sender, SN %1</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Listen for reports…</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Stop listening</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Not reported yet</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Listening on %1 port %2</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Listen for reports</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Kind:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>Listen</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers reported</source>
         <translation></translation>
     </message>
 </context>

@@ -2,10 +2,653 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP" sourcelanguage="en_US">
 <context>
+    <name>SiteAssignDialog</name>
+    <message>
+        <source>Assign addresses</source>
+        <translation>アドレス割り当て</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>開始アドレス：</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>サブネットマスク：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>ゲートウェイ：</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>計画を作成</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SiteAssignPlanDialog</name>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>割り当てるアドレス</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>アドレス</translation>
+    </message>
+    <message>
+        <source>New address</source>
+        <translation>新しいアドレス</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListenDialog</name>
+    <message>
+        <source>Listen for reports</source>
+        <translation>通知を待ち受け</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>種類：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>ポート：</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>デバイスのサーバーアドレスをこのコンピューターとこのポートに設定してください。各通知には試験装置タブと同じように応答します。</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>待ち受け</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SitePreviewDialog</name>
+    <message>
+        <source>Changes to send</source>
+        <translation>送信する変更</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>選んだグループのうち、デバイスと異なるすべての項目：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>フォームに最後に読み込んでから編集した項目のうち、デバイスと異なるもの：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：設定フォームはデバイスからもファイルからも読み込まれていません。値は起動時のものと、その後に入力したものです。</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRangesDialog</name>
+    <message>
+        <source>Search ranges</source>
+        <translation>検索範囲</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>ローカルネットワークの他に一つずつ検索するアドレス範囲
+（例：192.0.2.0/24, 198.51.100.7）、カンマ区切り：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>バックアップの復元</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>アドレス</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>モード</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>サブネットマスク</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>ゲートウェイ</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>サーバー</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>ポート</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>ファームウェア</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>最終応答</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>検証済み</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>固定</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>アドレス %1 は %2 も使用しています</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>名前 %1 は %2 のデバイスも使用しています</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>サイト</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>追加の検索範囲…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>すべてチェック</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>チェックをすべて外す</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>フィルター：</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>CSVエクスポート…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>適用するグループ：</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>ネットワーク（アドレス以外）</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>拡張</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>チェックしたデバイスに適用</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>アドレス割り当て…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>復元…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>任意の列</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>検索範囲：%1</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>サブネットマスク %1、ゲートウェイ %2。各デバイスは新しいアドレスで検証されます。</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>バックアップ用のフォルダーを選択</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>復元先のデバイスを選択してください。</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>バックアップファイルを選択</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>ブロックファイル (*.block);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>%1 を %2（%3）に復元しますか？</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>表を保存</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSVファイル (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 に書き込めません：%2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>表を %1 に保存しました。</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>検索範囲 %1 は無効です：%2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>デバイス用のソケットを開けません：%1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>別の処理が実行中です。終わるまで待つか「停止」を押してください。</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>検索を開始できません：%1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>デバイスを検索中…</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>デバイスを一台以上チェックしてください。</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>適用するグループを一つ以上選んでください。</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>設定フォームの %1 が無効です。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>設定フォームにデバイスが受け付けない値があります：%1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>書き込み中</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>未検証</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>応答なし</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>無効な値</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>フォルダー %1 を作成できません。</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>読み取り中</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>保存済み</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み取れません：%2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>%1 を設定フォームに読み込みました。</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 はアドレスではありません。</translation>
+    </message>
+    <message>
+        <source>Load into form…</source>
+        <translation>設定フォームに読み込む…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>デバイスを検索中… %n 台が応答</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>%n 台のデバイスを表示、今回の更新で %1 台が応答しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>%n 台のデバイスに書き込み中…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%n 台のデバイスのうち %1 台を検証、%2 台が失敗しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>%n 件のバックアップを保存中…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>%1 に %n 件のバックアップを保存、%2 件が失敗しました。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>%1 からのネットワーク内に空きアドレスが足りません：デバイス %n 台、アドレス %2 個。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation>バックアップは既に存在します</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>すべて置き換える</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>両方を保持</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>「両方を保持」では、新しいバックアップにこの実行の時刻を付けて名前を付けます。</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>表には上限の %1 台のデバイスがあります。それ以上のデバイスは数えるだけで一覧には載せません。</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>%1 台のデバイスを一覧にしました（表の上限）。さらに %2 台が応答しましたが一覧にはありません。</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>既に存在</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>ネットワーク設定も復元する：デバイスは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移動する</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>このデバイスは前回の更新で応答しませんでした。現在は別のデバイスがそのアドレスを使っている可能性があります。更新し、再び応答してから書き込みやバックアップを行ってください。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>別の行にも同じ名前またはアドレスがあるため、どのデバイスが応答するかは不定です。各デバイスに固有の名前とアドレスを設定してから更新してください。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒否</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>一部のみ</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のデバイスに接続も検証もできません。それでも移動しますか？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>これらのアドレスはこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>検証済み（警告あり）</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 はこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>この計画は実行できません：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>チェック済み：%n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>チェック済み：%n 台（うち %1 台はフィルターで非表示のため対象外）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>グループ全体</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>選んだグループのすべての項目を送ります（フォームに最後に読み込んでから編集した項目だけではなく）</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>変更内容を表示するため %n 台のデバイスを読み取り中…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2、何も送りません</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：変更なし</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：変更数：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>停止しました。何も送っていません。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>何も送っていません。</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>チェックしたデバイスに変更の必要はありません。何も送っていません。</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>変更不要</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>フォームを読み込んでから、選んだグループの項目は編集されていません。送るものはありません。すべて送るには「グループ全体」にチェックを入れてください。</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>通知数</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>最新の通知</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>不明な送信元</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>不明な送信元、SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>通知を待ち受け…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>待ち受けを停止</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>未通知</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>%1 ポート %2 で待ち受け中</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Back up checked…</source>
+        <translation>チェックしたデバイスをバックアップ…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers reported</source>
+        <translation>
+            <numerusform>%n 台中 %1 台のデバイスが通知済み</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backup files that exist already in %1: %2 of %3.</source>
+        <translation>%1 に既にあるバックアップファイル：%3 個中 %2 個。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change; fields to send in all: %1. Confirm to send.</source>
+        <translation>
+            <numerusform>%n 台のデバイスが変わります（送信する項目は計 %1）。確認して送信してください。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
-        <translation>Orvanta Tavrin リーダー設定ツール</translation>
+        <translation>Orvanta Tavrin デバイス設定ツール</translation>
     </message>
     <message>
         <source>Language</source>
@@ -73,19 +716,19 @@
     </message>
     <message>
         <source>Get parameter</source>
-        <translation>パラメータ取得</translation>
+        <translation>パラメーター取得</translation>
     </message>
     <message>
         <source>Network parameter</source>
-        <translation>ネットワークパラメータ</translation>
+        <translation>ネットワークパラメーター</translation>
     </message>
     <message>
         <source>Format parameter</source>
-        <translation>形式パラメータ</translation>
+        <translation>形式パラメーター</translation>
     </message>
     <message>
         <source>External parameter</source>
-        <translation>拡張パラメータ</translation>
+        <translation>拡張パラメーター</translation>
     </message>
     <message>
         <source>Set</source>
@@ -517,11 +1160,11 @@
     </message>
     <message>
         <source>%1 get parameter</source>
-        <translation>%1 パラメータ取得</translation>
+        <translation>%1 パラメーター取得</translation>
     </message>
     <message>
         <source>%1 get parameter success!</source>
-        <translation>%1 パラメータ取得成功。</translation>
+        <translation>%1 パラメーター取得成功。</translation>
     </message>
     <message>
         <source>%1 set network</source>
@@ -529,7 +1172,7 @@
     </message>
     <message>
         <source>%1 set network parameter success!</source>
-        <translation>%1 ネットワークパラメータ設定成功。</translation>
+        <translation>%1 ネットワークパラメーター設定成功。</translation>
     </message>
     <message>
         <source>%1 set format</source>
@@ -537,15 +1180,15 @@
     </message>
     <message>
         <source>%1 set format parameter success!</source>
-        <translation>%1 形式パラメータ設定成功。</translation>
+        <translation>%1 形式パラメーター設定成功。</translation>
     </message>
     <message>
         <source>%1 set exteral parameter</source>
-        <translation>%1 拡張パラメータ設定</translation>
+        <translation>%1 拡張パラメーター設定</translation>
     </message>
     <message>
         <source>%1 set exteral parameter success!</source>
-        <translation>%1 拡張パラメータ設定成功。</translation>
+        <translation>%1 拡張パラメーター設定成功。</translation>
     </message>
     <message>
         <source>%1 new device %2</source>
@@ -649,590 +1292,15 @@
     </message>
     <message>
         <source>%1 Warning: the values of %2 were read more than a minute ago; another tool may have changed them since. Get parameter reads them again.</source>
-        <translation>%1 警告：%2 の値は1分以上前に読み取られたものです。その後ほかのツールで変更された可能性があります。「パラメータ取得」で読み直せます。</translation>
+        <translation>%1 警告：%2 の値は1分以上前に読み取られたものです。その後ほかのツールで変更された可能性があります。「パラメーター取得」で読み直せます。</translation>
     </message>
     <message>
         <source>%1 Warning: %2 had changed since it was read, and the Set wrote the form&apos;s values over it</source>
-        <translation>%1 警告：%2 は読み取り後に変更されていました。この設定でフォームの値が上書きされました</translation>
+        <translation>%1 警告：%2 は読み取り後に変更されていましたが、この設定でフォームの値で上書きしました</translation>
     </message>
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
-        <translation>%1 %2 からの接続が新しい接続により閉じられました。報告が失われた可能性があります</translation>
-    </message>
-</context>
-<context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>名前</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>アドレス</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>モード</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>サブネットマスク</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>ゲートウェイ</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>サーバー</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>ポート</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>ファームウェア</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>最終応答</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>結果</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>検証済み</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>自動</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>固定</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>アドレス %1 は %2 も使用しています</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>名前 %1 は %2 のリーダーも使用しています</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>サイト</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>更新</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>追加の検索範囲…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>すべてチェック</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>チェックをすべて外す</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>フィルター：</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>CSVエクスポート…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>適用するグループ：</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>ネットワーク（アドレス以外）</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>形式</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>拡張</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>チェックしたリーダーに適用</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>アドレス割り当て…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>チェックしたリーダーをバックアップ…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>復元…</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>任意の列</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>検索範囲</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>ローカルネットワークの他に一つずつ検索するアドレス範囲
-（例：192.0.2.0/24, 198.51.100.7）、カンマ区切り：</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>検索範囲：%1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>開始アドレス：</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>サブネットマスク：</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>ゲートウェイ：</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>アドレス割り当て</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>計画を作成</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>サブネットマスク %1、ゲートウェイ %2。各リーダーは新しいアドレスで検証されます。</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>割り当てるアドレス</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>送信</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>バックアップ用のフォルダーを選択</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>復元先のリーダーを選択してください。</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>バックアップファイルを選択</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>ブロックファイル (*.block);;すべてのファイル (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>%1 を %2（%3）に復元しますか？</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>バックアップの復元</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>復元</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>表を保存</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSVファイル (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>%1 に書き込めません：%2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>表を %1 に保存しました。</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>検索範囲 %1 は無効です：%2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>リーダー用のソケットを開けません：%1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>別の処理が実行中です。終わるまで待つか「停止」を押してください。</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>検索を開始できません：%1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>リーダーを検索中…</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>リーダーを一台以上チェックしてください。</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>適用するグループを一つ以上選んでください。</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>設定フォームの %1 が無効です。何も送信していません。</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>設定フォームにリーダーが受け付けない値があります：%1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>待機中</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>書き込み中</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>未検証</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>応答なし</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>無効な値</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>フォルダー %1 を作成できません。</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>読み取り中</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>未保存</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>保存済み</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>%1 を読み取れません：%2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>%1 を設定フォームに読み込みました。</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 はアドレスではありません。</translation>
-    </message>
-    <message>
-        <source>Load into form…</source>
-        <translation>設定フォームに読み込む…</translation>
-    </message>
-    <message numerus="yes">
-        <source>Searching for readers… %n answered</source>
-        <translation>
-            <numerusform>リーダーを検索中… %n 台が応答</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers listed, %1 answered this refresh.</source>
-        <translation>
-            <numerusform>%n 台のリーダーを表示、今回の更新で %1 台が応答しました。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Writing to %n readers…</source>
-        <translation>
-            <numerusform>%n 台のリーダーに書き込み中…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n readers verified, %2 failed.</source>
-        <translation>
-            <numerusform>%n 台のリーダーのうち %1 台を検証、%2 台が失敗しました。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Saving %n backups…</source>
-        <translation>
-            <numerusform>%n 件のバックアップを保存中…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n backups saved in %1, %2 failed.</source>
-        <translation>
-            <numerusform>%1 に %n 件のバックアップを保存、%2 件が失敗しました。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
-        <translation>
-            <numerusform>%1 からのネットワーク内に空きアドレスが足りません：リーダー %n 台、アドレス %2 個。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Backups exist already</source>
-        <translation>バックアップは既に存在します</translation>
-    </message>
-    <message>
-        <source>%1 of the %2 backup files exist already in %3.</source>
-        <translation>%2 個のバックアップファイルのうち %1 個が既に %3 にあります。</translation>
-    </message>
-    <message>
-        <source>Replace all</source>
-        <translation>すべて置き換える</translation>
-    </message>
-    <message>
-        <source>Keep both</source>
-        <translation>両方を保持</translation>
-    </message>
-    <message>
-        <source>Keep both names the new backups with the time of this run.</source>
-        <translation>「両方を保持」では、新しいバックアップにこの実行の時刻を付けて名前を付けます。</translation>
-    </message>
-    <message>
-        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
-        <translation>表には上限の %1 台のリーダーがあります。それ以上のリーダーは数えるだけで一覧には載せません。</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
-        <translation>%1 台のリーダーを一覧にしました（表の上限）。さらに %2 台が応答しましたが一覧にはありません。</translation>
-    </message>
-    <message>
-        <source>exists</source>
-        <translation>既に存在</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>ネットワーク設定も復元する：リーダーは %1 に移ります（ファイルのサブネットマスク、ゲートウェイ、DNS、サーバーを使用）</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>移動する</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>このリーダーは前回の更新で応答しませんでした。現在は別のリーダーがそのアドレスを使っている可能性があります。更新し、再び応答してから書き込みやバックアップを行ってください。</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>別の行にも同じ名前またはアドレスがあるため、どのリーダーが応答するかは偶然です。各リーダーに固有の名前とアドレスを設定してから更新してください。</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>拒否</translation>
-    </message>
-    <message>
-        <source>partial</source>
-        <translation>一部のみ</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のリーダーに接続も検証もできません。それでも移動しますか？</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>これらのアドレスはこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>検証済み（警告あり）</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 はこのコンピューターのどのネットワークにもありません。何も送信していません。</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>この計画は実行できません：%1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked</source>
-        <translation>
-            <numerusform>%n 台をチェック</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked, %1 of them hidden by the filter and left out</source>
-        <translation>
-            <numerusform>%n 台をチェック、うち %1 台はフィルターで非表示のため対象外</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2): %3</source>
-        <translation>%1（%2）：%3</translation>
-    </message>
-    <message>
-        <source>Whole groups</source>
-        <translation>グループ全体</translation>
-    </message>
-    <message>
-        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
-        <translation>選んだグループのすべての項目を送ります（フォームに最後に読み込んでから編集した項目だけではなく）</translation>
-    </message>
-    <message numerus="yes">
-        <source>Reading %n readers to show what would change…</source>
-        <translation>
-            <numerusform>変更内容を表示するため %n 台のリーダーを読み取り中…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1（%2）</translation>
-    </message>
-    <message>
-        <source>%1: ✗ %2, nothing is sent</source>
-        <translation>%1：✗ %2、何も送りません</translation>
-    </message>
-    <message>
-        <source>%1: no change</source>
-        <translation>%1：変更なし</translation>
-    </message>
-    <message>
-        <source>%1: changes: %2</source>
-        <translation>%1：変更数：%2</translation>
-    </message>
-    <message>
-        <source>Stopped; nothing was sent.</source>
-        <translation>停止しました。何も送っていません。</translation>
-    </message>
-    <message>
-        <source>Nothing was sent.</source>
-        <translation>何も送っていません。</translation>
-    </message>
-    <message>
-        <source>No checked reader needs a change; nothing was sent.</source>
-        <translation>チェックしたリーダーに変更の必要はありません。何も送っていません。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers would change, %1 fields in all; confirm to send.</source>
-        <translation>
-            <numerusform>%n 台のリーダーが変わります（計 %1 項目）。確認して送信してください。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>no change needed</source>
-        <translation>変更不要</translation>
-    </message>
-    <message>
-        <source>Changes to send</source>
-        <translation>送信する変更</translation>
-    </message>
-    <message>
-        <source>Every field of the chosen groups that differs on a reader:</source>
-        <translation>選んだグループのうち、リーダーと異なるすべての項目：</translation>
-    </message>
-    <message>
-        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
-        <translation>フォームに最後に読み込んでから編集した項目のうち、リーダーと異なるもの：</translation>
-    </message>
-    <message>
-        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
-        <translation>警告：設定フォームはリーダーからもファイルからも読み込まれていません。値は起動時のものと、その後に入力したものです。</translation>
-    </message>
-    <message>
-        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
-        <translation>フォームを読み込んでから、選んだグループの項目は編集されていません。送るものはありません。すべて送るには「グループ全体」にチェックを入れてください。</translation>
-    </message>
-    <message>
-        <source>Reports</source>
-        <translation>報告数</translation>
-    </message>
-    <message>
-        <source>Last report</source>
-        <translation>最新の報告</translation>
-    </message>
-    <message>
-        <source>unknown sender</source>
-        <translation>不明な送信元</translation>
-    </message>
-    <message>
-        <source>unknown sender, SN %1</source>
-        <translation>不明な送信元、SN %1</translation>
-    </message>
-    <message>
-        <source>Listen for reports…</source>
-        <translation>報告を待ち受け…</translation>
-    </message>
-    <message>
-        <source>Stop listening</source>
-        <translation>待ち受けを停止</translation>
-    </message>
-    <message>
-        <source>Not reported yet</source>
-        <translation>未報告</translation>
-    </message>
-    <message>
-        <source>Listening on %1 port %2</source>
-        <translation>%1 ポート %2 で待ち受け中</translation>
-    </message>
-    <message>
-        <source>Listen for reports</source>
-        <translation>報告を待ち受け</translation>
-    </message>
-    <message>
-        <source>Kind:</source>
-        <translation>種類：</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>ポート：</translation>
-    </message>
-    <message>
-        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
-        <translation>リーダーのサーバーアドレスをこのコンピューターとこのポートに設定してください。各報告にはテストタブと同じように応答します。</translation>
-    </message>
-    <message>
-        <source>Listen</source>
-        <translation>待ち受け</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers reported</source>
-        <translation>%2 台中 %1 台のリーダーが報告済み</translation>
+        <translation>%1 %2 からの接続が新しい接続により閉じられました。通知が失われた可能性があります</translation>
     </message>
 </context>
 </TS>

@@ -2,10 +2,665 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en_US">
 <context>
+    <name>SiteAssignDialog</name>
+    <message>
+        <source>Assign addresses</source>
+        <translation>Atribuir endereços</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>Endereço inicial:</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>Máscara de rede:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Planejar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SiteAssignPlanDialog</name>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>Endereços a atribuir</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Endereço</translation>
+    </message>
+    <message>
+        <source>New address</source>
+        <translation>Novo endereço</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListenDialog</name>
+    <message>
+        <source>Listen for reports</source>
+        <translation>Escutar leituras</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Porta:</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>Aponte o endereço de servidor dos dispositivos para este computador e esta porta; cada leitura é respondida como na aba de teste.</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>Escutar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SitePreviewDialog</name>
+    <message>
+        <source>Changes to send</source>
+        <translation>Alterações a enviar</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>Todos os campos dos grupos escolhidos que diferem em um dispositivo:</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>Os campos editados desde o último preenchimento do formulário, onde diferem em um dispositivo:</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>Aviso: o formulário de configuração nunca foi preenchido a partir de um dispositivo ou de um arquivo. Seus valores são os da inicialização e o que foi digitado desde então.</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Enviar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRangesDialog</name>
+    <message>
+        <source>Search ranges</source>
+        <translation>Faixas de procura</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>Faixas de endereços procuradas uma a uma além das redes locais
+(por exemplo 192.0.2.0/24, 198.51.100.7), separadas por vírgulas:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>Restaurar um backup</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Endereço</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modo</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>Máscara de rede</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>Última resposta</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>verificado</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Estático</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>O endereço %1 também é usado por %2</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>O nome %1 também é usado pelo dispositivo em %2</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>Instalação</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>Procurar também na faixa…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>Marcar todos</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>Filtro:</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Exportar CSV…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>Grupos a aplicar:</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>Rede (sem o endereço)</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>Adicionais</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>Aplicar aos marcados</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>Atribuir endereços…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>Restaurar…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>qualquer coluna</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>Faixas de procura: %1</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>Máscara %1, gateway %2. Cada dispositivo é verificado no novo endereço.</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>Escolha uma pasta para os backups</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>Selecione o dispositivo a restaurar.</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>Escolha um arquivo de backup</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>Arquivos de bloco (*.block);;Todos os arquivos (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>Restaurar %1 em %2 (%3)?</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>Salvar a tabela</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Arquivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>Não foi possível gravar %1: %2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>A tabela foi salva em %1.</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>A faixa de procura %1 não é válida: %2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>Não foi possível abrir o soquete para os dispositivos: %1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>Outra execução está em andamento; aguarde ou pressione Parar.</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>Não foi possível iniciar a procura: %1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>Procurando dispositivos…</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>Marque pelo menos um dispositivo.</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>Escolha pelo menos um grupo a aplicar.</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>Valor inválido em %1 no formulário de configuração; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>O formulário de configuração tem um valor que nenhum dispositivo aceita: %1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>aguardando</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>gravando</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>interrompido</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>não verificado</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>sem resposta</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>valor inválido</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>Não foi possível criar a pasta %1.</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>lendo</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>não salvo</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>salvo</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Não foi possível ler %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>%1 está no formulário de configuração.</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 não é um endereço.</translation>
+    </message>
+    <message>
+        <source>Load into form…</source>
+        <translation>Carregar no formulário…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>Procurando dispositivos… %n respondeu</numerusform>
+            <numerusform>Procurando dispositivos… %n responderam</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>%n dispositivo listado; respostas nesta atualização: %1.</numerusform>
+            <numerusform>%n dispositivos listados; respostas nesta atualização: %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>Gravando em %n dispositivo…</numerusform>
+            <numerusform>Gravando em %n dispositivos…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%1 de %n dispositivo verificado, %2 com falha.</numerusform>
+            <numerusform>%1 de %n dispositivos verificados, %2 com falha.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>Salvando %n backup…</numerusform>
+            <numerusform>Salvando %n backups…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>%n backup salvo em %1, %2 com falha.</numerusform>
+            <numerusform>%n backups salvos em %1, %2 com falha.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n dispositivo, %2 endereços.</numerusform>
+            <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n dispositivos, %2 endereços.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation>Os backups já existem</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>Substituir todos</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>Manter ambos</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>Manter ambos nomeia os novos backups com a hora desta execução.</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>A tabela contém %1 dispositivos, o seu máximo; os demais dispositivos são contados, não listados.</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>%1 dispositivos listados, o máximo da tabela; outros %2 dispositivos responderam e não estão listados.</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>já existe</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>Restaurar também o grupo de rede: o dispositivo passa para %1 (e assume a máscara, o gateway, o DNS e o servidor do arquivo)</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>Mover</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>Este dispositivo não respondeu à última atualização; outro dispositivo pode estar com o endereço dele agora. Atualize e grave ou faça o backup quando ele voltar a responder.</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>Outra linha também tem este nome ou este endereço, então qual dispositivo responde é acaso. Dê a cada dispositivo um nome e um endereço próprios e atualize.</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>recusado</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>parcial</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 passaria para %2, numa rede em que este computador não tem endereço: ele não conseguiria alcançar o dispositivo lá nem verificar o dispositivo. Mover mesmo assim?</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>Os endereços não estão em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>verificado, com avisos</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 não está em nenhuma rede deste computador; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>O plano não pode funcionar: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>%n marcado</numerusform>
+            <numerusform>%n marcados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>%n marcado; ocultos pelo filtro e deixados de fora: %1</numerusform>
+            <numerusform>%n marcados; ocultos pelo filtro e deixados de fora: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>Grupos inteiros</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>Enviar todos os campos dos grupos escolhidos, não só os editados desde o último preenchimento do formulário</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>Lendo %n dispositivo para mostrar o que mudaria…</numerusform>
+            <numerusform>Lendo %n dispositivos para mostrar o que mudaria…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1: ✗ %2, nada é enviado</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1: sem alteração</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1: alterações: %2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>Interrompido; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>Nenhum dispositivo marcado precisa de alteração; nada foi enviado.</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>nenhuma alteração necessária</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>Nenhum campo dos grupos escolhidos foi editado desde o preenchimento do formulário; nada a enviar. Marque &quot;Grupos inteiros&quot; para enviar todos.</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Leituras</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>Última leitura</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>remetente desconhecido</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>remetente desconhecido, SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>Escutar leituras…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>Parar de escutar</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>Ainda sem leitura</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>Escutando em %1, porta %2</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Back up checked…</source>
+        <translation>Fazer backup dos marcados…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers reported</source>
+        <translation>
+            <numerusform>%1 de %n dispositivo enviou leituras</numerusform>
+            <numerusform>%1 de %n dispositivos enviaram leituras</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backup files that exist already in %1: %2 of %3.</source>
+        <translation>Arquivos de backup que já existem em %1: %2 de %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change; fields to send in all: %1. Confirm to send.</source>
+        <translation>
+            <numerusform>%n dispositivo mudaria; campos a enviar ao todo: %1. Confirme para enviar.</numerusform>
+            <numerusform>%n dispositivos mudariam; campos a enviar ao todo: %1. Confirme para enviar.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
-        <translation>Orvanta Tavrin - Configuração de leitores</translation>
+        <translation>Orvanta Tavrin - Configuração de dispositivos</translation>
     </message>
     <message>
         <source>Language</source>
@@ -69,7 +724,7 @@
     </message>
     <message>
         <source>Search device</source>
-        <translation>Procurar dispositivos</translation>
+        <translation>Procurar dispositivo</translation>
     </message>
     <message>
         <source>Get parameter</source>
@@ -161,11 +816,11 @@
     </message>
     <message>
         <source>last add Enter</source>
-        <translation>Adicionar Enter no final</translation>
+        <translation>Enter no final</translation>
     </message>
     <message>
         <source>last add new line</source>
-        <translation>Adicionar nova linha no final</translation>
+        <translation>Nova linha no final</translation>
     </message>
     <message>
         <source>Baudrate</source>
@@ -577,7 +1232,7 @@
     </message>
     <message>
         <source>%1 %2 is not valid, nothing of this group was sent!</source>
-        <translation>%1 %2 inválido, nada deste grupo foi enviado!</translation>
+        <translation>%1 valor inválido em %2, nada deste grupo foi enviado!</translation>
     </message>
     <message>
         <source>%1 port %2 could not be opened: %3</source>
@@ -585,7 +1240,7 @@
     </message>
     <message>
         <source>%1 UDP port 24582 could not be bound: %2. Close the other copy of this program or the program that holds the port, then press Search device again.</source>
-        <translation>%1 não foi possível associar a porta UDP 24582: %2. Feche a outra instância deste programa ou o programa que ocupa a porta e pressione Procurar dispositivos de novo.</translation>
+        <translation>%1 não foi possível associar a porta UDP 24582: %2. Feche a outra instância deste programa ou o programa que ocupa a porta e pressione Procurar dispositivo de novo.</translation>
     </message>
     <message>
         <source>%1 No reader answered the search within 2 s.</source>
@@ -659,593 +1314,7 @@
     </message>
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
-        <translation>%1 conexão de %2 fechada por uma mais nova, um relatório pode ter sido perdido</translation>
-    </message>
-</context>
-<context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>Nome</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>Endereço</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>Modo</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>Máscara de rede</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>Gateway</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>Servidor</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Porta</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>Firmware</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>Última resposta</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>Resultado</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>verificado</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>DHCP</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>Estático</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>O endereço %1 também é usado por %2</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>O nome %1 também é usado pelo leitor em %2</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>Local</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Atualizar</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>Buscar também na faixa…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>Marcar todos</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>Desmarcar todos</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>Filtro:</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>Exportar CSV…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>Grupos a aplicar:</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>Rede (sem o endereço)</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>Formato</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>Adicionais</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>Aplicar aos marcados</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>Atribuir endereços…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>Backup dos marcados…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>Restaurar…</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Parar</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>qualquer coluna</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>Faixas de busca</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>Faixas de endereços buscadas uma a uma além das redes locais
-(por exemplo 192.0.2.0/24, 198.51.100.7), separadas por vírgulas:</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>Faixas de busca: %1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>Endereço inicial:</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>Máscara de rede:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>Gateway:</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>Atribuir endereços</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>Planejar</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>Máscara %1, gateway %2. Cada leitor é verificado no novo endereço.</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>Endereços a atribuir</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>Enviar</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>Escolha uma pasta para os backups</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>Selecione o leitor a restaurar.</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>Escolha um arquivo de backup</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>Arquivos de bloco (*.block);;Todos os arquivos (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>Restaurar %1 em %2 (%3)?</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>Restaurar um backup</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>Restaurar</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>Salvar a tabela</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Arquivos CSV (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>Não foi possível gravar %1: %2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>A tabela foi salva em %1.</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>A faixa de busca %1 não é válida: %2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>Não foi possível abrir o soquete para os leitores: %1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>Outra execução está em andamento; aguarde ou pressione Parar.</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>Não foi possível iniciar a busca: %1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>Buscando leitores…</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>Marque pelo menos um leitor.</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>Escolha pelo menos um grupo a aplicar.</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>%1 não é válido no formulário de configuração; nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>O formulário de configuração tem um valor que nenhum leitor aceita: %1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>aguardando</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>gravando</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>interrompido</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>não verificado</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>sem resposta</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>valor inválido</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>Não foi possível criar a pasta %1.</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>lendo</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>não salvo</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>salvo</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>Não foi possível ler %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>%1 está no formulário de configuração.</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 não é um endereço.</translation>
-    </message>
-    <message>
-        <source>Load into form…</source>
-        <translation>Carregar no formulário…</translation>
-    </message>
-    <message numerus="yes">
-        <source>Searching for readers… %n answered</source>
-        <translation>
-            <numerusform>Buscando leitores… %n respondeu</numerusform>
-            <numerusform>Buscando leitores… %n responderam</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers listed, %1 answered this refresh.</source>
-        <translation>
-            <numerusform>%n leitor listado; respostas nesta atualização: %1.</numerusform>
-            <numerusform>%n leitores listados; respostas nesta atualização: %1.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Writing to %n readers…</source>
-        <translation>
-            <numerusform>Gravando em %n leitor…</numerusform>
-            <numerusform>Gravando em %n leitores…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n readers verified, %2 failed.</source>
-        <translation>
-            <numerusform>%1 de %n leitor verificado, %2 com falha.</numerusform>
-            <numerusform>%1 de %n leitores verificados, %2 com falha.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Saving %n backups…</source>
-        <translation>
-            <numerusform>Salvando %n backup…</numerusform>
-            <numerusform>Salvando %n backups…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n backups saved in %1, %2 failed.</source>
-        <translation>
-            <numerusform>%n backup salvo em %1, %2 com falha.</numerusform>
-            <numerusform>%n backups salvos em %1, %2 com falha.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
-        <translation>
-            <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n leitor, %2 endereços.</numerusform>
-            <numerusform>Não há endereços livres suficientes a partir de %1 na rede: %n leitores, %2 endereços.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Backups exist already</source>
-        <translation>Os backups já existem</translation>
-    </message>
-    <message>
-        <source>%1 of the %2 backup files exist already in %3.</source>
-        <translation>%1 dos %2 arquivos de backup já existem em %3.</translation>
-    </message>
-    <message>
-        <source>Replace all</source>
-        <translation>Substituir todos</translation>
-    </message>
-    <message>
-        <source>Keep both</source>
-        <translation>Manter ambos</translation>
-    </message>
-    <message>
-        <source>Keep both names the new backups with the time of this run.</source>
-        <translation>Manter ambos nomeia os novos backups com a hora desta execução.</translation>
-    </message>
-    <message>
-        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
-        <translation>A tabela contém %1 leitores, o seu máximo; os demais leitores são contados, não listados.</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
-        <translation>%1 leitores listados, o máximo da tabela; outros %2 leitores responderam e não estão listados.</translation>
-    </message>
-    <message>
-        <source>exists</source>
-        <translation>já existe</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>Restaurar também o grupo de rede: o leitor passa para %1 (e assume a máscara, o gateway, o DNS e o servidor do arquivo)</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>Mover</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>Este leitor não respondeu à última atualização; outro leitor pode estar com o endereço dele agora. Atualize e grave ou faça o backup quando ele voltar a responder.</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>Outra linha também tem este nome ou este endereço, então qual leitor responde é acaso. Dê a cada leitor um nome e um endereço próprios e atualize.</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>recusado</translation>
-    </message>
-    <message>
-        <source>partial</source>
-        <translation>parcial</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>%1 passaria para %2, numa rede em que este computador não tem endereço: ele não conseguiria alcançar o leitor lá nem verificar o leitor. Mover mesmo assim?</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>Os endereços não estão em nenhuma rede deste computador; nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>verificado, com avisos</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 não está em nenhuma rede deste computador; nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>O plano não pode funcionar: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked</source>
-        <translation>
-            <numerusform>%n marcado</numerusform>
-            <numerusform>%n marcados</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked, %1 of them hidden by the filter and left out</source>
-        <translation>
-            <numerusform>%n marcado, %1 oculto pelo filtro e deixado de fora</numerusform>
-            <numerusform>%n marcados, %1 deles ocultos pelo filtro e deixados de fora</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2): %3</source>
-        <translation>%1 (%2): %3</translation>
-    </message>
-    <message>
-        <source>Whole groups</source>
-        <translation>Grupos inteiros</translation>
-    </message>
-    <message>
-        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
-        <translation>Enviar todos os campos dos grupos escolhidos, não só os editados desde o último preenchimento do formulário</translation>
-    </message>
-    <message numerus="yes">
-        <source>Reading %n readers to show what would change…</source>
-        <translation>
-            <numerusform>Lendo %n leitor para mostrar o que mudaria…</numerusform>
-            <numerusform>Lendo %n leitores para mostrar o que mudaria…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>%1: ✗ %2, nothing is sent</source>
-        <translation>%1: ✗ %2, nada é enviado</translation>
-    </message>
-    <message>
-        <source>%1: no change</source>
-        <translation>%1: sem alteração</translation>
-    </message>
-    <message>
-        <source>%1: changes: %2</source>
-        <translation>%1: alterações: %2</translation>
-    </message>
-    <message>
-        <source>Stopped; nothing was sent.</source>
-        <translation>Interrompido; nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>Nothing was sent.</source>
-        <translation>Nada foi enviado.</translation>
-    </message>
-    <message>
-        <source>No checked reader needs a change; nothing was sent.</source>
-        <translation>Nenhum leitor marcado precisa de alteração; nada foi enviado.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers would change, %1 fields in all; confirm to send.</source>
-        <translation>
-            <numerusform>%n leitor mudaria, %1 campos ao todo; confirme para enviar.</numerusform>
-            <numerusform>%n leitores mudariam, %1 campos ao todo; confirme para enviar.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>no change needed</source>
-        <translation>nenhuma alteração necessária</translation>
-    </message>
-    <message>
-        <source>Changes to send</source>
-        <translation>Alterações a enviar</translation>
-    </message>
-    <message>
-        <source>Every field of the chosen groups that differs on a reader:</source>
-        <translation>Todos os campos dos grupos escolhidos que diferem em um leitor:</translation>
-    </message>
-    <message>
-        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
-        <translation>Os campos editados desde o último preenchimento do formulário, onde diferem em um leitor:</translation>
-    </message>
-    <message>
-        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
-        <translation>Aviso: o formulário de configuração nunca foi preenchido a partir de um leitor ou de um arquivo. Seus valores são os da inicialização e o que foi digitado desde então.</translation>
-    </message>
-    <message>
-        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
-        <translation>Nenhum campo dos grupos escolhidos foi editado desde o preenchimento do formulário; nada a enviar. Marque "Grupos inteiros" para enviar todos.</translation>
-    </message>
-    <message>
-        <source>Reports</source>
-        <translation>Relatórios</translation>
-    </message>
-    <message>
-        <source>Last report</source>
-        <translation>Último relatório</translation>
-    </message>
-    <message>
-        <source>unknown sender</source>
-        <translation>remetente desconhecido</translation>
-    </message>
-    <message>
-        <source>unknown sender, SN %1</source>
-        <translation>remetente desconhecido, SN %1</translation>
-    </message>
-    <message>
-        <source>Listen for reports…</source>
-        <translation>Escutar relatórios…</translation>
-    </message>
-    <message>
-        <source>Stop listening</source>
-        <translation>Parar de escutar</translation>
-    </message>
-    <message>
-        <source>Not reported yet</source>
-        <translation>Ainda sem relatório</translation>
-    </message>
-    <message>
-        <source>Listening on %1 port %2</source>
-        <translation>Escutando em %1, porta %2</translation>
-    </message>
-    <message>
-        <source>Listen for reports</source>
-        <translation>Escutar relatórios</translation>
-    </message>
-    <message>
-        <source>Kind:</source>
-        <translation>Tipo:</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>Porta:</translation>
-    </message>
-    <message>
-        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
-        <translation>Aponte o endereço de servidor dos leitores para este computador e esta porta; cada relatório é respondido como na aba de teste.</translation>
-    </message>
-    <message>
-        <source>Listen</source>
-        <translation>Escutar</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers reported</source>
-        <translation>%1 de %2 leitores relataram</translation>
+        <translation>%1 conexão de %2 fechada por uma mais nova, uma leitura pode ter sido perdida</translation>
     </message>
 </context>
 </TS>

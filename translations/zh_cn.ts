@@ -2,6 +2,649 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en_US">
 <context>
+    <name>SiteAssignDialog</name>
+    <message>
+        <source>Assign addresses</source>
+        <translation>分配地址</translation>
+    </message>
+    <message>
+        <source>Start address:</source>
+        <translation>起始地址：</translation>
+    </message>
+    <message>
+        <source>Netmask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>生成计划</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SiteAssignPlanDialog</name>
+    <message>
+        <source>Addresses to assign</source>
+        <translation>待分配的地址</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>New address</source>
+        <translation>新地址</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListenDialog</name>
+    <message>
+        <source>Listen for reports</source>
+        <translation>监听上报</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
+        <translation>将设备的服务器地址指向本机和此端口；每条上报都会像测试页一样得到应答。</translation>
+    </message>
+    <message>
+        <source>Listen</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SitePreviewDialog</name>
+    <message>
+        <source>Changes to send</source>
+        <translation>将发送的更改</translation>
+    </message>
+    <message>
+        <source>Every field of the chosen groups that differs on a reader:</source>
+        <translation>所选组中与设备不同的全部字段：</translation>
+    </message>
+    <message>
+        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
+        <translation>表单上次填入后编辑过、且与设备不同的字段：</translation>
+    </message>
+    <message>
+        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
+        <translation>警告：设置表单从未从设备或文件填入。其中的值是启动时的值以及之后输入的内容。</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRangesDialog</name>
+    <message>
+        <source>Search ranges</source>
+        <translation>搜索范围</translation>
+    </message>
+    <message>
+        <source>Address ranges searched one by one besides the local networks
+(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
+        <translation>除本地网络外逐个搜索的地址范围
+（例如 192.0.2.0/24, 198.51.100.7），以逗号分隔：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SiteRestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>恢复备份</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SiteTab</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>模式</translation>
+    </message>
+    <message>
+        <source>Netmask</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>网关</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>服务器</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>最后应答</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>已验证</translation>
+    </message>
+    <message>
+        <source>DHCP</source>
+        <translation>自动获取</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>静态</translation>
+    </message>
+    <message>
+        <source>Address %1 is also held by %2</source>
+        <translation>地址 %1 也被 %2 使用</translation>
+    </message>
+    <message>
+        <source>Name %1 is also used by the reader at %2</source>
+        <translation>名称 %1 也被 %2 的设备使用</translation>
+    </message>
+    <message>
+        <source>Site</source>
+        <translation>现场</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Also search range…</source>
+        <translation>附加搜索范围…</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>全部勾选</translation>
+    </message>
+    <message>
+        <source>Check none</source>
+        <translation>全部取消勾选</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>筛选：</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>导出CSV…</translation>
+    </message>
+    <message>
+        <source>Groups to apply:</source>
+        <translation>要应用的参数组：</translation>
+    </message>
+    <message>
+        <source>Network (without address)</source>
+        <translation>网络（不含地址）</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>扩展</translation>
+    </message>
+    <message>
+        <source>Apply to checked</source>
+        <translation>应用到已勾选设备</translation>
+    </message>
+    <message>
+        <source>Assign addresses…</source>
+        <translation>分配地址…</translation>
+    </message>
+    <message>
+        <source>Restore…</source>
+        <translation>恢复…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>any column</source>
+        <translation>任意列</translation>
+    </message>
+    <message>
+        <source>Search ranges: %1</source>
+        <translation>搜索范围：%1</translation>
+    </message>
+    <message>
+        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
+        <translation>子网掩码 %1，网关 %2。每台设备都在新地址上验证。</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the backups</source>
+        <translation>选择备份文件夹</translation>
+    </message>
+    <message>
+        <source>Select the reader to restore onto.</source>
+        <translation>请选择要恢复的设备。</translation>
+    </message>
+    <message>
+        <source>Choose a backup file</source>
+        <translation>选择备份文件</translation>
+    </message>
+    <message>
+        <source>Block files (*.block);;All files (*)</source>
+        <translation>参数块文件 (*.block);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Restore %1 onto %2 (%3)?</source>
+        <translation>将 %1 恢复到 %2（%3）？</translation>
+    </message>
+    <message>
+        <source>Save the table</source>
+        <translation>保存表格</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV文件 (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>The table is saved in %1.</source>
+        <translation>表格已保存到 %1。</translation>
+    </message>
+    <message>
+        <source>The search range %1 is not valid: %2</source>
+        <translation>搜索范围 %1 无效：%2</translation>
+    </message>
+    <message>
+        <source>The socket for the readers could not be opened: %1</source>
+        <translation>无法打开与设备通信的套接字：%1</translation>
+    </message>
+    <message>
+        <source>Another run is going on; wait for it or press Stop.</source>
+        <translation>另一个任务正在进行，请等待或按“停止”。</translation>
+    </message>
+    <message>
+        <source>The search could not start: %1</source>
+        <translation>无法开始搜索：%1</translation>
+    </message>
+    <message>
+        <source>Searching for readers…</source>
+        <translation>正在搜索设备…</translation>
+    </message>
+    <message>
+        <source>Check at least one reader.</source>
+        <translation>请至少勾选一台设备。</translation>
+    </message>
+    <message>
+        <source>Choose at least one group to apply.</source>
+        <translation>请至少选择一个参数组。</translation>
+    </message>
+    <message>
+        <source>%1 is not valid in the setting form; nothing was sent.</source>
+        <translation>设置表单中的 %1 无效，未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The setting form holds a value no reader takes: %1</source>
+        <translation>设置表单中有设备不接受的值：%1</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>writing</source>
+        <translation>写入中</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>已停止</translation>
+    </message>
+    <message>
+        <source>not verified</source>
+        <translation>未验证</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>无应答</translation>
+    </message>
+    <message>
+        <source>bad value</source>
+        <translation>值无效</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+    <message>
+        <source>reading</source>
+        <translation>读取中</translation>
+    </message>
+    <message>
+        <source>not saved</source>
+        <translation>未保存</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>已保存</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is in the setting form.</source>
+        <translation>%1 已载入设置表单。</translation>
+    </message>
+    <message>
+        <source>%1 is not an address.</source>
+        <translation>%1 不是有效地址。</translation>
+    </message>
+    <message>
+        <source>Load into form…</source>
+        <translation>载入到设置表单…</translation>
+    </message>
+    <message numerus="yes">
+        <source>Searching for readers… %n answered</source>
+        <translation>
+            <numerusform>正在搜索设备… 已应答 %n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers listed, %1 answered this refresh.</source>
+        <translation>
+            <numerusform>共列出 %n 台设备，本次刷新应答 %1 台。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Writing to %n readers…</source>
+        <translation>
+            <numerusform>正在写入 %n 台设备…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers verified, %2 failed.</source>
+        <translation>
+            <numerusform>%n 台设备中 %1 台已验证，%2 台失败。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saving %n backups…</source>
+        <translation>
+            <numerusform>正在保存 %n 个备份…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n backups saved in %1, %2 failed.</source>
+        <translation>
+            <numerusform>已在 %1 保存 %n 个备份，%2 个失败。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
+        <translation>
+            <numerusform>从 %1 起网络中的空闲地址不足：%n 台设备，%2 个地址。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backups exist already</source>
+        <translation>备份已存在</translation>
+    </message>
+    <message>
+        <source>Replace all</source>
+        <translation>全部替换</translation>
+    </message>
+    <message>
+        <source>Keep both</source>
+        <translation>保留两者</translation>
+    </message>
+    <message>
+        <source>Keep both names the new backups with the time of this run.</source>
+        <translation>“保留两者”会以本次运行的时间命名新的备份。</translation>
+    </message>
+    <message>
+        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
+        <translation>表格已容纳 %1 台设备，达到上限；其余设备只计数，不列出。</translation>
+    </message>
+    <message>
+        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
+        <translation>已列出 %1 台设备，达到表格上限；另有 %2 台设备应答但未列出。</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <translation>已存在</translation>
+    </message>
+    <message>
+        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
+        <translation>同时恢复网络参数组：设备将移到 %1（并采用文件中的子网掩码、网关、DNS 和服务器）</translation>
+    </message>
+    <message>
+        <source>Move it</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
+        <translation>此设备在上次刷新时没有应答；它的地址现在可能被另一台设备占用。请刷新，等它再次应答后再写入或备份。</translation>
+    </message>
+    <message>
+        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
+        <translation>另一行也使用这个名称或这个地址，因此由哪台设备应答是随机的。请给每台设备设置各自的名称和地址，然后刷新。</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>partial</source>
+        <translation>部分写入</translation>
+    </message>
+    <message>
+        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
+        <translation>%1 将移到 %2，本机在该网络上没有地址：之后无法在那里访问或验证该设备。仍然要移动吗？</translation>
+    </message>
+    <message>
+        <source>The addresses are on no network of this computer; nothing was sent.</source>
+        <translation>这些地址不在本机的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>verified, with warnings</source>
+        <translation>已验证，有警告</translation>
+    </message>
+    <message>
+        <source>%1 is on no network of this computer; nothing was sent.</source>
+        <translation>%1 不在本机的任何网络上；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>The plan cannot work: %1</source>
+        <translation>此计划不可行：%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked</source>
+        <translation>
+            <numerusform>已勾选 %n 台</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n checked, %1 of them hidden by the filter and left out</source>
+        <translation>
+            <numerusform>已勾选 %n 台，其中 %1 台被筛选隐藏，不参与操作</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation>%1（%2）：%3</translation>
+    </message>
+    <message>
+        <source>Whole groups</source>
+        <translation>整组</translation>
+    </message>
+    <message>
+        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
+        <translation>发送所选组的全部字段，而不只是表单上次填入后编辑过的字段</translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers to show what would change…</source>
+        <translation>
+            <numerusform>正在读取 %n 台设备，以显示将要更改的内容…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: ✗ %2, nothing is sent</source>
+        <translation>%1：✗ %2，不发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1: no change</source>
+        <translation>%1：无更改</translation>
+    </message>
+    <message>
+        <source>%1: changes: %2</source>
+        <translation>%1：更改数：%2</translation>
+    </message>
+    <message>
+        <source>Stopped; nothing was sent.</source>
+        <translation>已停止；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>No checked reader needs a change; nothing was sent.</source>
+        <translation>勾选的设备都无需更改；未发送任何内容。</translation>
+    </message>
+    <message>
+        <source>no change needed</source>
+        <translation>无需更改</translation>
+    </message>
+    <message>
+        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
+        <translation>表单填入后所选组中没有编辑过的字段；无可发送内容。勾选“整组”可发送全部字段。</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>上报次数</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>最近上报</translation>
+    </message>
+    <message>
+        <source>unknown sender</source>
+        <translation>未知发送方</translation>
+    </message>
+    <message>
+        <source>unknown sender, SN %1</source>
+        <translation>未知发送方，SN %1</translation>
+    </message>
+    <message>
+        <source>Listen for reports…</source>
+        <translation>监听上报…</translation>
+    </message>
+    <message>
+        <source>Stop listening</source>
+        <translation>停止监听</translation>
+    </message>
+    <message>
+        <source>Not reported yet</source>
+        <translation>尚未上报</translation>
+    </message>
+    <message>
+        <source>Listening on %1 port %2</source>
+        <translation>正在 %1 端口 %2 上监听</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Back up checked…</source>
+        <translation>备份已勾选设备…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n readers reported</source>
+        <translation>
+            <numerusform>%n 台设备中已有 %1 台上报</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Backup files that exist already in %1: %2 of %3.</source>
+        <translation>%1 中已存在的备份文件：%2 个（共 %3 个）。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers would change; fields to send in all: %1. Confirm to send.</source>
+        <translation>
+            <numerusform>%n 台设备将被更改，共发送 %1 个字段。请确认后发送。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>Orvanta Tavrin</source>
@@ -657,582 +1300,7 @@
     </message>
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
-        <translation>%1 来自 %2 的连接被更新的连接关闭，可能丢失了一条上报</translation>
-    </message>
-</context>
-<context>
-    <name>SiteTab</name>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>Address</source>
-        <translation>地址</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>模式</translation>
-    </message>
-    <message>
-        <source>Netmask</source>
-        <translation>子网掩码</translation>
-    </message>
-    <message>
-        <source>Gateway</source>
-        <translation>网关</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>服务器</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>端口</translation>
-    </message>
-    <message>
-        <source>Firmware</source>
-        <translation>固件</translation>
-    </message>
-    <message>
-        <source>Seen</source>
-        <translation>最后应答</translation>
-    </message>
-    <message>
-        <source>Result</source>
-        <translation>结果</translation>
-    </message>
-    <message>
-        <source>verified</source>
-        <translation>已验证</translation>
-    </message>
-    <message>
-        <source>DHCP</source>
-        <translation>自动获取</translation>
-    </message>
-    <message>
-        <source>Static</source>
-        <translation>静态</translation>
-    </message>
-    <message>
-        <source>Address %1 is also held by %2</source>
-        <translation>地址 %1 也被 %2 使用</translation>
-    </message>
-    <message>
-        <source>Name %1 is also used by the reader at %2</source>
-        <translation>名称 %1 也被 %2 的设备使用</translation>
-    </message>
-    <message>
-        <source>Site</source>
-        <translation>现场</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Also search range…</source>
-        <translation>附加搜索范围…</translation>
-    </message>
-    <message>
-        <source>Check all</source>
-        <translation>全部勾选</translation>
-    </message>
-    <message>
-        <source>Check none</source>
-        <translation>全部取消勾选</translation>
-    </message>
-    <message>
-        <source>Filter:</source>
-        <translation>筛选：</translation>
-    </message>
-    <message>
-        <source>Export CSV…</source>
-        <translation>导出CSV…</translation>
-    </message>
-    <message>
-        <source>Groups to apply:</source>
-        <translation>要应用的参数组：</translation>
-    </message>
-    <message>
-        <source>Network (without address)</source>
-        <translation>网络（不含地址）</translation>
-    </message>
-    <message>
-        <source>Format</source>
-        <translation>格式</translation>
-    </message>
-    <message>
-        <source>External</source>
-        <translation>扩展</translation>
-    </message>
-    <message>
-        <source>Apply to checked</source>
-        <translation>应用到已勾选设备</translation>
-    </message>
-    <message>
-        <source>Assign addresses…</source>
-        <translation>分配地址…</translation>
-    </message>
-    <message>
-        <source>Backup checked…</source>
-        <translation>备份已勾选设备…</translation>
-    </message>
-    <message>
-        <source>Restore…</source>
-        <translation>恢复…</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
-    </message>
-    <message>
-        <source>any column</source>
-        <translation>任意列</translation>
-    </message>
-    <message>
-        <source>Search ranges</source>
-        <translation>搜索范围</translation>
-    </message>
-    <message>
-        <source>Address ranges searched one by one besides the local networks
-(for example 192.0.2.0/24, 198.51.100.7), separated by commas:</source>
-        <translation>除本地网络外逐个搜索的地址范围
-（例如 192.0.2.0/24, 198.51.100.7），以逗号分隔：</translation>
-    </message>
-    <message>
-        <source>Search ranges: %1</source>
-        <translation>搜索范围：%1</translation>
-    </message>
-    <message>
-        <source>Start address:</source>
-        <translation>起始地址：</translation>
-    </message>
-    <message>
-        <source>Netmask:</source>
-        <translation>子网掩码：</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>网关：</translation>
-    </message>
-    <message>
-        <source>Assign addresses</source>
-        <translation>分配地址</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>生成计划</translation>
-    </message>
-    <message>
-        <source>Netmask %1, gateway %2. Each reader is verified at its new address.</source>
-        <translation>子网掩码 %1，网关 %2。每台设备都在新地址上验证。</translation>
-    </message>
-    <message>
-        <source>Addresses to assign</source>
-        <translation>待分配的地址</translation>
-    </message>
-    <message>
-        <source>Send</source>
-        <translation>发送</translation>
-    </message>
-    <message>
-        <source>Choose a folder for the backups</source>
-        <translation>选择备份文件夹</translation>
-    </message>
-    <message>
-        <source>Select the reader to restore onto.</source>
-        <translation>请选择要恢复的设备。</translation>
-    </message>
-    <message>
-        <source>Choose a backup file</source>
-        <translation>选择备份文件</translation>
-    </message>
-    <message>
-        <source>Block files (*.block);;All files (*)</source>
-        <translation>参数块文件 (*.block);;所有文件 (*)</translation>
-    </message>
-    <message>
-        <source>Restore %1 onto %2 (%3)?</source>
-        <translation>将 %1 恢复到 %2（%3）？</translation>
-    </message>
-    <message>
-        <source>Restore a backup</source>
-        <translation>恢复备份</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>恢复</translation>
-    </message>
-    <message>
-        <source>Save the table</source>
-        <translation>保存表格</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV文件 (*.csv)</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written: %2</source>
-        <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
-        <source>The table is saved in %1.</source>
-        <translation>表格已保存到 %1。</translation>
-    </message>
-    <message>
-        <source>The search range %1 is not valid: %2</source>
-        <translation>搜索范围 %1 无效：%2</translation>
-    </message>
-    <message>
-        <source>The socket for the readers could not be opened: %1</source>
-        <translation>无法打开与设备通信的套接字：%1</translation>
-    </message>
-    <message>
-        <source>Another run is going on; wait for it or press Stop.</source>
-        <translation>另一个任务正在进行，请等待或按“停止”。</translation>
-    </message>
-    <message>
-        <source>The search could not start: %1</source>
-        <translation>无法开始搜索：%1</translation>
-    </message>
-    <message>
-        <source>Searching for readers…</source>
-        <translation>正在搜索设备…</translation>
-    </message>
-    <message>
-        <source>Check at least one reader.</source>
-        <translation>请至少勾选一台设备。</translation>
-    </message>
-    <message>
-        <source>Choose at least one group to apply.</source>
-        <translation>请至少选择一个参数组。</translation>
-    </message>
-    <message>
-        <source>%1 is not valid in the setting form; nothing was sent.</source>
-        <translation>设置表单中的 %1 无效，未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>The setting form holds a value no reader takes: %1</source>
-        <translation>设置表单中有设备不接受的值：%1</translation>
-    </message>
-    <message>
-        <source>waiting</source>
-        <translation>等待中</translation>
-    </message>
-    <message>
-        <source>writing</source>
-        <translation>写入中</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>已停止</translation>
-    </message>
-    <message>
-        <source>not verified</source>
-        <translation>未验证</translation>
-    </message>
-    <message>
-        <source>no reply</source>
-        <translation>无应答</translation>
-    </message>
-    <message>
-        <source>bad value</source>
-        <translation>值无效</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made.</source>
-        <translation>无法创建文件夹 %1。</translation>
-    </message>
-    <message>
-        <source>reading</source>
-        <translation>读取中</translation>
-    </message>
-    <message>
-        <source>not saved</source>
-        <translation>未保存</translation>
-    </message>
-    <message>
-        <source>saved</source>
-        <translation>已保存</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>无法读取 %1：%2</translation>
-    </message>
-    <message>
-        <source>%1 is in the setting form.</source>
-        <translation>%1 已载入设置表单。</translation>
-    </message>
-    <message>
-        <source>%1 is not an address.</source>
-        <translation>%1 不是有效地址。</translation>
-    </message>
-    <message>
-        <source>Load into form…</source>
-        <translation>载入到设置表单…</translation>
-    </message>
-    <message numerus="yes">
-        <source>Searching for readers… %n answered</source>
-        <translation>
-            <numerusform>正在搜索设备… 已应答 %n 台</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers listed, %1 answered this refresh.</source>
-        <translation>
-            <numerusform>共列出 %n 台设备，本次刷新应答 %1 台。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Writing to %n readers…</source>
-        <translation>
-            <numerusform>正在写入 %n 台设备…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of %n readers verified, %2 failed.</source>
-        <translation>
-            <numerusform>%n 台设备中 %1 台已验证，%2 台失败。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Saving %n backups…</source>
-        <translation>
-            <numerusform>正在保存 %n 个备份…</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n backups saved in %1, %2 failed.</source>
-        <translation>
-            <numerusform>已在 %1 保存 %n 个备份，%2 个失败。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Not enough free addresses from %1 in its network: %n readers, %2 addresses.</source>
-        <translation>
-            <numerusform>从 %1 起网络中的空闲地址不足：%n 台设备，%2 个地址。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Backups exist already</source>
-        <translation>备份已存在</translation>
-    </message>
-    <message>
-        <source>%1 of the %2 backup files exist already in %3.</source>
-        <translation>%2 个备份文件中有 %1 个已存在于 %3。</translation>
-    </message>
-    <message>
-        <source>Replace all</source>
-        <translation>全部替换</translation>
-    </message>
-    <message>
-        <source>Keep both</source>
-        <translation>保留两者</translation>
-    </message>
-    <message>
-        <source>Keep both names the new backups with the time of this run.</source>
-        <translation>“保留两者”会以本次运行的时间命名新的备份。</translation>
-    </message>
-    <message>
-        <source>The table holds %1 readers, its most; further readers are counted, not listed.</source>
-        <translation>表格已容纳 %1 台设备，达到上限；其余设备只计数，不列出。</translation>
-    </message>
-    <message>
-        <source>%1 readers listed, the table&apos;s most; %2 further readers answered and are not listed.</source>
-        <translation>已列出 %1 台设备，达到表格上限；另有 %2 台设备应答但未列出。</translation>
-    </message>
-    <message>
-        <source>exists</source>
-        <translation>已存在</translation>
-    </message>
-    <message>
-        <source>Also restore the network group: the reader moves to %1 (and takes the file&apos;s netmask, gateway, DNS, server)</source>
-        <translation>同时恢复网络参数组：设备将移到 %1（并采用文件中的子网掩码、网关、DNS 和服务器）</translation>
-    </message>
-    <message>
-        <source>Move it</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>This reader did not answer the last refresh; another reader may hold its address now. Refresh, and write or back it up once it answers again.</source>
-        <translation>此设备在上次刷新时没有应答；它的地址现在可能被另一台设备占用。请刷新，等它再次应答后再写入或备份。</translation>
-    </message>
-    <message>
-        <source>Another row holds this name or this address too, so which reader answers is chance. Give each reader a name and an address of its own, then refresh.</source>
-        <translation>另一行也使用这个名称或这个地址，因此由哪台设备应答是随机的。请给每台设备设置各自的名称和地址，然后刷新。</translation>
-    </message>
-    <message>
-        <source>refused</source>
-        <translation>已拒绝</translation>
-    </message>
-    <message>
-        <source>partial</source>
-        <translation>部分写入</translation>
-    </message>
-    <message>
-        <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
-        <translation>%1 将移到 %2，这台电脑在该网络上没有地址：之后无法在那里访问或验证该设备。仍然要移动吗？</translation>
-    </message>
-    <message>
-        <source>The addresses are on no network of this computer; nothing was sent.</source>
-        <translation>这些地址不在这台电脑的任何网络上；未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>verified, with warnings</source>
-        <translation>已验证，有警告</translation>
-    </message>
-    <message>
-        <source>%1 is on no network of this computer; nothing was sent.</source>
-        <translation>%1 不在这台电脑的任何网络上；未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>The plan cannot work: %1</source>
-        <translation>此计划不可行：%1</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked</source>
-        <translation>
-            <numerusform>已勾选 %n 台</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n checked, %1 of them hidden by the filter and left out</source>
-        <translation>
-            <numerusform>已勾选 %n 台，其中 %1 台被筛选隐藏，不参与操作</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2): %3</source>
-        <translation>%1（%2）：%3</translation>
-    </message>
-    <message>
-        <source>Whole groups</source>
-        <translation>整组</translation>
-    </message>
-    <message>
-        <source>Send every field of the chosen groups, not only those edited since the form was last filled</source>
-        <translation>发送所选组的全部字段，而不只是表单上次填入后编辑过的字段</translation>
-    </message>
-    <message numerus="yes">
-        <source>Reading %n readers to show what would change…</source>
-        <translation>
-            <numerusform>正在读取 %n 台设备，以显示将要更改的内容…</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1（%2）</translation>
-    </message>
-    <message>
-        <source>%1: ✗ %2, nothing is sent</source>
-        <translation>%1：✗ %2，不发送任何内容</translation>
-    </message>
-    <message>
-        <source>%1: no change</source>
-        <translation>%1：无更改</translation>
-    </message>
-    <message>
-        <source>%1: changes: %2</source>
-        <translation>%1：更改数：%2</translation>
-    </message>
-    <message>
-        <source>Stopped; nothing was sent.</source>
-        <translation>已停止；未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>Nothing was sent.</source>
-        <translation>未发送任何内容。</translation>
-    </message>
-    <message>
-        <source>No checked reader needs a change; nothing was sent.</source>
-        <translation>勾选的设备都无需更改；未发送任何内容。</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n readers would change, %1 fields in all; confirm to send.</source>
-        <translation>
-            <numerusform>%n 台设备将被更改，共 %1 个字段；请确认后发送。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>no change needed</source>
-        <translation>无需更改</translation>
-    </message>
-    <message>
-        <source>Changes to send</source>
-        <translation>将发送的更改</translation>
-    </message>
-    <message>
-        <source>Every field of the chosen groups that differs on a reader:</source>
-        <translation>所选组中与设备不同的全部字段：</translation>
-    </message>
-    <message>
-        <source>The fields edited since the form was last filled, where they differ on a reader:</source>
-        <translation>表单上次填入后编辑过、且与设备不同的字段：</translation>
-    </message>
-    <message>
-        <source>Warning: the setting form was never filled from a reader or a file. Its values are the start-up ones and what was typed since.</source>
-        <translation>警告：设置表单从未从设备或文件填入。其中的值是启动时的值以及之后输入的内容。</translation>
-    </message>
-    <message>
-        <source>No field of the chosen groups was edited since the form was filled; nothing to send. Tick &quot;Whole groups&quot; to send them all.</source>
-        <translation>表单填入后所选组中没有编辑过的字段；无可发送内容。勾选“整组”可发送全部字段。</translation>
-    </message>
-    <message>
-        <source>Reports</source>
-        <translation>上报次数</translation>
-    </message>
-    <message>
-        <source>Last report</source>
-        <translation>最近上报</translation>
-    </message>
-    <message>
-        <source>unknown sender</source>
-        <translation>未知发送方</translation>
-    </message>
-    <message>
-        <source>unknown sender, SN %1</source>
-        <translation>未知发送方，SN %1</translation>
-    </message>
-    <message>
-        <source>Listen for reports…</source>
-        <translation>监听上报…</translation>
-    </message>
-    <message>
-        <source>Stop listening</source>
-        <translation>停止监听</translation>
-    </message>
-    <message>
-        <source>Not reported yet</source>
-        <translation>尚未上报</translation>
-    </message>
-    <message>
-        <source>Listening on %1 port %2</source>
-        <translation>正在 %1 端口 %2 上监听</translation>
-    </message>
-    <message>
-        <source>Listen for reports</source>
-        <translation>监听上报</translation>
-    </message>
-    <message>
-        <source>Kind:</source>
-        <translation>类型：</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>端口：</translation>
-    </message>
-    <message>
-        <source>Point the readers&apos; server address at this computer and this port; each report is answered as the test tab does.</source>
-        <translation>将设备的服务器地址指向本机和此端口；每条上报都会像测试页一样得到应答。</translation>
-    </message>
-    <message>
-        <source>Listen</source>
-        <translation>监听</translation>
-    </message>
-    <message>
-        <source>%1 of %2 readers reported</source>
-        <translation>%2 台设备中已有 %1 台上报</translation>
+        <translation>%1 来自 %2 的连接被新的连接关闭，可能丢失了一条上报</translation>
     </message>
 </context>
 </TS>

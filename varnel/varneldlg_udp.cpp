@@ -23,7 +23,7 @@ const int NO_ANSWER_LINE = 97;
 // Status lines: replies ignored, list full.
 const int kIgnoredLine = 98;
 const int kListFullLine = 99;
-const char kIgnoredFallback[] = "%d stray replies ignored";
+const char kIgnoredFallback[] = "Stray replies ignored: %d";
 const char kListFullFallback[] = "List full (%d readers)";
 
 int64_t NowMs()

@@ -233,8 +233,10 @@ private:
         QDialog *dialog = shownPreview();
         if (!dialog)
             return false;
-        if (warned)
-            *warned = dialog->findChild<QLabel *>("label_site_preview_warning") != nullptr;
+        if (warned) {
+            auto *warning = dialog->findChild<QLabel *>("label_site_preview_warning");
+            *warned = warning && !warning->isHidden();
+        }
         const QString text = shownPreviewText();
         if (text.isEmpty())
             return false;
@@ -415,7 +417,7 @@ void TestTavrinSite::applyFormatToThree()
     QDialog *dialog = shownPreview();
     QVERIFY(dialog);
     // The form was never filled from a reader or a file: the preview says so.
-    QVERIFY(dialog->findChild<QLabel *>("label_site_preview_warning"));
+    QVERIFY(!dialog->findChild<QLabel *>("label_site_preview_warning")->isHidden());
     // What the dialog shows, held below against what each reader then holds.
     const QString preview = shownPreviewText();
     QVERIFY2(preview.contains("output_type: 1 (USB virtual keyboard) → 6 (WG26)") &&
@@ -447,7 +449,7 @@ void TestTavrinSite::applyFormatToThree()
     QVERIFY2(logPane().contains("3 of 3 readers verified, 0 failed."), qPrintable(logPane()));
 
     QVERIFY(resultsReadable());
-    QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+    QVERIFY2(QRegularExpression("^\\d\\d?/\\d\\d?/\\d{4} \\d\\d:\\d\\d:\\d\\d$")
                  .match(cell(three.first(), SiteInventoryModel::Seen))
                  .hasMatch(),
              qPrintable(cell(three.first(), SiteInventoryModel::Seen)));

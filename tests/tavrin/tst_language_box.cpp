@@ -142,8 +142,20 @@ void TestLanguageBox::arming()
 
 void TestLanguageBox::debug_trace()
 {
+    // Off unless enabled: a user's terminal shows none of it.
     trace.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(record);
+    QtMessageHandler previous = qInstallMessageHandler(record);
+    {
+        QLanguageComboBox quiet(window);
+        quiet.addItems(language_names());
+        emit quiet.highlighted(1);
+        quiet.setCurrentIndex(1);
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(trace, QStringList());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("tavrin.languagebox.debug=true"));
+    previous = qInstallMessageHandler(record);
     {
         QLanguageComboBox fresh(window);
         window->layout()->addWidget(&fresh);
@@ -154,6 +166,7 @@ void TestLanguageBox::debug_trace()
         other->setFocus();
     }
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     const QStringList expected{
         "QLanguageComboBox m_selected=S32MAX",
         "on_currentIndexChanged 1 m_selected= 2147483647",

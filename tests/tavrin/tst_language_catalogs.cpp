@@ -102,30 +102,38 @@ Catalog read_ts(const QString &path)
 }
 
 // Every translatable text of a Designer form of the window ("widget.ui"), with
-// its disambiguation.
-QSet<QString> form_texts(const QString &form)
+// its disambiguation, under the form's translation context (its class name).
+QPair<QString, QSet<QString>> form_texts(const QString &form)
 {
-    QSet<QString> texts;
+    QPair<QString, QSet<QString>> texts;
     QFile f(ROOT + "/tavrin/" + form);
     if (!f.open(QIODevice::ReadOnly))
         return texts;
     QXmlStreamReader xml(&f);
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("class") && texts.first.isEmpty())
+            texts.first = xml.readElementText();
         if (xml.isStartElement() && xml.name() == QLatin1String("string") &&
             xml.attributes().value("notr") != QLatin1String("true")) {
             const QString comment = xml.attributes().value("comment").toString();
             const QString text = xml.readElementText();
             if (!text.isEmpty())
-                texts << message_key(text, comment);
+                texts.second << message_key(text, comment);
         }
     }
     return texts;
 }
 
 // The Site tab has a context of its own; its form and code live in the files
-// named after it (sitetab*, siteinventorymodel*, sitetableproxy*).
+// named after it (sitetab*, siteinventorymodel*, sitetableproxy*). Each of its
+// dialogs is a form of its own (site*dialog.ui), whose class is its context.
 const QString SITE_CONTEXT = "SiteTab";
+
+bool is_site_context(const QString &context)
+{
+    return context.startsWith(QLatin1String("Site"));
+}
 
 QString context_of_file(const QString &name)
 {
@@ -403,11 +411,12 @@ QStringList punctuation_faults(const QString &catalog, const QString &source,
 
 // ---- Terms ----------------------------------------------------------------
 //
-// One word for each thing the windows name, in each context: an English text
+// One word for each thing the windows name, in each language: an English text
 // that names it (matched by `source`) is translated with `term`, and never
-// with one of `avoided`. The window's own context keeps the words its
-// design gave it ("device" for a reader in Portuguese and Japanese); the
-// Site tab's are the readers' own.
+// with one of `avoided`. The word for a reader is the one the windows' design
+// gives the log ("%1 new device %2"), in every tab; varnel's table, the menu
+// entries and the package's metainfo follow the same table (see
+// other_texts() below).
 
 struct Term {
     QString concept;
@@ -422,12 +431,15 @@ const QString NETWORK = R"(\b[Nn]etwork\b)";
 const QString FORMAT = R"(\b[Ff]ormat\b)";
 const QString EXTERNAL = R"(\b[Ee]xt?ernal\b|\bexteral\b)";
 const QString VERIFY = R"(\bverif(y|ied|ying)\b)";
-const QString BACKUP = R"(\b[Bb]ackups?\b)";
+const QString BACKUP = R"(\b[Bb]ack ?ups?\b)";
 const QString RESTORE = R"(\b[Rr]estor(e|ed|ing)\b)";
+const QString REPORT = R"(\b[Rr]eport(s|ed)?\b)";
+const QString SEARCH = R"(\b[Ss]earch(es|ed|ing)?\b)";
+const QString COMPUTER = R"(\bthis computer\b)";
+const QString PARAMETER = R"(\b[Pp]arameters?\b)";
 
-QList<Term> terms(const QString &catalog, const QString &context)
+QList<Term> terms(const QString &catalog)
 {
-    const bool site = context == SITE_CONTEXT;
     if (catalog == "zh_cn")
         return {{"reader", READER, "设备", "读卡器|读头|阅读器"},
                 {"checked", CHECKED, "勾选", "选择|所选|全选"},
@@ -436,30 +448,34 @@ QList<Term> terms(const QString &catalog, const QString &context)
                 {"external group", EXTERNAL, "扩展", "外部"},
                 {"verify", VERIFY, "验证", "校验|核实"},
                 {"backup", BACKUP, "备份", ""},
-                {"restore", RESTORE, "恢复", "还原"}};
+                {"restore", RESTORE, "恢复", "还原"},
+                {"this computer", COMPUTER, "本机", "这台电脑|本电脑"},
+                {"buzzer", R"(\b[Bb]uzzer\b)", "蜂鸣器", "喇叭"}};
     if (catalog == "ja_jp")
-        return {{"reader", READER, site ? "リーダー" : "デバイス",
-                 site ? "デバイス|装置|機器" : "リーダー|装置|機器"},
+        return {{"reader", READER, "デバイス", "リーダー|機器"},
                 {"checked", CHECKED, "チェック", "選択|解除"},
                 {"network group", NETWORK, "ネットワーク", ""},
                 {"format group", FORMAT, "形式", "フォーマット|書式"},
                 {"external group", EXTERNAL, "拡張", "外部"},
                 {"verify", VERIFY, "検証", "確認"},
                 {"backup", BACKUP, "バックアップ", ""},
-                {"restore", RESTORE, "復元", "リストア"}};
+                {"restore", RESTORE, "復元", "リストア"},
+                {"report", REPORT, "通知", "報告"},
+                {"parameter", PARAMETER, "パラメーター", "パラメータ(?!ー)"}};
     if (catalog == "pt_br")
-        return {{"reader", READER, site ? "leitor|leitores" : "dispositivo",
-                 site ? "dispositivo" : "leitor"},
+        return {{"reader", READER, "dispositivo", "leitor"},
                 {"checked", CHECKED, "marca|Marca|marque|Marque|desmarca|Desmarca", "selecion"},
                 {"network group", NETWORK, "rede|Rede", ""},
                 {"format group", FORMAT, "formato|Formato", ""},
                 {"external group", EXTERNAL, "adiciona|Adiciona", "[Ee]xtern"},
                 {"verify", VERIFY, "verifica", "confirm"},
                 {"backup", BACKUP, "backup|Backup", "cópia de segurança"},
-                {"restore", RESTORE, "restaur|Restaur", "recuper"}};
+                {"restore", RESTORE, "restaur|Restaur", "recuper"},
+                {"report", REPORT, "leitura|Leitura", "[Rr]elat"},
+                {"search", SEARCH, "procur|Procur", "[Bb]usc"}};
     if (catalog == "ar_sa")
-        return {{"reader", READER, "جهاز|أجهزة|الأجهزة", "قارئ"},
-                {"checked", CHECKED, "حدد|المحدد|تحديد|محدد", "اختر|المختار"},
+        return {{"reader", READER, "جهاز|أجهزة|الأجهزة", "قارئ|أجهزة القراءة"},
+                {"checked", CHECKED, "علّم|المعلَّمة|العلامات", "حدد|المحدد|تحديد|محدد"},
                 {"network group", NETWORK, "شبك", ""},
                 {"format group", FORMAT, "تنسيق|التنسيق", ""},
                 {"external group", EXTERNAL, "الإضافية", "الخارجية"},
@@ -469,11 +485,27 @@ QList<Term> terms(const QString &catalog, const QString &context)
     return {};
 }
 
-QStringList term_faults(const QString &catalog, const QString &context, const QString &source,
-                        const QString &translation)
+// English has no catalog to hold to the table, but varnel's English column
+// and the manual pages write what tavrin's form writes.
+QStringList english_faults(const QString &text)
 {
     QStringList faults;
-    for (const Term &t : terms(catalog, context)) {
+    static const QList<QPair<QString, QString>> avoided = {
+        {R"(\b[Ss]ubnet mask\b)", "Netmask"},
+        {R"(\bGet parameters\b)", "Get parameter"},
+    };
+    for (const auto &a : avoided) {
+        const auto m = QRegularExpression(a.first).match(text);
+        if (m.hasMatch())
+            faults << QString("\"%1\": write %2").arg(m.captured(0), a.second);
+    }
+    return faults;
+}
+
+QStringList term_faults(const QString &catalog, const QString &source, const QString &translation)
+{
+    QStringList faults;
+    for (const Term &t : terms(catalog)) {
         if (!QRegularExpression(t.source).match(source).hasMatch())
             continue;
         if (!QRegularExpression(t.term).match(translation).hasMatch())
@@ -502,23 +534,39 @@ private slots:
     void rules();
     void rules_catch_data();
     void rules_catch();
+    void other_texts_data();
+    void other_texts();
 
 private:
     QMap<QString, QSet<QString>> texts; // everything the window translates, by context
+    QStringList contexts;               // in the order lupdate writes them
 };
 
 void TestLanguageCatalogs::initTestCase()
 {
     register_catalogs();
-    const QSet<QString> form = form_texts("widget.ui");
-    QVERIFY2(form.size() > 100, "the form's texts were not found");
-    QVERIFY(form.contains("Orvanta Tavrin") && form.contains("Scan code fill light"));
-    const QSet<QString> siteForm = form_texts("sitetab.ui");
-    QVERIFY2(siteForm.contains("Apply to checked") && siteForm.contains("any column"),
+    const auto form = form_texts("widget.ui");
+    QCOMPARE(form.first, QStringLiteral("Widget"));
+    QVERIFY2(form.second.size() > 100, "the form's texts were not found");
+    QVERIFY(form.second.contains("Orvanta Tavrin") && form.second.contains("Scan code fill light"));
+    const auto siteForm = form_texts("sitetab.ui");
+    QCOMPARE(siteForm.first, SITE_CONTEXT);
+    QVERIFY2(siteForm.second.contains("Apply to checked") && siteForm.second.contains("any column"),
              "the Site tab form's texts were not found");
     texts = code_texts();
-    texts["Widget"] += form;
-    texts[SITE_CONTEXT] += siteForm;
+    texts["Widget"] += form.second;
+    texts[SITE_CONTEXT] += siteForm.second;
+    const QStringList dialogs = QDir(ROOT + "/tavrin").entryList({"site*dialog.ui"});
+    QVERIFY2(dialogs.size() >= 5, "the Site tab's dialog forms were not found");
+    for (const QString &name : dialogs) {
+        const auto dialog = form_texts(name);
+        QVERIFY2(is_site_context(dialog.first) && dialog.second.contains("Cancel"),
+                 qPrintable(name + ": no Site context or no Cancel"));
+        texts[dialog.first] += dialog.second;
+        contexts << dialog.first;
+    }
+    contexts << SITE_CONTEXT << "Widget";
+    contexts.sort();
     for (const QString &t : CODE_TEXTS)
         texts["Widget"] << t;
     texts["Widget"].remove(NO_CARD);
@@ -541,8 +589,8 @@ void TestLanguageCatalogs::catalog()
     QTranslator qm;
     QVERIFY2(qm.load(QString::fromLatin1(language_table()[index].catalog)), "does not load");
     const Catalog ts = read_ts(ROOT + "/translations/" + name + ".ts");
-    // The Site tab's block follows the window's, so each grows on its own.
-    QCOMPARE(ts.contexts, (QStringList{"Widget", SITE_CONTEXT}));
+    // Every context of the window's forms and code, and no other.
+    QCOMPARE(ts.contexts, contexts);
     QVERIFY2(ts.duplicates.isEmpty(), qPrintable(ts.duplicates.join(", ")));
 
     QStringList faults;
@@ -695,7 +743,7 @@ void TestLanguageCatalogs::rules()
                     it.value().numerus ? it.value().forms : QStringList{it.value().translation};
                 for (const QString &form : forms)
                     found << punctuation_faults(catalog, source, form)
-                          << term_faults(catalog, ctx.key(), source, form);
+                          << term_faults(catalog, source, form);
             }
             found.removeDuplicates();
             for (const QString &f : found)
@@ -730,14 +778,32 @@ void TestLanguageCatalogs::rules_catch_data()
     QTest::newRow("zh example of addresses")
         << "zh_cn" << site << "Ranges (for example 192.0.2.0/24, 198.51.100.7):"
         << "范围（例如 192.0.2.0/24, 198.51.100.7）：" << true;
-    QTest::newRow("ja selected for checked") << "ja_jp" << site << "Backup checked…"
-                                             << "選択したリーダーをバックアップ…" << false;
-    QTest::newRow("ja device in the Site tab") << "ja_jp" << site << "%1 readers"
-                                               << "%1 台のデバイス" << false;
-    QTest::newRow("ja device in the window") << "ja_jp"
-                                             << "Widget"
-                                             << "%1 readers"
-                                             << "%1 台のデバイス" << true;
+    QTest::newRow("ja selected for checked") << "ja_jp" << site << "Back up checked…"
+                                             << "選択したデバイスをバックアップ…" << false;
+    QTest::newRow("ja reader in the Site tab") << "ja_jp" << site << "%1 readers"
+                                               << "%1 台のリーダー" << false;
+    QTest::newRow("ja device everywhere") << "ja_jp"
+                                          << "Widget"
+                                          << "%1 readers"
+                                          << "%1 台のデバイス" << true;
+    QTest::newRow("ja report") << "ja_jp" << site << "Last report"
+                               << "最新の報告" << false;
+    QTest::newRow("ja parameter") << "ja_jp"
+                                  << "Widget"
+                                  << "Get parameter"
+                                  << "パラメータ取得" << false;
+    QTest::newRow("ar select for checked") << "ar_sa" << site << "Apply to checked"
+                                           << "تطبيق على الأجهزة المحددة" << false;
+    QTest::newRow("ar checked") << "ar_sa" << site << "Apply to checked"
+                                << "تطبيق على الأجهزة المعلَّمة" << true;
+    QTest::newRow("pt reader in the Site tab") << "pt_br" << site << "Check at least one reader."
+                                               << "Marque pelo menos um leitor." << false;
+    QTest::newRow("pt report of a card") << "pt_br" << site << "Last report"
+                                         << "Último relatório" << false;
+    QTest::newRow("pt two words for a search") << "pt_br" << site << "Search ranges"
+                                               << "Faixas de busca" << false;
+    QTest::newRow("zh this computer") << "zh_cn" << site << "on no network of this computer"
+                                      << "不在这台电脑的任何网络上" << false;
     QTest::newRow("ja lost ellipsis") << "ja_jp" << site << "Load into form…"
                                       << "フォームに読み込む" << false;
     QTest::newRow("ar Latin comma") << "ar_sa" << site << "Name, address"
@@ -748,8 +814,8 @@ void TestLanguageCatalogs::rules_catch_data()
                                  << "الخارجية" << false;
     QTest::newRow("pt external") << "pt_br" << site << "External"
                                  << "Externo" << false;
-    QTest::newRow("pt sound") << "pt_br" << site << "Backup checked…"
-                              << "Backup dos marcados…" << true;
+    QTest::newRow("pt sound") << "pt_br" << site << "Back up checked…"
+                              << "Fazer backup dos marcados…" << true;
     QTest::newRow("three dots") << "pt_br" << site << "Restore…"
                                 << "Restaurar..." << false;
 }
@@ -762,8 +828,60 @@ void TestLanguageCatalogs::rules_catch()
     QFETCH(QString, translation);
     QFETCH(bool, sound);
     const QStringList faults = punctuation_faults(catalog, source, translation) +
-                               term_faults(catalog, context, source, translation);
+                               term_faults(catalog, source, translation);
     QVERIFY2(faults.isEmpty() == sound, qPrintable(faults.join("; ")));
+}
+
+// varnel's table, the menu entries and the metainfo use the catalogs' words.
+void TestLanguageCatalogs::other_texts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("varnel language.csv") << "varnel/language.csv";
+    QTest::newRow("tavrin menu entry") << "packaging/com.orvanta.tavrin.desktop";
+    QTest::newRow("varnel menu entry") << "packaging/com.orvanta.varnel.desktop";
+    QTest::newRow("tavrin metainfo") << "packaging/com.orvanta.tavrin.metainfo.xml";
+    QTest::newRow("tavrin manual page") << "packaging/tavrin.1";
+    QTest::newRow("varnel manual page") << "packaging/varnel.1";
+}
+
+void TestLanguageCatalogs::other_texts()
+{
+    QFETCH(QString, file);
+    QFile f(ROOT + "/" + file);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(file));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    // Each language's texts with the English text they say (for a menu entry
+    // or the metainfo, the reader is what every one of them names).
+    struct Said {
+        QString catalog, english, text;
+    };
+    QList<Said> said;
+    const QMap<QString, QString> catalog_of = {{"zh_CN", "zh_cn"}, {"zh-CN", "zh_cn"},
+                                               {"ar", "ar_sa"},    {"pt_BR", "pt_br"},
+                                               {"pt-BR", "pt_br"}, {"ja", "ja_jp"}};
+    static const QRegularExpression entry(R"(^(GenericName|Comment)\[([^\]]+)\]=(.*)$)");
+    static const QRegularExpression summary(R"re(<summary xml:lang="([^"]+)">(.*)</summary>)re");
+    QStringList faults;
+    for (const QString &line : lines) {
+        if (file.endsWith(".csv")) {
+            const QStringList cells = line.split(',', Qt::SkipEmptyParts);
+            if (cells.size() >= 2) {
+                said << Said{"zh_cn", cells[1], cells[0]};
+                faults << english_faults(cells[1]);
+            }
+        } else if (file.endsWith(".1")) {
+            faults << english_faults(line);
+        } else if (const auto m = entry.match(line); m.hasMatch()) {
+            said << Said{catalog_of.value(m.captured(2)), "readers", m.captured(3)};
+        } else if (const auto m = summary.match(line); m.hasMatch()) {
+            said << Said{catalog_of.value(m.captured(1)), "readers", m.captured(2)};
+        }
+    }
+    for (const Said &s : said)
+        for (const QString &fault : term_faults(s.catalog, s.english, s.text))
+            faults << QString("%1 \"%2\": %3").arg(s.catalog, s.text, fault);
+    QVERIFY2(file.endsWith(".1") || !said.isEmpty(), "no texts found");
+    QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join('\n')));
 }
 
 QTEST_MAIN(TestLanguageCatalogs)

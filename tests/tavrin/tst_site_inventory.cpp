@@ -3,6 +3,7 @@
 // the sort keys, the filter over every column and the CSV export.
 #include "tavrin/siteinventorymodel.h"
 #include "tavrin/sitetableproxy.h"
+#include "tavrin/table_time.h"
 
 #include <QtTest>
 
@@ -78,6 +79,8 @@ private slots:
     void filterMatchesAnyColumn_data();
     void filterMatchesAnyColumn();
     void csv();
+    void timesFollowTheLanguage_data();
+    void timesFollowTheLanguage();
 };
 
 // A reader heard on two networks, or twice, is one row whose values are
@@ -102,7 +105,7 @@ void TestSiteInventory::merge()
                               "srv.example",
                               "8080",
                               "ver_client1_1.1",
-                              "2026-12-15 08:00:05",
+                              "12/15/2026 08:00:05",
                               "",
                               "",
                               ""}; // no report heard
@@ -193,7 +196,7 @@ void TestSiteInventory::greyedNotDropped()
     QCOMPARE(m.rowCount(), 2);
     QVERIFY(!stale(0));
     QVERIFY(stale(1));
-    QCOMPARE(cell(m, 1, SiteInventoryModel::Seen), QString("2026-12-15 08:00:00"));
+    QCOMPARE(cell(m, 1, SiteInventoryModel::Seen), QString("12/15/2026 08:00:00"));
     QVERIFY(view.index(1, 0).data(Qt::ForegroundRole).isValid());
 
     m.beginRefresh();
@@ -217,8 +220,8 @@ void TestSiteInventory::sortKeys_data()
                                   << QStringList{"Door 10", "Door 9", "Gate", "lobby"};
     QTest::newRow("seen as date and time")
         << int(SiteInventoryModel::Seen)
-        << QStringList{"2026-12-15 08:00:00", "2026-12-15 08:01:00", "2026-12-15 08:02:00",
-                       "2026-12-15 08:03:00"};
+        << QStringList{"12/15/2026 08:00:00", "12/15/2026 08:01:00", "12/15/2026 08:02:00",
+                       "12/15/2026 08:03:00"};
 }
 
 void TestSiteInventory::sortKeys()
@@ -287,6 +290,40 @@ void TestSiteInventory::csv()
                      "2026-12-15 08:00:00,✗ not verified\n"
                      "R1,192.0.2.11,Static,255.255.255.0,192.0.2.1,10.0.0.5,80,ver_client1_1.1,"
                      "2026-12-15 08:00:00,✓ verified\n"));
+}
+
+// Seen and Last report: the language's order of day, month and year, the
+// year in full, the 24-hour clock, and the digits 0-9 of the addresses
+// beside them, Arabic included; an exported file keeps ISO 8601.
+void TestSiteInventory::timesFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char *name, QLocale::Language l, const QString &shown) {
+        QTest::newRow(name) << int(l) << shown;
+    };
+    row("English", QLocale::English, "12/5/2026 17:07:09");
+    row("Chinese", QLocale::Chinese, "2026/12/5 17:07:09");
+    row("Portuguese", QLocale::Portuguese, "05/12/2026 17:07:09");
+    row("Japanese", QLocale::Japanese, "2026/12/05 17:07:09");
+    // The right-to-left marks of the Arabic pattern stay; only Western digits.
+    row("Arabic", QLocale::Arabic, "5\u200f/12\u200f/2026 17:07:09");
+}
+
+void TestSiteInventory::timesFollowTheLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, shown);
+    const QDateTime t(QDate(2026, 12, 5), QTime(17, 7, 9));
+    set_table_time_language(QLocale::Language(language));
+    SiteInventoryModel m;
+    m.beginRefresh();
+    m.addReply(record({"R1", "192.0.2.11", 80, ""}), t);
+    m.endRefresh();
+    const QString seen = cell(m, 0, SiteInventoryModel::Seen);
+    set_table_time_language(QLocale::English);
+    QCOMPARE(seen, shown);
+    QVERIFY(m.toCsv({0}).contains(",2026-12-05 17:07:09,"));
 }
 
 QTEST_MAIN(TestSiteInventory)

@@ -189,18 +189,26 @@ void TestSiteTabAcceptance::filterCountAndExport()
     // The line follows without a flush, once the burst is shown.
     QTRY_COMPARE(label->text(), QStringLiteral("1 of 3 readers reported"));
 
+    tab->model()->setChecked(0, true);
+    tab->model()->setChecked(1, true);
+    QTRY_COMPARE(control<QLabel>("label_site_checked")->text(), QStringLiteral("2 checked"));
     auto *filter = control<QCheckBox>("checkBox_site_not_reported");
     QVERIFY(!filter->isHidden());
     filter->click();
     QList<int> shown = tab->shownRows();
     std::sort(shown.begin(), shown.end());
     QCOMPARE(shown, (QList<int>{1, 2})); // R2 and R3, not R1 nor the unknown sender
+    // The readers the filter hides are left out of a run, and the count of
+    // checked readers says so at once (it once stayed at all of them).
+    QTRY_COMPARE(control<QLabel>("label_site_checked")->text(),
+                 QStringLiteral("2 checked, 1 of them hidden by the filter and left out"));
     // A report while the filter is on takes its reader out of the list.
     QVERIFY(sendFrom("127.0.1.3", port, report("7", "SN01")));
     QTRY_COMPARE(tab->shownRows(), QList<int>{1});
     QCOMPARE(label->text(), QStringLiteral("2 of 3 readers reported"));
     filter->click();
     QCOMPARE(tab->shownRows().size(), 4);
+    QTRY_COMPARE(control<QLabel>("label_site_checked")->text(), QStringLiteral("2 checked"));
 
     const QList<QByteArray> csv = tab->model()->toCsv({0, 1, 3}).split('\n');
     QVERIFY(csv.at(0).endsWith(",Reports,Last report"));

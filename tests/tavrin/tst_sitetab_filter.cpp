@@ -5,9 +5,9 @@
 #include "tavrin/sitetab.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -84,11 +84,11 @@ void TestSiteTabFilter::rangesSplitAtEveryComma()
     int asked = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->objectName() != "dialog_site_ranges")
             return;
         if (asked++ == 0) {
-            dialog->setTextValue(typed);
+            dialog->findChild<QLineEdit *>("lineEdit_site_ranges")->setText(typed);
             dialog->accept();
         } else {
             dialog->reject();

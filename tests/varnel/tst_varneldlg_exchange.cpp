@@ -386,7 +386,7 @@ void TestVarnelDlgExchange::unaskedSearchRepliesIgnored()
     // When the search's time is up the status bar counts what was ignored
     // (the built-in text: the marker table has no line for it); later
     // replies are not listed.
-    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 0), QStringLiteral("1 stray replies ignored"),
+    QTRY_COMPARE_WITH_TIMEOUT(status(*dlg, 0), QStringLiteral("Stray replies ignored: 1"),
                               int(proto::SEARCH_REPLY_WINDOW_MS) + 3000);
     deliver(*dlg, replyDatagram(3, discovery("LATE")));
     QCOMPARE(dlg->m_deviceList.GetCount(), 1);

@@ -3,6 +3,7 @@
 #include "site/readertext.h"
 
 #include "readerctl/commands.h"
+#include "readerctl/outputqueue.h"
 
 #include "protocol/conversions.h"
 #include "site/files.h"
@@ -28,19 +29,35 @@ QByteArray terminalSafe(const QString &text)
     return escaped(text, true).toUtf8();
 }
 
+OutputQueue *stdoutQueue = nullptr;
+
 } // namespace
+
+void setStdoutQueue(OutputQueue *queue)
+{
+    std::fflush(stdout);
+    stdoutQueue = queue;
+}
+
+void writeStdout(const QByteArray &bytes)
+{
+    if (stdoutQueue)
+        stdoutQueue->push(bytes);
+    else
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
 
 void out(const QString &line)
 {
-    const QByteArray bytes = terminalSafe(line);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
+    writeStdout(terminalSafe(line) + '\n');
 }
 
 void err(const QString &line)
 {
     std::fflush(stdout);
-    const QByteArray bytes = terminalSafe(line);
+    // A message is one line: a line break in a reader's name inside it is
+    // shown escaped, so that it cannot pass for a line of readerctl's own.
+    const QByteArray bytes = escaped(line, false).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fputc('\n', stderr);
 }

@@ -24,6 +24,7 @@ namespace readerctl
 {
 
 struct Command;
+class OutputQueue;
 
 enum Exit { EXIT_OK = 0, EXIT_READER = 1, EXIT_USAGE = 2, EXIT_OUTPUT = 3 };
 
@@ -33,6 +34,10 @@ extern const char *const EXIT_STATUS_HELP;
 // Lines to standard output and standard error.
 void out(const QString &line);
 void err(const QString &line);
+// Bytes to standard output: through `queue` once one is set (nullptr: straight
+// to stdout again).
+void writeStdout(const QByteArray &bytes);
+void setStdoutQueue(OutputQueue *queue);
 // "readerctl: MESSAGE" on standard error; returns `code`.
 int fail(int code, const QString &message);
 // The message of the last fail(), for a --json document.

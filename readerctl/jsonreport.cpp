@@ -187,7 +187,7 @@ void printLine(const QJsonObject &object)
 {
     QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
     bytes += '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    writeStdout(bytes);
     std::fflush(stdout);
     printedOne = true;
 }
@@ -253,6 +253,12 @@ QJsonObject listenSummary(const ListenSummary &summary)
              {QStringLiteral("missing"), QJsonArray::fromStringList(summary.missing)},
              {QStringLiteral("unexpected"), unexpected},
              {QStringLiteral("refused_connections"), summary.refusedConnections},
+             {QStringLiteral("timed_out_connections"), summary.timedOutConnections},
+             {QStringLiteral("stalled_connections"), summary.stalledConnections},
+             {QStringLiteral("unanswered"), summary.unanswered},
+             {QStringLiteral("descriptor_pauses"), summary.descriptorPauses},
+             {QStringLiteral("dropped_senders"), summary.droppedSenders},
+             {QStringLiteral("dropped_lines"), summary.droppedLines},
          }},
     };
 }

@@ -66,9 +66,17 @@ struct ListenSummary {
     QStringList missing;                 // the expected readers that did not report
     QList<site::SenderTally> unexpected; // the senders that belong to no expected reader
     qint64 refusedConnections = 0;
+    qint64 timedOutConnections = 0;
+    qint64 stalledConnections = 0;
+    qint64 unanswered = 0;
+    qint64 descriptorPauses = 0;
+    qint64 droppedSenders = 0;
+    qint64 droppedLines = 0;
 };
 // {"summary": {reports, senders, expected, reported, missing: [label],
-//  unexpected: [{address, reports}], refused_connections}}
+//  unexpected: [{address, reports}], refused_connections, timed_out_connections,
+//  stalled_connections, unanswered, descriptor_pauses, dropped_senders,
+//  dropped_lines}}
 QJsonObject listenSummary(const ListenSummary &summary);
 
 } // namespace readerctl::json

@@ -4,13 +4,14 @@
 #include "readerctl/commands.h"
 #include "readerctl/common.h"
 #include "readerctl/jsonreport.h"
+#include "readerctl/outputqueue.h"
 
 #include "site/expectedreaders.h"
+#include "site/files.h"
 #include "site/reportreceiver.h"
 #include "site/siteplan.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -27,8 +28,8 @@ namespace readerctl
 namespace
 {
 
-// The largest plan file read.
-constexpr qint64 MAX_PLAN_BYTES = 16 * 1024 * 1024;
+// How long the summary may wait for standard output at the end.
+constexpr int OUTPUT_DRAIN_MS = 2000;
 
 // Ctrl-C and SIGTERM end the run through the event loop, so that the summary
 // is printed; a second Ctrl-C ends the program at once.
@@ -44,13 +45,11 @@ void onSignal(int)
 // The expected readers of a site plan: its reader column.
 std::optional<int> readExpected(const QString &path, site::ExpectedReaders &expected)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (file.size() > MAX_PLAN_BYTES)
-        return fail(EXIT_USAGE,
-                    QStringLiteral("%1: larger than %2 bytes").arg(path).arg(MAX_PLAN_BYTES));
-    const site::SitePlan plan = site::parseSitePlan(file.read(MAX_PLAN_BYTES));
+    QByteArray text;
+    const proto::FileResult read = site::readInputFile(path, site::PLAN_FILE_LIMIT, text);
+    if (!read.ok())
+        return fail(EXIT_USAGE, site::errorText(read));
+    const site::SitePlan plan = site::parseSitePlan(text);
     if (!plan.ok)
         return fail(EXIT_USAGE, QStringLiteral("%1: %2").arg(path, plan.error));
     expected = site::ExpectedReaders::fromPlan(plan);
@@ -65,13 +64,12 @@ void printReport(const site::ReportEvent &e, const QString &reader, bool json)
         json::printLine(json::report(e, reader));
         return;
     }
+    // SN and card come from whoever sent the report: one line per report.
     out(QStringLiteral("%1  %2:%3  sn=%4  card=%5  %6%7")
             .arg(json::reportTime(e.msecs), e.address.toString())
             .arg(e.port)
-            .arg(e.sn(), e.card(), json::reportStatus(e.report),
-                 reader.isEmpty() ? QString() : QStringLiteral("  reader=") + reader));
-    // Each line as it happens, also into a pipe.
-    std::fflush(stdout);
+            .arg(tableCell(e.sn()), tableCell(e.card()), json::reportStatus(e.report),
+                 reader.isEmpty() ? QString() : QStringLiteral("  reader=") + tableCell(reader)));
 }
 
 // Answers and prints reports until every expected reader reported (with
@@ -106,6 +104,14 @@ void waitForReports(site::ReportReceiver &receiver, site::ExpectedReaders &expec
             if (untilAll && expected.allReported())
                 loop.quit();
         });
+    QObject::connect(&receiver, &site::ReportReceiver::acceptingPaused, &loop, [&](bool paused) {
+        if (paused)
+            err(QStringLiteral("readerctl: out of file descriptors (at most %1 open): new "
+                               "connections wait until some end")
+                    .arg(site::descriptorLimit()));
+        else
+            err(QStringLiteral("readerctl: accepting connections again"));
+    });
     QTimer timer;
     if (duration > 0) {
         timer.setSingleShot(true);
@@ -128,7 +134,7 @@ void waitForReports(site::ReportReceiver &receiver, site::ExpectedReaders &expec
 // The summary: the expected readers that did not report, the senders that
 // belong to none. Returns the exit status.
 int printSummary(const site::ReportReceiver &receiver, const site::ExpectedReaders &expected,
-                 bool json)
+                 bool json, qint64 droppedLines)
 {
     QStringList missing;
     for (const site::ExpectedReader &r : expected.readers())
@@ -156,6 +162,12 @@ int printSummary(const site::ReportReceiver &receiver, const site::ExpectedReade
         summary.missing = missing;
         summary.unexpected = unknown;
         summary.refusedConnections = receiver.refusedConnections();
+        summary.timedOutConnections = receiver.timedOutConnections();
+        summary.stalledConnections = receiver.stalledConnections();
+        summary.unanswered = receiver.unanswered();
+        summary.descriptorPauses = receiver.descriptorPauses();
+        summary.droppedSenders = receiver.droppedSenders();
+        summary.droppedLines = droppedLines;
         json::printLine(json::listenSummary(summary));
         return ok ? EXIT_OK : EXIT_READER;
     }
@@ -167,16 +179,35 @@ int printSummary(const site::ReportReceiver &receiver, const site::ExpectedReade
                 .arg(expected.reported())
                 .arg(expected.size()));
     for (const QString &s : missing)
-        out(QStringLiteral("not reported: %1").arg(s));
+        out(QStringLiteral("not reported: %1").arg(tableCell(s)));
     for (const site::SenderTally &t : unknown)
         out(QStringLiteral("not expected: %1 (%2 report(s), last SN %3)")
                 .arg(t.address.toString())
                 .arg(t.count)
-                .arg(t.lastSn));
+                .arg(tableCell(t.lastSn)));
     if (receiver.refusedConnections())
-        out(QStringLiteral("%1 connection(s) refused over the limit of %2")
+        out(QStringLiteral("%1 connection(s) closed over the limit of %2 (the longest idle first)")
                 .arg(receiver.refusedConnections())
                 .arg(receiver.maxConnections()));
+    if (receiver.timedOutConnections())
+        out(QStringLiteral("%1 connection(s) closed: nothing sent for %2 s, or a request not "
+                           "finished within %3 s")
+                .arg(receiver.timedOutConnections())
+                .arg(site::ReportReceiver::IDLE_TIMEOUT_MS / 1000)
+                .arg(site::ReportReceiver::HEADER_TIMEOUT_MS / 1000));
+    if (receiver.stalledConnections())
+        out(QStringLiteral("%1 connection(s) dropped: they did not read their replies")
+                .arg(receiver.stalledConnections()));
+    if (receiver.unanswered())
+        out(QStringLiteral("%1 report(s) whose reply could not be written (not counted)")
+                .arg(receiver.unanswered()));
+    if (receiver.descriptorPauses())
+        out(QStringLiteral("%1 time(s) out of file descriptors: new connections waited")
+                .arg(receiver.descriptorPauses()));
+    if (receiver.droppedSenders())
+        out(QStringLiteral("%1 report(s) from senders past the first %2 not tallied")
+                .arg(receiver.droppedSenders())
+                .arg(site::ReportReceiver::MAX_SENDERS));
     if (!ok && !expected.size())
         err(QStringLiteral("readerctl: no report arrived"));
     return ok ? EXIT_OK : EXIT_READER;
@@ -253,6 +284,9 @@ int runListen(const Command &command, const QStringList &arguments)
     site::Journal journal;
     if (auto stop = openJournal(journal, args))
         return *stop;
+    // As servers do: every descriptor the system allows, and the connection
+    // bound sized from it.
+    site::raiseDescriptorLimit();
     // The port is taken before any search, so that a port in use stops the
     // run before anything is sent.
     site::ReportReceiver receiver;
@@ -309,9 +343,25 @@ int runListen(const Command &command, const QStringList &arguments)
             return fail(EXIT_USAGE, journal.lastError());
         run = *id;
     }
+    // From here on printing never waits for whoever reads the output: a
+    // pipe that is not read must not stop the answering, nor the end.
+    std::signal(SIGPIPE, SIG_IGN);
+    OutputQueue queue(STDOUT_FILENO);
+    setStdoutQueue(&queue);
     waitForReports(receiver, expected, json, untilAll, duration, journal, run);
     if (run)
         journal.finishAcceptance(run);
-    return printSummary(receiver, expected, json);
+    // The summary counts what was dropped before it; it is dropped itself
+    // only when the queue is still full.
+    const qint64 droppedBefore = queue.dropped();
+    const int status = printSummary(receiver, expected, json, droppedBefore);
+    const bool written = queue.drain(OUTPUT_DRAIN_MS);
+    setStdoutQueue(nullptr);
+    if (queue.dropped() || !written)
+        err(QStringLiteral("readerctl: standard output was not read: %1 line(s) dropped, %2 not "
+                           "written")
+                .arg(queue.dropped())
+                .arg(written ? 0 : queue.waiting()));
+    return status;
 }
 } // namespace readerctl

@@ -441,15 +441,18 @@ int runBackup(const Command &command, const QStringList &arguments)
         err(QStringLiteral("warning: %1").arg(journal.lastError()));
     if (auto stop = saveBlock(file, *block, force))
         return *stop;
+    // Whose block it is: the name the reader confirmed, also when it was
+    // given by address.
+    const QString name = site::nameText(backup.nameField);
     if (args.isSet(QStringLiteral("json")))
         json::print(QJsonObject{{QStringLiteral("reader"), reader.label},
-                                {QStringLiteral("name"), json::nameOf(reader.name)},
+                                {QStringLiteral("name"), name},
                                 {QStringLiteral("address"), ipText(reader.address)},
                                 {QStringLiteral("file"), file},
                                 {QStringLiteral("bytes"), qint64(proto::PARAMETER_BLOCK_LEN)}});
     else
-        out(QStringLiteral("%1 (%2): 720 bytes saved to %3")
-                .arg(tableCell(reader.label), ipText(reader.address), file));
+        out(QStringLiteral("%1 at %2: 720 bytes saved to %3")
+                .arg(tableCell(name), ipText(reader.address), file));
     return EXIT_OK;
 }
 

@@ -46,7 +46,8 @@ void printPlan(const site::WriteOutcome &o, bool dryRun)
     const site::WritePlan &plan = o.plan;
     if (dryRun)
         out(QStringLiteral("%1 (%2): %3 change(s)")
-                .arg(o.name.isEmpty() ? QStringLiteral("?") : o.name, ipText(o.addressBefore))
+                .arg(o.name.isEmpty() ? QStringLiteral("?") : tableCell(o.name),
+                     ipText(o.addressBefore))
                 .arg(plan.changes.size()));
     for (size_t i = 0; i < plan.changes.size(); ++i) {
         QString line =

@@ -30,7 +30,7 @@ AddressPlanResult planAddressAssignment(const AddressPlanRequest &r)
     for (const HostAddress &h : r.host)
         taken.insert(h.address);
     out.addresses = planAddresses(r.start, r.netmask, r.count, taken);
-    out.offHostNetwork = !onHostNetwork(r.start, r.host);
+    out.offHostNetwork = !reachableFromHost(r.start, r.netmask, r.host);
     return out;
 }
 

@@ -33,7 +33,9 @@ struct AddressPlanResult {
     std::string problem;
     // Fewer than asked when the network runs out.
     QList<uint32_t> addresses;
-    // The addresses are on no network of this computer.
+    // The addresses are on no network of this computer, or their netmask
+    // leaves this computer outside the readers' network: it could not reach
+    // them there.
     bool offHostNetwork = false;
 };
 

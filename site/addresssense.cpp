@@ -134,17 +134,38 @@ std::string hostNameProblem(const std::string &name)
     return allDigits ? why : std::string();
 }
 
+bool reachableFromHost(uint32_t ip, uint32_t netmask, const std::vector<HostAddress> &host)
+{
+    return std::any_of(host.begin(), host.end(), [&](const HostAddress &h) {
+        return (h.address & h.netmask) == (ip & h.netmask) &&
+               (h.address & netmask) == (ip & netmask);
+    });
+}
+
 NetworkCheck checkNetworkGroup(const ParameterBlock &before, const ParameterBlock &after,
                                const NetworkContext &context)
 {
     using namespace proto;
     NetworkCheck c;
-    const bool moved = before.u32(field::dhcp) != after.u32(field::dhcp) ||
+    const Field group = field::network_group;
+    if (std::equal(before.data() + group.offset, before.data() + group.end(),
+                   after.data() + group.offset))
+        return c; // the group is not sent
+    // The group goes out whole, so a mode no reader knows is never sent,
+    // whether it is new or came with the block.
+    const uint32_t mode = after.u32(field::dhcp);
+    if (mode != 0 && mode != 1) {
+        c.problem = "dhcp: " + std::to_string(mode) + " is no address mode (0 static, 1 DHCP)";
+        return c;
+    }
+    const bool moved = before.u32(field::dhcp) != mode ||
                        before.u32(field::ip) != after.u32(field::ip) ||
                        before.u32(field::netmask) != after.u32(field::netmask) ||
                        before.u32(field::gateway) != after.u32(field::gateway);
-    if (!moved || after.u32(field::dhcp) != 0)
+    if (!moved)
         return c;
+    // With DHCP on the static address, netmask and gateway still go out, and
+    // are what the reader falls back on: they are checked all the same.
     const uint32_t ip = after.u32(field::ip);
     const uint32_t mask = after.u32(field::netmask);
     const uint32_t gateway = after.u32(field::gateway);
@@ -162,9 +183,10 @@ NetworkCheck checkNetworkGroup(const ParameterBlock &before, const ParameterBloc
     }
     const uint32_t network = ip & mask;
     const uint32_t broadcast = network | ~mask;
+    const std::string cidr = text(network) + "/" + std::to_string(prefixLength(mask));
     if (ip == network || ip == broadcast) {
         c.problem = "ip: " + text(ip) + " is the " + (ip == network ? "network" : "broadcast") +
-                    " address of " + text(network) + "/" + std::to_string(prefixLength(mask));
+                    " address of " + cidr;
         return c;
     }
     const bool gatewayChanged = before.u32(field::gateway) != gateway;
@@ -175,8 +197,8 @@ NetworkCheck checkNetworkGroup(const ParameterBlock &before, const ParameterBloc
             return c;
         }
         if ((gateway & mask) != network || gateway == network || gateway == broadcast) {
-            c.problem = "gateway: " + text(gateway) + " is not a host of the reader's network " +
-                        text(network) + "/" + std::to_string(prefixLength(mask));
+            c.problem =
+                "gateway: " + text(gateway) + " is not a host of the reader's network " + cidr;
             return c;
         }
         if (gateway == ip) {
@@ -184,18 +206,38 @@ NetworkCheck checkNetworkGroup(const ParameterBlock &before, const ParameterBloc
             return c;
         }
     }
-    if (ip == before.u32(field::ip) || ip == context.reachedAt)
-        return c;
-    for (const HostAddress &h : context.host) {
-        if (h.address == ip) {
-            c.problem = "ip: " + text(ip) + " is an address of this computer";
-            return c;
+    const bool newAddress = ip != before.u32(field::ip) && ip != context.reachedAt;
+    if (newAddress) {
+        for (const HostAddress &h : context.host) {
+            if (h.address == ip) {
+                c.problem = "ip: " + text(ip) + " is an address of this computer";
+                return c;
+            }
         }
     }
-    if (!site::onHostNetwork(ip, context.host) && !context.force) {
+    // Where a DHCP reader ends up is the DHCP server's choice.
+    if (mode == 1 || context.force)
+        return c;
+    if (newAddress && !site::onHostNetwork(ip, context.host)) {
         c.needsForce = true;
         c.problem = "ip: " + text(ip) +
                     " is on no network of this computer, which could not reach the reader there";
+        return c;
+    }
+    // This computer must stay inside the reader's network, or, for a reader
+    // reached through a router, the reader must keep a gateway to answer by.
+    const bool routed = !site::onHostNetwork(context.reachedAt, context.host);
+    if (routed) {
+        if (gateway == 0) {
+            c.needsForce = true;
+            c.problem = "gateway: the reader is reached through a router, and without a gateway "
+                        "it could not answer this computer";
+        }
+    } else if (!reachableFromHost(ip, mask, context.host)) {
+        c.needsForce = true;
+        c.problem = "netmask: the reader's network " + cidr +
+                    " leaves out every address of this computer, which could not reach the "
+                    "reader there";
     }
     return c;
 }

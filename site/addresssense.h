@@ -26,6 +26,11 @@ std::vector<HostAddress> hostAddresses();
 // True when `ip` lies in the network of one of `host`'s addresses.
 bool onHostNetwork(uint32_t ip, const std::vector<HostAddress> &host);
 
+// True when a reader at `ip` with `netmask` and this host reach each other
+// directly: some address of `host` has `ip` on its network and lies on the
+// reader's network.
+bool reachableFromHost(uint32_t ip, uint32_t netmask, const std::vector<HostAddress> &host);
+
 // True for a netmask of ones followed by zeros.
 bool contiguousNetmask(uint32_t netmask);
 
@@ -53,13 +58,16 @@ struct NetworkCheck {
 };
 
 // Checks the network group `after` that a write would leave on a reader that
-// holds `before`, when the two differ in address mode, address, netmask or
-// gateway and `after` has a static address: the address a host address of its
-// network (not its network or broadcast address; loopback only for a reader
-// already reached at loopback, as simulated readers are), the netmask as
-// above, the gateway inside that network and not the reader's own address;
-// a new address not one of this host's and, unless forced, on a network this
-// host has an address on.
+// holds `before`. Whenever the group is sent: an address mode other than 0
+// (static) or 1 (DHCP) is refused. When the address mode, address, netmask or
+// gateway change, in either mode: the address a host address of its network
+// (not its network or broadcast address; loopback only for a reader already
+// reached at loopback, as simulated readers are), the netmask as above, the
+// gateway inside that network and not the reader's own address, a new address
+// not one of this host's. With a static address and unless forced
+// (needsForce): a new address on a network this host has an address on, this
+// host inside the reader's new network, and a reader reached through a
+// router left with a gateway.
 NetworkCheck checkNetworkGroup(const proto::ParameterBlock &before,
                                const proto::ParameterBlock &after, const NetworkContext &context);
 

@@ -286,8 +286,10 @@ void WriteJob::plan()
     NetworkContext context;
     context.reachedAt = target_.address;
     context.force = request_.force;
-    if (target.u32(proto::field::ip) != current_.u32(proto::field::ip))
-        context.host = hostAddresses();
+    for (const proto::Field &f :
+         {proto::field::dhcp, proto::field::ip, proto::field::netmask, proto::field::gateway})
+        if (target.u32(f) != current_.u32(f))
+            context.host = hostAddresses();
     const NetworkCheck sense = checkNetworkGroup(current_, target, context);
     WritePlan p = planWrite(current_, target, confirmed_, checked);
     // Set network sends the whole group from the block read: a block reply

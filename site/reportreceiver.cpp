@@ -1,13 +1,19 @@
 #include "site/reportreceiver.h"
 
 #include <QDateTime>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace site
 {
@@ -93,6 +99,27 @@ QString reportKindName(ReportKind kind)
     return QString();
 }
 
+int descriptorLimit()
+{
+    struct rlimit limit {
+    };
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > rlim_t(INT_MAX))
+        return INT_MAX;
+    return int(limit.rlim_cur);
+}
+
+int raiseDescriptorLimit()
+{
+    struct rlimit limit {
+    };
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return descriptorLimit();
+}
+
 QHostAddress ReportReceiver::plainAddress(const QHostAddress &address)
 {
     bool ok = false;
@@ -100,14 +127,25 @@ QHostAddress ReportReceiver::plainAddress(const QHostAddress &address)
     return ok ? QHostAddress(v4) : address;
 }
 
-ReportReceiver::ReportReceiver(QObject *parent) : QObject(parent)
+ReportReceiver::ReportReceiver(QObject *parent)
+    : QObject(parent), sweep_(new QTimer(this)), resume_(new QTimer(this))
 {
     qRegisterMetaType<site::ReportEvent>();
+    clock_.start();
+    connect(sweep_, &QTimer::timeout, this, &ReportReceiver::sweep);
+    resume_->setSingleShot(true);
+    connect(resume_, &QTimer::timeout, this, &ReportReceiver::resumeAccepting);
 }
 
 ReportReceiver::~ReportReceiver()
 {
     close();
+}
+
+void ReportReceiver::setTimeouts(int idleMs, int headerMs)
+{
+    idleTimeoutMs_ = qMax(1, idleMs);
+    headerTimeoutMs_ = qMax(1, headerMs);
 }
 
 bool ReportReceiver::listen(ReportKind kind, quint16 port, QString *error,
@@ -120,6 +158,8 @@ bool ReportReceiver::listen(ReportKind kind, quint16 port, QString *error,
         return false;
     }
     kind_ = kind;
+    maxConnections_ =
+        qBound(1, descriptorLimit() - RESERVED_DESCRIPTORS, qMax(1, wantedConnections_));
     if (kind == ReportKind::Udp) {
         udp_ = new QUdpSocket(this);
         if (!udp_->bind(address, port)) {
@@ -147,7 +187,12 @@ bool ReportReceiver::listen(ReportKind kind, quint16 port, QString *error,
         // only a second later. Listening again on the same socket sets the
         // backlog to the connection bound.
         ::listen(int(tcp_->socketDescriptor()), maxConnections_);
-        connect(tcp_, &QTcpServer::newConnection, this, &ReportReceiver::onNewConnection);
+        // Connections are taken here, not by the server: out of descriptors,
+        // it would try again and again at once, and say nothing.
+        tcp_->pauseAccepting();
+        accept_ = new QSocketNotifier(tcp_->socketDescriptor(), QSocketNotifier::Read, this);
+        connect(accept_, &QSocketNotifier::activated, this, &ReportReceiver::onAcceptable);
+        sweep_->start(qBound(50, qMin(idleTimeoutMs_, headerTimeoutMs_) / 5, 1000));
     }
     port_ = port;
     return true;
@@ -156,12 +201,19 @@ bool ReportReceiver::listen(ReportKind kind, quint16 port, QString *error,
 void ReportReceiver::close()
 {
     const QList<QTcpSocket *> sockets = connections_.keys();
+    for (QTcpSocket *s : sockets)
+        unanswered_ += connections_.value(s).unwritten.size();
     connections_.clear();
     for (QTcpSocket *s : sockets) {
         s->disconnect(this);
         s->abort();
         s->deleteLater();
     }
+    sweep_->stop();
+    resume_->stop();
+    outOfDescriptors_ = false;
+    delete accept_;
+    accept_ = nullptr;
     if (tcp_) {
         tcp_->close();
         delete tcp_;
@@ -175,33 +227,90 @@ void ReportReceiver::close()
     port_ = 0;
 }
 
-void ReportReceiver::onNewConnection()
+void ReportReceiver::onAcceptable()
 {
-    while (tcp_ && tcp_->hasPendingConnections()) {
-        QTcpSocket *s = tcp_->nextPendingConnection();
-        if (!s)
-            break;
-        // Taken from the server: a connection is freed by this receiver alone.
-        s->setParent(this);
-        if (connections_.size() >= maxConnections_)
-            reapClosed();
-        if (connections_.size() >= maxConnections_) {
-            ++refused_;
-            emit connectionRefused(plainAddress(s->peerAddress()).toString(), s->peerPort());
-            s->abort();
-            s->deleteLater();
+    const int listening = int(tcp_->socketDescriptor());
+    // A bounded batch, so that a storm of connections leaves room for the
+    // rest of the event loop.
+    for (int n = 0; n < 256 && accept_; ++n) {
+        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The connection waits in the system's queue until a
+                // descriptor frees: as soon as one of ours ends, or shortly,
+                // should another part of the process hold them.
+                accept_->setEnabled(false);
+                if (!outOfDescriptors_) {
+                    outOfDescriptors_ = true;
+                    ++descriptorPauses_;
+                    emit acceptingPaused(true);
+                }
+                resume_->start(200);
+            }
+            return;
+        }
+        if (outOfDescriptors_) {
+            outOfDescriptors_ = false;
+            emit acceptingPaused(false);
+        }
+        auto *s = new QTcpSocket(this);
+        if (!s->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete s;
             continue;
         }
-        connections_.insert(s, RequestFraming());
-        // A sender that never pauses is held back by its own connection.
-        s->setReadBufferSize(MAX_REQUEST_BYTES);
-        connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
-        connect(s, &QTcpSocket::disconnected, this, [this, s] { dropConnection(s); });
-        connect(s, &QAbstractSocket::errorOccurred, this,
-                [this, s](QAbstractSocket::SocketError) { dropConnection(s); });
-        if (s->bytesAvailable() > 0)
-            onReadyRead(s);
+        take(s);
     }
+}
+
+void ReportReceiver::resumeAccepting()
+{
+    if (accept_ && !accept_->isEnabled()) {
+        accept_->setEnabled(true);
+        onAcceptable();
+    }
+}
+
+void ReportReceiver::take(QTcpSocket *s)
+{
+    if (connections_.size() >= maxConnections_)
+        reapClosed();
+    if (connections_.size() >= maxConnections_)
+        closeIdlest();
+    Connection c;
+    c.lastActivity = clock_.elapsed();
+    c.from = plainAddress(s->peerAddress());
+    c.port = s->peerPort();
+    connections_.insert(s, c);
+    // A sender that never pauses is held back by its own connection.
+    s->setReadBufferSize(MAX_REQUEST_BYTES);
+    connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
+    connect(s, &QTcpSocket::bytesWritten, this, [this, s](qint64 n) { onBytesWritten(s, n); });
+    connect(s, &QTcpSocket::disconnected, this, [this, s] { dropConnection(s); });
+    connect(s, &QAbstractSocket::errorOccurred, this,
+            [this, s](QAbstractSocket::SocketError) { dropConnection(s); });
+    if (s->bytesAvailable() > 0)
+        onReadyRead(s);
+}
+
+void ReportReceiver::closeIdlest()
+{
+    QTcpSocket *idlest = nullptr;
+    qint64 since = 0;
+    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
+        if (!idlest || it->lastActivity < since) {
+            idlest = it.key();
+            since = it->lastActivity;
+        }
+    }
+    if (!idlest)
+        return;
+    const Connection &c = connections_[idlest];
+    ++refused_;
+    emit connectionRefused(c.from.toString(), c.port);
+    dropConnection(idlest);
 }
 
 void ReportReceiver::reapClosed()
@@ -220,13 +329,51 @@ void ReportReceiver::reapClosed()
     }
 }
 
+void ReportReceiver::sweep()
+{
+    const qint64 now = clock_.elapsed();
+    QList<QTcpSocket *> idle, slow, stalled;
+    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
+        const Connection &c = it.value();
+        const bool idleLong = now - c.lastActivity > idleTimeoutMs_;
+        if (c.queued > c.written) {
+            // Held back by its own unread replies: its request waits for it.
+            if (idleLong)
+                stalled << it.key();
+        } else if (c.requestStart >= 0 && !c.closing && now - c.requestStart > headerTimeoutMs_) {
+            slow << it.key();
+        } else if (idleLong) {
+            idle << it.key();
+        }
+    }
+    for (QTcpSocket *s : qAsConst(slow)) {
+        ++timedOut_;
+        dropConnection(s);
+    }
+    for (QTcpSocket *s : qAsConst(stalled)) {
+        ++stalled_;
+        dropConnection(s);
+    }
+    for (QTcpSocket *s : qAsConst(idle)) {
+        // A connection drained after its reply has done its work.
+        if (!connections_.value(s).closing)
+            ++timedOut_;
+        dropConnection(s);
+    }
+}
+
 void ReportReceiver::dropConnection(QTcpSocket *socket)
 {
-    if (!connections_.remove(socket))
+    const auto it = connections_.find(socket);
+    if (it == connections_.end())
         return;
+    unanswered_ += it->unwritten.size();
+    connections_.erase(it);
     socket->disconnect(this);
     socket->abort();
     socket->deleteLater();
+    if (outOfDescriptors_)
+        resumeAccepting();
 }
 
 void ReportReceiver::onReadyRead(QTcpSocket *socket)
@@ -234,19 +381,94 @@ void ReportReceiver::onReadyRead(QTcpSocket *socket)
     auto it = connections_.find(socket);
     if (it == connections_.end())
         return;
-    QList<QByteArray> requests;
-    const bool ok = takeRequests(kind_, it.value(), socket->read(socket->bytesAvailable()),
-                                 requests, MAX_REQUEST_BYTES);
-    const QHostAddress from = plainAddress(socket->peerAddress());
-    const quint16 port = socket->peerPort();
-    for (const QByteArray &text : qAsConst(requests)) {
-        handle(text, from, port, socket);
-        if (!connections_.contains(socket))
-            return; // the reply's write failed and ended it
+    Connection &c = it.value();
+    if (c.closing) {
+        // Replied and shut: what the client still sends is no request.
+        if (socket->bytesAvailable() > 0) {
+            socket->skip(socket->bytesAvailable());
+            c.lastActivity = clock_.elapsed();
+        }
+        return;
     }
+    // A client that does not read its replies is not read either: the
+    // system then holds its further requests, and at last the client.
+    if (c.queued - c.written > OUTPUT_PAUSE_BYTES || !c.waiting.isEmpty())
+        return;
+    const QByteArray data = socket->read(socket->bytesAvailable());
+    if (data.isEmpty())
+        return;
+    c.lastActivity = clock_.elapsed();
+    const bool ok = takeRequests(kind_, c.framing, data, c.waiting, MAX_REQUEST_BYTES);
+    c.requestStart =
+        c.framing.pending.isEmpty()
+            ? -1
+            : (c.requestStart >= 0 && c.waiting.isEmpty() ? c.requestStart : c.lastActivity);
     if (!ok) {
         ++oversized_;
         dropConnection(socket);
+        return;
+    }
+    serve(socket);
+}
+
+void ReportReceiver::serve(QTcpSocket *socket)
+{
+    bool replied = false;
+    for (;;) {
+        auto it = connections_.find(socket);
+        if (it == connections_.end())
+            return; // the reply's write failed and ended it
+        Connection &c = it.value();
+        if (c.waiting.isEmpty() || c.queued - c.written > OUTPUT_PAUSE_BYTES) {
+            if (replied && kind_ == ReportKind::TcpHttp) {
+                // "Connection: close": one batch of requests is answered.
+                c.waiting.clear();
+                c.framing = RequestFraming();
+                c.requestStart = -1;
+                c.closing = true;
+                shutWhenWritten(socket, c);
+            }
+            return;
+        }
+        const QByteArray text = c.waiting.takeFirst();
+        ReportEvent event;
+        QByteArray reply;
+        if (!prepare(text, c.from, c.port, event, reply))
+            continue;
+        replied = true;
+        if (writeReply(socket, c, reply)) {
+            answer(event);
+        } else if (connections_.contains(socket)) {
+            connections_[socket].unwritten.append({connections_[socket].queued, event});
+        }
+    }
+}
+
+void ReportReceiver::shutWhenWritten(QTcpSocket *socket, Connection &c)
+{
+    if (c.closing && c.queued == c.written && socket->bytesToWrite() == 0)
+        ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+}
+
+void ReportReceiver::onBytesWritten(QTcpSocket *socket, qint64 n)
+{
+    auto it = connections_.find(socket);
+    if (it == connections_.end())
+        return;
+    Connection &c = it.value();
+    c.written += n;
+    c.lastActivity = clock_.elapsed();
+    QList<ReportEvent> done;
+    while (!c.unwritten.isEmpty() && c.unwritten.front().end <= c.written)
+        done << c.unwritten.takeFirst().event;
+    shutWhenWritten(socket, c);
+    const bool resume = !c.closing && c.queued - c.written <= OUTPUT_PAUSE_BYTES;
+    for (const ReportEvent &e : qAsConst(done))
+        answer(e);
+    if (resume && connections_.contains(socket)) {
+        serve(socket);
+        if (connections_.contains(socket) && socket->bytesAvailable() > 0)
+            onReadyRead(socket);
     }
 }
 
@@ -258,12 +480,20 @@ void ReportReceiver::onUdpReadyRead()
         const qint64 n = udp_->readDatagram(datagram_.data(), datagram_.size(), &from, &port);
         if (n < 0)
             break;
-        handle(QByteArray::fromRawData(datagram_.constData(), int(n)), plainAddress(from), port,
-               nullptr);
+        from = plainAddress(from);
+        ReportEvent event;
+        QByteArray reply;
+        if (!prepare(QByteArray::fromRawData(datagram_.constData(), int(n)), from, port, event,
+                     reply))
+            continue;
+        if (udp_->writeDatagram(reply, from, port) == reply.size())
+            answer(event);
+        else
+            ++unanswered_;
     }
 }
 
-void ReportReceiver::writeReply(QTcpSocket *socket, const QByteArray &reply)
+bool ReportReceiver::writeReply(QTcpSocket *socket, Connection &c, const QByteArray &reply)
 {
     // Straight to the system while nothing waits before it: the socket's own
     // write buffer would keep a block of tens of KiB per connection for a
@@ -271,45 +501,51 @@ void ReportReceiver::writeReply(QTcpSocket *socket, const QByteArray &reply)
     // those blocks were most of this receiver's memory. What the system does
     // not take at once, and every error, goes the socket's way.
     qint64 sent = 0;
-    if (socket->bytesToWrite() == 0) {
+    if (socket->bytesToWrite() == 0 && c.queued == c.written) {
         const ssize_t n = ::send(int(socket->socketDescriptor()), reply.constData(),
                                  size_t(reply.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         sent = n > 0 ? n : 0;
     }
-    if (sent < reply.size()) {
-        socket->write(reply.constData() + sent, reply.size() - sent);
-        socket->flush();
-    }
+    if (sent == reply.size())
+        return true;
+    c.queued += reply.size() - sent;
+    // The socket may report what it writes, or fail, before write returns.
+    socket->write(reply.constData() + sent, reply.size() - sent);
+    return false;
 }
 
-void ReportReceiver::handle(const QByteArray &text, const QHostAddress &from, quint16 port,
-                            QTcpSocket *socket)
+bool ReportReceiver::prepare(const QByteArray &text, const QHostAddress &from, quint16 port,
+                             ReportEvent &event, QByteArray &reply) const
 {
-    ReportEvent event;
     event.report = Report::parse(Report::decode(text));
     if (!event.report.recognised)
-        return;
+        return false;
     event.msecs = QDateTime::currentMSecsSinceEpoch();
-    const QByteArray reply = Report::wire_reply(event.report.values, event.msecs / 1000);
-    if (socket) {
-        writeReply(socket, reply);
-    } else if (udp_) {
-        udp_->writeDatagram(reply, from, port);
-    }
-    ++answered_;
+    reply = Report::wire_reply(event.report.values, event.msecs / 1000);
     event.address = from;
     event.port = port;
     event.kind = kind_;
+    return true;
+}
 
-    SenderTally &t = tallies_[from];
-    if (t.count == 0) {
-        t.address = from;
-        t.firstMsecs = event.msecs;
+void ReportReceiver::answer(const ReportEvent &event)
+{
+    ++answered_;
+    auto t = tallies_.find(event.address);
+    if (t == tallies_.end()) {
+        if (tallies_.size() >= maxSenders_) {
+            ++droppedSenders_;
+            emit reportReceived(event);
+            return;
+        }
+        t = tallies_.insert(event.address, SenderTally());
+        t->address = event.address;
+        t->firstMsecs = event.msecs;
     }
-    ++t.count;
-    t.lastMsecs = event.msecs;
-    t.lastCard = event.card();
-    t.lastSn = event.sn();
+    ++t->count;
+    t->lastMsecs = event.msecs;
+    t->lastCard = event.card();
+    t->lastSn = event.sn();
     emit reportReceived(event);
 }
 

@@ -5,14 +5,29 @@
 // connection at once, each answered on its own connection, and joins a report
 // that arrives in several reads before reading it.
 //
-// Bounded: at most maxConnections() connections are served at once (later
-// ones are closed at once and counted), and a request that grows past
-// MAX_REQUEST_BYTES without its end ends its connection.
+// Bounded, so that no client can hold it or grow it: at most maxConnections()
+// connections are served at once (sized from the descriptors the process
+// may open; past it the connection idle the longest is closed and counted);
+// a connection that sends nothing for IDLE_TIMEOUT_MS, or does not finish a
+// request within HEADER_TIMEOUT_MS of its first byte, is closed and counted;
+// a request that grows past MAX_REQUEST_BYTES without its end ends its
+// connection; a client that does not read its replies is not read either
+// once OUTPUT_PAUSE_BYTES of them wait, and is dropped when they do not move
+// for the idle time-out; at most MAX_SENDERS senders are tallied. When the
+// process runs out of descriptors, accepting pauses (counted, signalled) and
+// resumes as connections end.
+//
+// In the HTTP kind the reply says "Connection: close", so after it the
+// receiver shuts its sending side and drains what the client still sends
+// until the client closes (or the idle time-out): an HTTP client that waits
+// for the end of the reply (curl, a load tester, a monitoring probe) is not
+// left hanging. With line framing the connection stays open for the next line.
 #pragma once
 
 #include "site/report.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QMetaType>
@@ -21,7 +36,9 @@
 
 QT_BEGIN_NAMESPACE
 class QTcpServer;
+class QSocketNotifier;
 class QTcpSocket;
+class QTimer;
 class QUdpSocket;
 QT_END_NAMESPACE
 
@@ -72,20 +89,47 @@ struct SenderTally {
     QString lastSn;
 };
 
+// Raises the process's soft limit of open descriptors to its hard limit, as
+// servers do at start; returns the soft limit it then has.
+int raiseDescriptorLimit();
+// The process's soft limit of open descriptors now.
+int descriptorLimit();
+
 class ReportReceiver : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int DEFAULT_MAX_CONNECTIONS = 1024;
+    // Enough that a thousand idle connections held by someone leave a
+    // site's readers room; each costs a descriptor and a few KiB.
+    static constexpr int DEFAULT_MAX_CONNECTIONS = 8192;
+    // Descriptors left to the rest of the process when the connection bound
+    // is sized from the descriptor limit.
+    static constexpr int RESERVED_DESCRIPTORS = 32;
     // The most a request may hold before its end: the limit the test tab
     // puts on one read.
     static constexpr int MAX_REQUEST_BYTES = 256 * 1024;
+    // A connection that sends nothing, and takes none of its replies, for
+    // this long is closed; a reader sends its report as soon as it connects.
+    static constexpr int IDLE_TIMEOUT_MS = 5000;
+    // A request must be complete this long after its first byte arrived.
+    static constexpr int HEADER_TIMEOUT_MS = 10000;
+    // Replies waiting for a client to read them, past which its further
+    // requests wait in turn.
+    static constexpr int OUTPUT_PAUSE_BYTES = 64 * 1024;
+    // Senders tallied at most; reports of further senders are answered and
+    // signalled, and counted in droppedSenders().
+    static constexpr int MAX_SENDERS = 20000;
 
     explicit ReportReceiver(QObject *parent = nullptr);
     ~ReportReceiver() override;
 
-    void setMaxConnections(int n) { maxConnections_ = n > 0 ? n : 1; }
+    // The bound asked for; listen() takes the smaller of it and what the
+    // descriptor limit leaves (RESERVED_DESCRIPTORS kept back).
+    void setMaxConnections(int n) { wantedConnections_ = n > 0 ? n : 1; }
     int maxConnections() const { return maxConnections_; }
+    // For tests: other time-outs and sender cap than the defaults.
+    void setTimeouts(int idleMs, int headerMs);
+    void setMaxSenders(int n) { maxSenders_ = n > 0 ? n : 1; }
 
     // Opens the port on every address. False, with the system's reason in
     // `error`, when it cannot be opened (taken, not allowed); port 0 is
@@ -99,9 +143,22 @@ public:
     quint16 port() const { return port_; }
 
     int openConnections() const { return connections_.size(); }
+    // Reports whose reply was written whole (to the system).
     qint64 answered() const { return answered_; }
+    // Connections closed over the bound (the one idle the longest).
     qint64 refusedConnections() const { return refused_; }
     qint64 oversizedRequests() const { return oversized_; }
+    // Connections closed by the idle or the header time-out.
+    qint64 timedOutConnections() const { return timedOut_; }
+    // Connections dropped because they did not read their replies.
+    qint64 stalledConnections() const { return stalled_; }
+    // Reports recognised whose reply could not be written (their connection
+    // ended first, or the datagram was not sent).
+    qint64 unanswered() const { return unanswered_; }
+    // Times accepting paused because the process had no descriptor left.
+    qint64 descriptorPauses() const { return descriptorPauses_; }
+    // Reports from senders past the tally cap.
+    qint64 droppedSenders() const { return droppedSenders_; }
 
     // By sender address.
     const QHash<QHostAddress, SenderTally> &tallies() const { return tallies_; }
@@ -113,31 +170,87 @@ public:
 signals:
     // Each report, after its reply has been written.
     void reportReceived(const site::ReportEvent &event);
-    // A connection over the bound, closed without being read.
+    // A connection over the bound, closed to make room.
     void connectionRefused(const QString &address, quint16 port);
+    // The process ran out of descriptors: accepting pauses until some free
+    // (`paused`), or it accepts again (`!paused`).
+    void acceptingPaused(bool paused);
 
 private:
-    void onNewConnection();
+    // One TCP connection being served.
+    struct Connection {
+        RequestFraming framing;
+        QList<QByteArray> waiting; // complete requests held back by unread replies
+        // A reply handed to the socket and not yet written whole: its report
+        // counts once the bytes written reach `end`.
+        struct Unwritten {
+            qint64 end = 0;
+            ReportEvent event;
+        };
+        QList<Unwritten> unwritten;
+        qint64 queued = 0;  // bytes handed to the socket's buffer
+        qint64 written = 0; // of those, written to the system
+        qint64 lastActivity = 0;
+        qint64 requestStart = -1; // the first byte of an unfinished request
+        bool closing = false;     // replied (HTTP): the sending side shut, drained
+        QHostAddress from;
+        quint16 port = 0;
+    };
+
+    // Takes what connections are waiting; out of descriptors, pauses.
+    void onAcceptable();
+    void resumeAccepting();
+    void take(QTcpSocket *socket);
     void onReadyRead(QTcpSocket *socket);
+    void onBytesWritten(QTcpSocket *socket, qint64 n);
     void onUdpReadyRead();
+    // Handles the waiting requests of a connection while its unread replies
+    // stay under OUTPUT_PAUSE_BYTES.
+    void serve(QTcpSocket *socket);
     void dropConnection(QTcpSocket *socket);
+    // Closes the connection idle the longest, to make room for a new one.
+    void closeIdlest();
     // Drops the connections whose peer has closed them already.
     void reapClosed();
-    // The reply on its connection, in order after anything written before.
-    void writeReply(QTcpSocket *socket, const QByteArray &reply);
-    void handle(const QByteArray &text, const QHostAddress &from, quint16 port, QTcpSocket *socket);
+    // Ends the connections past their time-outs.
+    void sweep();
+    // Shuts the sending side once every reply is written (HTTP).
+    void shutWhenWritten(QTcpSocket *socket, Connection &c);
+    // The reply on its connection, in order after anything written before;
+    // false when it was not all written to the system at once.
+    bool writeReply(QTcpSocket *socket, Connection &c, const QByteArray &reply);
+    // The report of a recognised request, with its reply; false when `text`
+    // is no report.
+    bool prepare(const QByteArray &text, const QHostAddress &from, quint16 port, ReportEvent &event,
+                 QByteArray &reply) const;
+    // A report whose reply was written: counted, tallied, signalled.
+    void answer(const ReportEvent &event);
 
     ReportKind kind_ = ReportKind::TcpHttp;
     quint16 port_ = 0;
+    int wantedConnections_ = DEFAULT_MAX_CONNECTIONS;
     int maxConnections_ = DEFAULT_MAX_CONNECTIONS;
+    int idleTimeoutMs_ = IDLE_TIMEOUT_MS;
+    int headerTimeoutMs_ = HEADER_TIMEOUT_MS;
+    int maxSenders_ = MAX_SENDERS;
     QTcpServer *tcp_ = nullptr;
     QUdpSocket *udp_ = nullptr;
-    QHash<QTcpSocket *, RequestFraming> connections_;
+    QSocketNotifier *accept_ = nullptr;
+    QTimer *sweep_ = nullptr;
+    QTimer *resume_ = nullptr;
+    QElapsedTimer clock_;
+    bool outOfDescriptors_ = false;
+    QHash<QTcpSocket *, Connection> connections_;
     QHash<QHostAddress, SenderTally> tallies_;
     QByteArray datagram_;
     qint64 answered_ = 0;
     qint64 refused_ = 0;
     qint64 oversized_ = 0;
+    qint64 timedOut_ = 0;
+    qint64 stalled_ = 0;
+    qint64 unanswered_ = 0;
+    qint64 descriptorPauses_ = 0;
+    qint64 droppedSenders_ = 0;
 };
 
 } // namespace site

@@ -11,83 +11,116 @@ namespace
 {
 
 struct Cell {
-    QByteArray text;
+    QByteArray text; // at most MAX_CELL_BYTES + 1 bytes of it
+    qint64 size = 0; // its whole size
 };
 
 struct Line {
     int number = 0;
-    QVector<Cell> cells;
+    QVector<Cell> cells; // at most the cells asked for
+    int cellCount = 0;   // all its cells
 };
 
-// Splits the file into lines of cells. A quoted cell may hold commas, quotes
-// written twice and line breaks. False with a message for an unclosed quote or
-// text after a closing quote.
-bool splitCsv(const QByteArray &csv, QVector<Line> &lines, QString &error)
+// The lines of a plan one at a time, so that memory follows the rows kept,
+// never the size of the file: a line keeps at most the cells its reader asks
+// for, a cell at most one byte more than any value may have. A quoted cell
+// may hold commas, quotes written twice and line breaks.
+class CsvLines
 {
-    int pos = csv.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    int lineNo = 1;
-    int lineStart = pos;
-    Line line{lineNo, {}};
-    Cell cell;
-    bool quoted = false, wasQuoted = false, any = false;
-    auto endCell = [&] {
-        line.cells.append(cell);
-        cell = Cell();
-        wasQuoted = false;
-    };
-    auto endLine = [&] {
-        endCell();
-        // A line of one empty cell is blank.
-        if (line.cells.size() > 1 || !line.cells.front().text.trimmed().isEmpty() || any)
-            lines.append(line);
-        line = Line{lineNo + 1, {}};
-        any = false;
-    };
-    for (; pos < csv.size(); ++pos) {
-        const char c = csv[pos];
-        if (quoted) {
-            if (c == '"') {
-                if (pos + 1 < csv.size() && csv[pos + 1] == '"') {
-                    cell.text += '"';
-                    ++pos;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == '\n')
-                    ++lineNo;
-                cell.text += c;
-            }
-            continue;
-        }
-        if (c == '"' && cell.text.trimmed().isEmpty() && !wasQuoted) {
-            cell.text.clear();
-            quoted = wasQuoted = any = true;
-        } else if (c == ',') {
-            endCell();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && pos + 1 < csv.size() && csv[pos + 1] == '\n')
-                ++pos;
-            endLine();
-            ++lineNo;
-            lineStart = pos + 1;
-        } else if (wasQuoted && c != ' ' && c != '\t') {
-            error = QStringLiteral("line %1, column %2: text after a closing quote")
-                        .arg(lineNo)
-                        .arg(pos - lineStart + 1);
-            return false;
-        } else {
-            cell.text += c;
-        }
+public:
+    explicit CsvLines(const QByteArray &csv)
+        : csv_(csv), pos_(csv.startsWith("\xEF\xBB\xBF") ? 3 : 0)
+    {
     }
-    if (quoted) {
-        error = QStringLiteral("line %1: a quote is not closed").arg(line.number);
+
+    // The next line that is not blank, with at most `maxCells` cells kept.
+    // False at the end, or with `error` set for an unclosed quote or text
+    // after a closing quote.
+    bool next(Line &line, int maxCells, QString &error)
+    {
+        while (pos_ < csv_.size()) {
+            if (!readLine(line, maxCells, error))
+                return false;
+            // A line of one empty cell is blank.
+            if (line.cellCount > 1 || !line.cells.front().text.trimmed().isEmpty() || quotedAny_)
+                return true;
+        }
         return false;
     }
-    if (!cell.text.isEmpty() || !line.cells.isEmpty() || wasQuoted)
-        endLine();
-    return true;
-}
+
+private:
+    bool readLine(Line &line, int maxCells, QString &error)
+    {
+        line = Line{lineNo_, {}, 0};
+        Cell cell;
+        bool quoted = false, wasQuoted = false;
+        quotedAny_ = false;
+        const int lineStart = pos_;
+        const auto add = [&cell](char c) {
+            // Leading white space is no part of a value (cells are trimmed).
+            if (cell.text.isEmpty() && (c == ' ' || c == '\t' || c == '\r' || c == '\n'))
+                return;
+            if (cell.text.size() <= int(MAX_CELL_BYTES))
+                cell.text += c;
+            ++cell.size;
+        };
+        const auto endCell = [&] {
+            if (line.cellCount++ < maxCells)
+                line.cells.append(cell);
+            cell = Cell();
+            wasQuoted = false;
+        };
+        for (; pos_ < csv_.size(); ++pos_) {
+            const char c = csv_[pos_];
+            if (quoted) {
+                if (c == '"') {
+                    if (pos_ + 1 < csv_.size() && csv_[pos_ + 1] == '"') {
+                        add('"');
+                        ++pos_;
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == '\n')
+                        ++lineNo_;
+                    add(c);
+                }
+                continue;
+            }
+            if (c == '"' && cell.text.trimmed().isEmpty() && !wasQuoted) {
+                cell = Cell();
+                quoted = wasQuoted = quotedAny_ = true;
+            } else if (c == ',') {
+                endCell();
+            } else if (c == '\n' || c == '\r') {
+                if (c == '\r' && pos_ + 1 < csv_.size() && csv_[pos_ + 1] == '\n')
+                    ++pos_;
+                ++pos_;
+                ++lineNo_;
+                endCell();
+                return true;
+            } else if (wasQuoted && c != ' ' && c != '\t') {
+                error = QStringLiteral("line %1, column %2: text after a closing quote")
+                            .arg(lineNo_)
+                            .arg(pos_ - lineStart + 1);
+                return false;
+            } else {
+                add(c);
+            }
+        }
+        if (quoted) {
+            error = QStringLiteral("line %1: a quote is not closed").arg(line.number);
+            return false;
+        }
+        endCell();
+        return true;
+    }
+
+    const QByteArray &csv_;
+    int pos_ = 0;
+    int lineNo_ = 1;
+    bool quotedAny_ = false;
+};
 
 QString cellText(const Cell &c)
 {
@@ -105,11 +138,15 @@ QString quoted(const QString &text)
 SitePlan parseSitePlan(const QByteArray &csv)
 {
     SitePlan plan;
-    QVector<Line> lines;
-    if (!splitCsv(csv, lines, plan.error))
-        return plan;
-    if (lines.isEmpty()) {
-        plan.error = QStringLiteral("the plan is empty; its first row is reader,FIELD,FIELD,...");
+    CsvLines lines(csv);
+    Line head;
+    // A header with more cells than there are fields names one twice or one
+    // that is none: the cells past that are not kept.
+    const int fieldCount = int(proto::parameterFields().size());
+    if (!lines.next(head, fieldCount + 2, plan.error)) {
+        if (plan.error.isEmpty())
+            plan.error =
+                QStringLiteral("the plan is empty; its first row is reader,FIELD,FIELD,...");
         return plan;
     }
     QStringList errors;
@@ -123,7 +160,6 @@ SitePlan parseSitePlan(const QByteArray &csv)
         plan.errors = errors;
         plan.error = errors.join(QLatin1Char('\n'));
     };
-    const Line &head = lines.front();
     const QString first = cellText(head.cells.front());
     if (head.cells.size() == 1 && first.contains(QLatin1Char(';'))) {
         plan.error = QStringLiteral("line %1: the header has no comma but semicolons; separate "
@@ -148,14 +184,26 @@ SitePlan parseSitePlan(const QByteArray &csv)
             refuse(QStringLiteral("%1: the column %2 is there twice").arg(where, name));
         columns.append(f);
     }
+    if (head.cellCount > head.cells.size())
+        refuse(QStringLiteral("line %1: %2 columns, more than the %3 fields there are")
+                   .arg(head.number)
+                   .arg(head.cellCount - 1)
+                   .arg(fieldCount));
     if (!errors.isEmpty()) {
         finish();
         return plan;
     }
     QSet<QString> readers;
     QVector<PlanRow> rows;
-    for (int l = 1; l < lines.size(); ++l) {
-        const Line &line = lines[l];
+    Line line;
+    QString splitError;
+    while (lines.next(line, columns.size() + 2, splitError)) {
+        if (rows.size() >= MAX_PLAN_ROWS) {
+            refuse(QStringLiteral("line %1: more than %2 readers; split the plan")
+                       .arg(line.number)
+                       .arg(MAX_PLAN_ROWS));
+            break;
+        }
         PlanRow row;
         row.line = line.number;
         row.reader = cellText(line.cells.front());
@@ -167,7 +215,7 @@ SitePlan parseSitePlan(const QByteArray &csv)
                             .arg(line.number)
                             .arg(quoted(row.reader)));
         readers.insert(row.reader);
-        if (go && line.cells.size() > columns.size() + 1)
+        if (go && line.cellCount > columns.size() + 1)
             go = refuse(QStringLiteral("line %1, column %2: more cells than the header has columns")
                             .arg(line.number)
                             .arg(columns.size() + 2));
@@ -177,12 +225,13 @@ SitePlan parseSitePlan(const QByteArray &csv)
             if (value.isEmpty())
                 continue;
             if (size_t(value.size()) > MAX_CELL_BYTES) {
+                // Only its first bytes are kept: its size is the cell's.
                 go = refuse(QStringLiteral("line %1, column %2: %3: a value of %4 bytes, longer "
                                            "than any field takes")
                                 .arg(line.number)
                                 .arg(i + 1)
                                 .arg(QString::fromLatin1(columns[i - 1]->name))
-                                .arg(value.size()));
+                                .arg(line.cells[i].size));
                 continue;
             }
             row.assignments.push_back(Assignment{columns[i - 1], value.toStdString()});
@@ -210,6 +259,10 @@ SitePlan parseSitePlan(const QByteArray &csv)
         if (!go)
             break;
         rows.append(row);
+    }
+    if (!splitError.isEmpty()) {
+        plan.error = splitError;
+        return plan;
     }
     if (!errors.isEmpty()) {
         if (errors.size() >= MAX_PLAN_ERRORS)

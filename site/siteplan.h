@@ -26,6 +26,9 @@ struct PlanRow {
 constexpr int MAX_PLAN_ERRORS = 20;
 // No field takes a value this long; a longer cell is refused without quoting it.
 constexpr size_t MAX_CELL_BYTES = 256;
+// Readers in one plan at most (ten times the most a reader list holds); a
+// plan's file is at most PLAN_FILE_LIMIT bytes as well (site/files.h).
+constexpr int MAX_PLAN_ROWS = 100000;
 
 struct SitePlan {
     bool ok = false;
@@ -39,8 +42,9 @@ struct SitePlan {
 // Fields are separated by commas; a field may be quoted with double quotes
 // ("" inside is one quote). Blank lines are skipped; a UTF-8 byte order mark
 // and CR LF line ends are accepted. Refused: an unknown or repeated column, a
-// bad value, an empty or repeated reader, a row with more cells than the header;
-// a header separated by semicolons is named as such.
+// bad value, an empty or repeated reader, a row with more cells than the header,
+// more than MAX_PLAN_ROWS rows; a header separated by semicolons is named as
+// such. Memory follows the rows kept, whatever the file holds.
 SitePlan parseSitePlan(const QByteArray &csv);
 
 } // namespace site

@@ -1,5 +1,7 @@
 #include "tavrin/widget.h"
 
+#include "site/reportreceiver.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,9 @@ int main(int argc, char *argv[])
         std::printf("tavrin %s\n", READERTOOLS_VERSION);
         return 0;
     }
+    // The Site tab's acceptance serves a whole site's connections at once:
+    // every descriptor the system allows, as servers take.
+    site::raiseDescriptorLimit();
     QApplication a(argc, argv);
     Widget w;
     w.show();

@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QString>
+#include <climits>
 #include <cstdint>
 
 // No Q_OBJECT: the model adds no signal or slot to its base, and its texts
@@ -122,10 +123,12 @@ public:
     // A report from `from`: counted to the row at that address (the one named
     // `sn` among several), else to the row `sn` names, else to a row of its
     // own for the sender, marked unknown. `count` reports, the last at `when`
-    // with `card`. Returns the row. An IPv4-mapped IPv6 sender is its IPv4
-    // address; an IPv6 sender matches by `sn` only and shows its own address.
+    // with `card`. Returns the row, or -1 when the sender would need a row of
+    // its own and the table holds `maxRows` already. An IPv4-mapped IPv6
+    // sender is its IPv4 address; an IPv6 sender matches by `sn` only and
+    // shows its own address.
     int noteReport(const QHostAddress &from, const QString &sn, const QString &card,
-                   const QDateTime &when, qint64 count = 1);
+                   const QDateTime &when, qint64 count = 1, int maxRows = INT_MAX);
     // Readers (unknown senders left out), and those of them that reported.
     int readerCount() const;
     int reportedCount() const;
@@ -159,6 +162,7 @@ private:
     QList<Reader> readers_;
     QHash<QByteArray, QList<int>> byName_;
     QHash<uint32_t, QList<int>> byIp_;
+    QHash<QString, int> unknownSenders_; // the rows of unknown IPv6 senders
     bool reportColumnsShown_ = false;
     int unknownRows_ = 0;
     int reportedRows_ = 0; // readers (not unknown rows) with a report

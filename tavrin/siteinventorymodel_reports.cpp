@@ -51,7 +51,7 @@ int SiteInventoryModel::unknownRowAt(uint32_t ip) const
 }
 
 int SiteInventoryModel::noteReport(const QHostAddress &from, const QString &sn, const QString &card,
-                                   const QDateTime &when, qint64 count)
+                                   const QDateTime &when, qint64 count, int maxRows)
 {
     bool v4 = false;
     const uint32_t ip = from.toIPv4Address(&v4);
@@ -67,11 +67,10 @@ int SiteInventoryModel::noteReport(const QHostAddress &from, const QString &sn, 
         if (!named.isEmpty())
             row = named.first();
     }
-    if (row < 0 && !v4) {
-        for (int r = 0; r < readers_.size() && row < 0; ++r)
-            if (readers_.at(r).reports.unknown && readers_.at(r).reports.sender == sender)
-                row = r;
-    }
+    if (row < 0 && !v4)
+        row = unknownSenders_.value(sender, -1);
+    if (row < 0 && readers_.size() >= maxRows)
+        return -1; // the table is full: the caller counts it
     if (row < 0) {
         // A row of its own, kept out of the name index: unknown senders share
         // no name with each other or with a reader.
@@ -84,6 +83,8 @@ int SiteInventoryModel::noteReport(const QHostAddress &from, const QString &sn, 
         readers_.append(r);
         if (v4)
             byIp_[ip].append(row);
+        else
+            unknownSenders_.insert(sender, row);
         ++unknownRows_;
         endInsertRows();
     }

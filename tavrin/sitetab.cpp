@@ -239,3 +239,9 @@ void SiteTab::updateButtons()
         w->setEnabled(idle);
     ui_->pushButton_site_stop->setEnabled(!idle && !stopping_);
 }
+
+void SiteTab::setMaxRows(int rows)
+{
+    maxRows_ = rows;
+    acceptance_->setMaxRows(rows);
+}

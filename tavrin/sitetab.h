@@ -126,7 +126,7 @@ public:
     void setRefreshTimeout(int ms) { refreshTimeoutMs_ = ms; }
     // Rows of the table at most (10,000, as in the tool windows' lists);
     // replies of further readers are counted, not listed.
-    void setMaxRows(int rows) { maxRows_ = rows; }
+    void setMaxRows(int rows);
     // The UDP port the tab talks to readers from (0 before its first run).
     quint16 localPort() const;
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <climits>
 #include <utility>
 
 namespace
@@ -42,7 +43,8 @@ SiteAcceptance::SiteAcceptance(QWidget *tab, const Ui::SiteTab &form, SiteInvent
     : QObject(tab), tab_(tab), model_(model), proxy_(proxy), view_(form.tableView_site),
       receiver_(new site::ReportReceiver(this)), listen_(form.pushButton_site_listen),
       stop_(form.pushButton_site_stop_listening), notReported_(form.checkBox_site_not_reported),
-      counts_(form.label_site_reported), state_(form.label_site_listening)
+      counts_(form.label_site_reported), notListedLine_(form.label_site_not_listed),
+      state_(form.label_site_listening)
 {
     update_ = new PacedUpdate(
         SHOW_INTERVAL_MS, [this] { showPending(); }, this);
@@ -145,8 +147,10 @@ void SiteAcceptance::showPending()
 {
     const QHash<QHostAddress, Pending> pending = std::exchange(pending_, {});
     for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-        model_->noteReport(it.key(), it->sn, it->card,
-                           QDateTime::fromMSecsSinceEpoch(it->lastMsecs), it->count);
+        if (model_->noteReport(it.key(), it->sn, it->card,
+                               QDateTime::fromMSecsSinceEpoch(it->lastMsecs), it->count,
+                               maxRows_) < 0)
+            notListed_ += it->count;
     if (notReported_->isChecked())
         proxy_->setOnlyNotReported(true);
     showCounts();
@@ -157,4 +161,12 @@ void SiteAcceptance::showCounts()
     counts_->setText(QCoreApplication::translate("SiteTab", "%1 of %n readers reported", nullptr,
                                                  model_->readerCount())
                          .arg(model_->reportedCount()));
+    notListedLine_->setVisible(notListed_ > 0);
+    if (notListed_ > 0)
+        notListedLine_->setText(
+            QCoreApplication::translate("SiteTab",
+                                        "The table holds %1 rows, its most: %n reports from "
+                                        "further senders counted, not listed.",
+                                        nullptr, int(qMin<qint64>(notListed_, INT_MAX)))
+                .arg(maxRows_));
 }

@@ -47,6 +47,10 @@ public:
     // Shows what has arrived and not yet been shown (the tab shows reports
     // in bursts, a few times a second).
     void flush();
+    // The table's most rows, as for a refresh: senders that would need a row
+    // past it are counted, not listed.
+    void setMaxRows(int rows) { maxRows_ = rows; }
+    qint64 reportsNotListed() const { return notListed_; }
     void retranslate();
 
 private:
@@ -69,11 +73,14 @@ private:
     site::ReportReceiver *receiver_;
     PacedUpdate *update_ = nullptr;
     QHash<QHostAddress, Pending> pending_; // by sender address, since last shown
+    int maxRows_ = 10000;
+    qint64 notListed_ = 0; // reports of senders the full table could not list
 
     QPushButton *listen_ = nullptr;
     QPushButton *stop_ = nullptr;
     QCheckBox *notReported_ = nullptr;
     QLabel *counts_ = nullptr;
+    QLabel *notListedLine_ = nullptr;
     QLabel *state_ = nullptr;
     // What state_ says: listening (kind, port) or a failure (its text).
     QString failure_;

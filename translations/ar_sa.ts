@@ -688,6 +688,17 @@
             <numerusform>الأجهزة التي أبلَغت: %1 من %n</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+            <numerusform>يتسع الجدول لـ %1 صفًا على الأكثر: التقارير من مرسلين آخرين: %n، محسوبة وغير مدرجة.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Backup files that exist already in %1: %2 of %3.</source>
         <translation>ملفات النسخ الاحتياطي الموجودة بالفعل في %1: %2 من %3.</translation>

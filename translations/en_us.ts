@@ -643,6 +643,13 @@
             <numerusform>%1 of %n readers reported</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>The table holds %1 rows, its most: %n report from further senders counted, not listed.</numerusform>
+            <numerusform>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Backup files that exist already in %1: %2 of %3.</source>
         <translation></translation>

@@ -633,6 +633,12 @@
             <numerusform>%n 台中 %1 台のデバイスが通知済み</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>表は最多 %1 行です：ほかの送信元からの %n 件の通知は数えるだけで、表示していません。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Backup files that exist already in %1: %2 of %3.</source>
         <translation>%1 に既にあるバックアップファイル：%3 個中 %2 個。</translation>

@@ -644,6 +644,13 @@
             <numerusform>%1 de %n dispositivos enviaram leituras</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>A tabela comporta no máximo %1 linhas: %n leitura de outros remetentes contada, não listada.</numerusform>
+            <numerusform>A tabela comporta no máximo %1 linhas: %n leituras de outros remetentes contadas, não listadas.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Backup files that exist already in %1: %2 of %3.</source>
         <translation>Arquivos de backup que já existem em %1: %2 de %3.</translation>

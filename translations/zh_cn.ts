@@ -633,6 +633,12 @@
             <numerusform>%n 台设备中已有 %1 台上报</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The table holds %1 rows, its most: %n reports from further senders counted, not listed.</source>
+        <translation>
+            <numerusform>表格最多容纳 %1 行：另有 %n 条来自其他发送方的上报只计数，未列出。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Backup files that exist already in %1: %2 of %3.</source>
         <translation>%1 中已存在的备份文件：%2 个（共 %3 个）。</translation>

@@ -7,13 +7,16 @@
 //   - `readerctl listen --http`, a process of its own.
 // Prints reports answered per second, replies lost, and each receiver's rate
 // over the reference's; then the resident memory (VmRSS) growth of the Site
-// tab and of readerctl between the first batch of reports and MEMORY reports.
-// Figures, not a test. Runs inside a network namespace of its own (bench/
-// acceptance/run makes it), where every 127.x.y.z address is loopback.
+// tab and of readerctl between the first batch of reports and MEMORY reports;
+// then `readerctl listen` while IDLE connections that send nothing are held
+// open (each one the receiver closes is opened again at once) against
+// `readerctl listen` alone, in the same rounds. Figures, not a test. Runs inside a network
+// namespace of its own (bench/ acceptance/run makes it), where every 127.x.y.z address is loopback.
 //
 //   bench_acceptance --readersim PATH --readerctl PATH [--readers N] [--reports N]
-//                    [--rounds N] [--memory-reports N]
+//                    [--rounds N] [--memory-reports N] [--idle N]
 #include "bench/report_reference.h"
+#include "site/reportreceiver.h"
 #include "tavrin/sitetab.h"
 #include "tavrin/sitetab_acceptance.h"
 #include "tavrin/widget.h"
@@ -26,10 +29,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 #include <csignal>
 #include <cstdio>
@@ -154,6 +159,38 @@ QString summaryLine(const QString &output)
     return QStringLiteral("(no summary)");
 }
 
+// Connections that send nothing, held open to `port` on 127.0.0.1: each one
+// the server closes is opened again.
+class IdleHolder
+{
+public:
+    IdleHolder(quint16 port, int count) : port_(port)
+    {
+        for (int i = 0; i < count; ++i) {
+            sockets_.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket *s = sockets_.back().get();
+            QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+                ++reopened_;
+                QTimer::singleShot(0, s,
+                                   [this, s] { s->connectToHost(QHostAddress::LocalHost, port_); });
+            });
+            s->connectToHost(QHostAddress::LocalHost, port_);
+        }
+    }
+    int connected() const
+    {
+        return int(std::count_if(sockets_.begin(), sockets_.end(), [](const auto &s) {
+            return s->state() == QAbstractSocket::ConnectedState;
+        }));
+    }
+    qint64 reopened() const { return reopened_; }
+
+private:
+    quint16 port_;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+    qint64 reopened_ = 0;
+};
+
 // A run that lost reports did less work than its reference: no ratio is printed for it.
 bool comparable(const Outcome &o, const Outcome &ref)
 {
@@ -180,7 +217,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    int rounds = 2, memoryReports = 100000;
+    // The idle connections held are descriptors of this process.
+    site::raiseDescriptorLimit();
+    int rounds = 2, memoryReports = 100000, idle = 1024;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString &a = args.at(i), &v = args.at(i + 1);
@@ -196,14 +235,17 @@ int main(int argc, char **argv)
             rounds = qMax(1, v.toInt());
         else if (a == QLatin1String("--memory-reports"))
             memoryReports = qMax(0, v.toInt());
+        else if (a == QLatin1String("--idle"))
+            idle = qMax(0, v.toInt());
     }
     if (readersim.isEmpty() || readerctl.isEmpty()) {
         std::fprintf(stderr, "give --readersim PATH and --readerctl PATH\n");
         return 2;
     }
     std::printf("bench_acceptance --readers %d --reports %d --rounds %d --memory-reports %d "
-                "(QT_QPA_PLATFORM=%s)\n",
-                readers, reports, rounds, memoryReports, qgetenv("QT_QPA_PLATFORM").constData());
+                "--idle %d (QT_QPA_PLATFORM=%s)\n",
+                readers, reports, rounds, memoryReports, idle,
+                qgetenv("QT_QPA_PLATFORM").constData());
 
     Widget window;
     window.show();
@@ -256,6 +298,40 @@ int main(int argc, char **argv)
                 "%s (%zu rounds), readerctl listen %s (%zu rounds)\n",
                 rounds, qPrintable(median(tabRatios)), tabRatios.size(),
                 qPrintable(median(ctlRatios)), ctlRatios.size());
+
+    if (idle > 0) {
+        // Alone and with the idle connections, taking turns.
+        std::vector<double> idleRatios;
+        for (int round = 0; round < rounds; ++round) {
+            Listener alone;
+            if (!alone.start())
+                return 1;
+            const Outcome bare = runReaders(alone.port);
+            alone.stop();
+            print("readerctl listen", bare, bare);
+            Listener busy;
+            if (!busy.start())
+                return 1;
+            IdleHolder holder(busy.port, idle);
+            QElapsedTimer wait;
+            wait.start();
+            while (holder.connected() < idle && wait.elapsed() < 30000)
+                app.processEvents(QEventLoop::WaitForMoreEvents, 100);
+            const int held = holder.connected();
+            const Outcome withIdle = runReaders(busy.port);
+            const qint64 reopened = holder.reopened();
+            const QString summary = busy.stop();
+            std::printf("with %d idle held (%lld reopened after the receiver closed them)\n", held,
+                        reopened);
+            print("readerctl listen", withIdle, bare);
+            std::printf("                 readerctl: %s\n", qPrintable(summaryLine(summary)));
+            idleRatios.push_back(bare.rate() > 0 ? withIdle.rate() / bare.rate() : 0);
+        }
+        std::sort(idleRatios.begin(), idleRatios.end());
+        std::printf("readerctl listen with %d idle connections held over without, median of %d "
+                    "rounds: %.3f\n",
+                    idle, rounds, idleRatios[idleRatios.size() / 2]);
+    }
 
     if (memoryReports == 0)
         return 0;

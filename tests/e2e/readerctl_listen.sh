@@ -69,7 +69,9 @@ assert {k: other[0][k] for k in ("sn", "card", "machine", "status", "reader")} =
 assert summary == {"reports": 5, "senders": 3, "expected": 3, "reported": 2,
                    "missing": ["DOOR-3"],
                    "unexpected": [{"address": "192.0.2.13", "reports": 1}],
-                   "refused_connections": 0}, summary
+                   "refused_connections": 0, "timed_out_connections": 0,
+                   "stalled_connections": 0, "unanswered": 0, "descriptor_pauses": 0,
+                   "dropped_senders": 0, "dropped_lines": 0}, summary
 EOF
 
 e2e_log "plain TCP, the readers a search finds expected: both report, exit 0"
@@ -86,14 +88,64 @@ e2e_expect "$out" "2 report(s) from 2 sender(s)"
 e2e_expect "$out" "card=12345678  success in  reader=R1"
 e2e_stop "$sim"
 
+e2e_log "HTTP clients from Debian: every request completes, at 1 and at 200 at once"
+for tool in curl ab; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"
+done
+listen --http 8084 --json
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
+url="http://192.0.2.2:8084/qa/mcardsea?k1=4711&k2=1&k3=CURL&k4=11&k5=0"
+s=0; got="$(e2e_run site curl -sS --max-time 5 "$url")" || s=$?
+[ "$s" = 0 ] || e2e_fail "curl ended with $s (28: it waited for the end of the reply): $got"
+e2e_expect "$got" '"cardid":"4711"'
+for concurrency in 1 200; do
+    out="$(e2e_run site ab -q -s 10 -n 2000 -c "$concurrency" "$url" 2>&1)" ||
+        e2e_fail "ab -c $concurrency failed: $out"
+    e2e_expect "$out" "Complete requests:      2000" "ab -c $concurrency"
+    e2e_expect "$out" "Failed requests:        0" "ab -c $concurrency"
+done
+kill -TERM "$pid"
+finished "$pid" "$copy"
+python3 - "$log" <<'EOF' || e2e_fail "listen after curl and ab: $(tail -n 3 "$log")"
+import json, sys
+summary = json.loads([l for l in open(sys.argv[1]) if l.startswith('{"summary"')][-1])["summary"]
+assert summary["reports"] == 4001, summary
+assert summary["timed_out_connections"] == 0 and summary["unanswered"] == 0, summary
+EOF
+
+e2e_log "output that nobody reads: answering goes on, SIGTERM ends it with the summary"
+fifo="$E2E_TMP/stalled.fifo"
+mkfifo "$fifo"
+# This script holds the fifo open for reading and never reads it.
+exec {hold}<>"$fifo"
+e2e_start pc "listening on" bash -c 'exec "$@" >"$0"' "$fifo" "$READERCTL" listen --http 8088 --json
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
+# Far more lines than the pipe holds (64 KiB, some 200 bytes a line); every
+# report must still get its reply.
+report --report 192.0.2.2:8088 --from 192.0.2.11 --senders 2 --count 600 --rate 2000
+kill -TERM "$pid"
+s=0; timeout 10 tail --pid="$pid" -f /dev/null || s=$?
+[ "$s" = 0 ] || e2e_fail "listen did not end within 10 s of SIGTERM"
+finished "$pid" "$copy"
+exec {hold}<&-
+e2e_expect "$(cat "$log")" "readerctl: standard output was not read:" "listen with its output stopped"
+
+e2e_log "--expect reads a plan, never a pipe or a device"
+mkfifo "$E2E_TMP/plan.fifo"
+for bad in "$E2E_TMP/plan.fifo" /dev/zero; do
+    s=0; msg="$(e2e_run pc timeout 10 "$READERCTL" listen --tcp 8086 --expect "$bad" 2>&1)" || s=$?
+    [ "$s" = 2 ] || e2e_fail "--expect $bad ended with $s: $msg"
+    e2e_expect "$msg" "not a regular file" "--expect $bad"
+done
+
 e2e_log "a plan row naming a reader: found by a search, its reports count by address"
 e2e_host gate lan 192.0.2.15/24
 e2e_sim gate --reader GATE-9@192.0.2.15/24
 printf 'reader\nGATE-9\n' >"$E2E_TMP/named.csv"
-listen --tcp 8084 --expect "$E2E_TMP/named.csv" --until-all --duration 60
+listen --tcp 8089 --expect "$E2E_TMP/named.csv" --until-all --duration 60
 pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
 # Its reports carry a serial number, not its name.
-e2e_run gate "$READERSIM" --quiet --report 192.0.2.2:8084 --from 192.0.2.15 --sn 0001733 >/dev/null
+e2e_run gate "$READERSIM" --quiet --report 192.0.2.2:8089 --from 192.0.2.15 --sn 0001733 >/dev/null
 finished "$pid" "$copy"
 [ "$status" = 0 ] || e2e_fail "listen for a named reader ended with $status: $(cat "$log")"
 e2e_expect "$(cat "$log")" "1 of 1 expected readers reported"

@@ -220,10 +220,15 @@ void TestJsonReport::listenSummary()
     t.address = QHostAddress(QStringLiteral("2001:db8::13"));
     t.count = 1;
     s.unexpected = {t};
-    QCOMPARE(QJsonDocument(readerctl::json::listenSummary(s)).toJson(QJsonDocument::Compact),
-             QByteArray(R"({"summary":{"expected":3,"missing":["DOOR-3"],"refused_connections":0,)"
-                        R"("reported":2,"reports":7,"senders":3,)"
-                        R"("unexpected":[{"address":"2001:db8::13","reports":1}]}})"));
+    s.timedOutConnections = 4;
+    s.droppedLines = 9;
+    QCOMPARE(
+        QJsonDocument(readerctl::json::listenSummary(s)).toJson(QJsonDocument::Compact),
+        QByteArray(R"({"summary":{"descriptor_pauses":0,"dropped_lines":9,"dropped_senders":0,)"
+                   R"("expected":3,"missing":["DOOR-3"],"refused_connections":0,)"
+                   R"("reported":2,"reports":7,"senders":3,"stalled_connections":0,)"
+                   R"("timed_out_connections":4,"unanswered":0,)"
+                   R"("unexpected":[{"address":"2001:db8::13","reports":1}]}})"));
 }
 
 QTEST_GUILESS_MAIN(TestJsonReport)

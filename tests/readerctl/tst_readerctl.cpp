@@ -385,8 +385,8 @@ void TestReaderctl::everyHelpListsTheExitStatus()
         QVERIFY2(r.out.contains(QRegularExpression("\n  3  ")), qPrintable(r.out));
 }
 
-// Names from readers cannot break a table or reach the terminal as control
-// characters; --firmware asks each reader its version.
+// Names from readers cannot break a table or a message, nor reach the
+// terminal as control characters; --firmware asks each reader its version.
 void TestReaderctl::tablesEscapeNamesAndShowFirmware()
 {
     const Run r = run({"discover", "--scan", "127.0.0.8/29", "--firmware", "--timeout", "1500"});
@@ -403,6 +403,23 @@ void TestReaderctl::tablesEscapeNamesAndShowFirmware()
     QCOMPARE(csv.code, 0);
     QVERIFY2(csv.out.startsWith("name,address,mode,netmask,gateway,server_addr,server_port\n"),
              qPrintable(csv.out));
+
+    // Messages name the reader, escaped as in tables: a backup given by
+    // address says whose block it saved, on one line.
+    QTemporaryDir work;
+    const QString file = work.filePath("gate.block");
+    const Run backup = run({"backup", "127.0.0.13", file, "--timeout", "1500"});
+    QCOMPARE(backup.code, 0);
+    QCOMPARE(backup.out,
+             "G\\x1b[1m\\x0a\\u{202e}evil at 127.0.0.13: 720 bytes saved to " + file + "\n");
+    const Run json = run({"backup", "127.0.0.13", file, "--force", "--json", "--timeout", "1500"});
+    QCOMPARE(json.code, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8())["name"].toString(),
+             QStringLiteral("G\x1b[1m\n\u202Eevil"));
+    const Run plan = run({"set", "127.0.0.13", "buzzer=on", "--dry-run", "--timeout", "1500"});
+    QCOMPARE(plan.code, 0);
+    QVERIFY2(plan.out.startsWith("G\\x1b[1m\\x0a\\u{202e}evil (127.0.0.13): "),
+             qPrintable(plan.out));
 }
 
 // A reader whose block replies all fail the checksum is named as such, not as

@@ -2,12 +2,17 @@
 // loopback addresses at once, and against raw sockets for framing and bounds.
 #include "site/reportreceiver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+
+#include <sys/resource.h>
 
 using site::ReportKind;
 using site::ReportReceiver;
@@ -44,6 +49,83 @@ bool awaitReplies(QTcpSocket &socket, QByteArray &got, int count)
         20000);
 }
 
+// A program that opens `count` connections to the port and holds them: each
+// sends `send` (bytes, repeated `repeat` times, as much as the system takes
+// without waiting) and never reads. With a file name for `wait` it first
+// waits for that file to exist. It prints "held" once they are open and ends
+// when its standard input closes.
+const char *const HOLDER = R"(
+import os, socket, sys, time
+port, count, send, repeat = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3].encode(), int(sys.argv[4])
+while sys.argv[5] and not os.path.exists(sys.argv[5]):
+    time.sleep(0.01)
+held = []
+for i in range(count):
+    s = socket.create_connection(("127.0.0.1", port))
+    s.setblocking(False)
+    data = send * repeat
+    while data:
+        try:
+            n = s.send(data)
+        except (BlockingIOError, OSError):
+            break
+        data = data[n:]
+    held.append(s)
+print("held", flush=True)
+sys.stdin.read()
+)";
+
+// Starts the holder; true once its connections are open (or, with `wait`,
+// once it has started).
+bool hold(QProcess &holder, quint16 port, int count, const QByteArray &send = QByteArray(),
+          int repeat = 1, const QString &wait = QString())
+{
+    holder.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(HOLDER), QString::number(port),
+                  QString::number(count), QString::fromLatin1(send), QString::number(repeat),
+                  wait.isEmpty() ? QStringLiteral("") : wait});
+    return holder.waitForStarted() &&
+           (!wait.isEmpty() ||
+            QTest::qWaitFor([&] { return holder.readAllStandardOutput().contains("held"); },
+                            30000));
+}
+
+// A reader (the simulator) sending `count` reports over the kind's transport,
+// `rate` a second, each waiting up to 20 s for its reply.
+void startReader(QProcess &sim, quint16 port, ReportKind kind, int count = 3, int rate = 100)
+{
+    QStringList args{QStringLiteral("--report"),        QStringLiteral("127.0.0.1:%1").arg(port),
+                     QStringLiteral("--count"),         QString::number(count),
+                     QStringLiteral("--rate"),          QString::number(rate),
+                     QStringLiteral("--reply-timeout"), QStringLiteral("20000"),
+                     QStringLiteral("--quiet")};
+    if (kind == ReportKind::Udp)
+        args << QStringLiteral("--udp");
+    sim.start(QStringLiteral(READERSIM_PROGRAM), args);
+}
+
+// True when the reader ended with every report answered.
+bool served(QProcess &sim)
+{
+    if (!sim.waitForStarted())
+        return false;
+    if (!QTest::qWaitFor([&] { return sim.state() == QProcess::NotRunning; }, 90000))
+        return false;
+    return sim.exitStatus() == QProcess::NormalExit && sim.exitCode() == 0;
+}
+
+bool readerServed(quint16 port, ReportKind kind)
+{
+    QProcess sim;
+    startReader(sim, port, kind);
+    return served(sim);
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot).size());
+}
+
 } // namespace
 
 class TestReportReceiver : public QObject
@@ -58,6 +140,10 @@ private slots:
     void connectionBound();
     void requestTooLongEndsItsConnection();
     void portInUseIsRefused();
+    void httpReplyEndsTheConnection();
+    void abusiveClients_data();
+    void abusiveClients();
+    void descriptorsRunOut();
 };
 
 void TestReportReceiver::manySendersAtOnce_data()
@@ -79,11 +165,12 @@ void TestReportReceiver::manySendersAtOnce()
     const quint16 port = open(receiver, ReportKind(kind));
     QVERIFY(port);
     QProcess sim;
-    QStringList args{QStringLiteral("--report"),  QStringLiteral("127.0.0.1:%1").arg(port),
-                     QStringLiteral("--from"),    QStringLiteral("127.0.1.1"),
-                     QStringLiteral("--senders"), QStringLiteral("200"),
-                     QStringLiteral("--count"),   QStringLiteral("2"),
-                     QStringLiteral("--rate"),    QStringLiteral("1000"),
+    QStringList args{QStringLiteral("--report"), QStringLiteral("127.0.0.1:%1").arg(port),
+                     QStringLiteral("--from"), QStringLiteral("127.0.1.1"),
+                     QStringLiteral("--senders"), QStringLiteral("200"), QStringLiteral("--count"),
+                     QStringLiteral("2"), QStringLiteral("--rate"), QStringLiteral("1000"),
+                     // A reply late on a loaded machine is no reply lost.
+                     QStringLiteral("--reply-timeout"), QStringLiteral("20000"),
                      QStringLiteral("--quiet")};
     if (!udpFlag.isEmpty())
         args << udpFlag;
@@ -163,37 +250,51 @@ void TestReportReceiver::reportSplitAcrossWrites()
     QCOMPARE(got.count(reply_end), cards.size());
 }
 
-// The 1,025th connection is refused while 1,024 are held; the 1,024 are all
-// served afterwards.
+// Past the bound, the connection idle the longest makes room for the new
+// one, which is served; so are the others held.
 void TestReportReceiver::connectionBound()
 {
     ReportReceiver receiver;
-    QCOMPARE(receiver.maxConnections(), 1024);
-    const quint16 port = open(receiver, ReportKind::TcpHttp);
+    QCOMPARE(receiver.maxConnections(), ReportReceiver::DEFAULT_MAX_CONNECTIONS);
+    receiver.setMaxConnections(64);
+    const quint16 port = open(receiver, ReportKind::Tcp);
     QVERIFY(port);
+    QCOMPARE(receiver.maxConnections(), 64);
+    const auto line = [](int card) {
+        return report(QByteArray::number(card)).replace("\r\n\r\n", "\n");
+    };
     std::vector<std::unique_ptr<QTcpSocket>> held;
-    for (int i = 0; i < 1024; ++i) {
+    for (int i = 0; i < 64; ++i) {
         held.push_back(std::make_unique<QTcpSocket>());
         held.back()->connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(held.back()->waitForConnected(5000));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.openConnections(), 1024, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.openConnections(), 64, 10000);
+    // All but the first report once: the first is the one idle the longest.
+    for (size_t i = 1; i < held.size(); ++i) {
+        held[i]->write(line(int(i)));
+        QByteArray reply;
+        QVERIFY(awaitReplies(*held[i], reply, 1));
+    }
+    const quint16 idlest = held.front()->localPort();
     QTcpSocket extra;
     QSignalSpy refused(&receiver, &ReportReceiver::connectionRefused);
     extra.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(extra.waitForConnected(5000));
     QTRY_COMPARE_WITH_TIMEOUT(receiver.refusedConnections(), qint64(1), 10000);
     QCOMPARE(refused.size(), 1);
-    QTRY_COMPARE(extra.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(refused.at(0).at(1).value<quint16>(), idlest);
+    QTRY_COMPARE(held.front()->state(), QAbstractSocket::UnconnectedState);
 
-    for (int i = 0; i < 1024; ++i)
-        held[size_t(i)]->write(report(QByteArray::number(i)));
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.answered(), qint64(1024), 30000);
-    for (auto &s : held) {
-        QByteArray got;
-        QVERIFY(awaitReplies(*s, got, 1));
+    extra.write(line(100));
+    QByteArray got;
+    QVERIFY(awaitReplies(extra, got, 1));
+    for (size_t i = 1; i < held.size(); ++i) {
+        held[i]->write(line(200 + int(i)));
+        QByteArray reply;
+        QVERIFY(awaitReplies(*held[i], reply, 1));
     }
-    QCOMPARE(receiver.openConnections(), 1024);
+    QCOMPARE(receiver.answered(), qint64(63 + 1 + 63));
 }
 
 // A sender that never ends its request is cut off at the limit, not buffered
@@ -235,6 +336,147 @@ void TestReportReceiver::portInUseIsRefused()
     QVERIFY(!second.listen(ReportKind::Udp, 0, &error));
     first.close();
     QVERIFY(second.listen(ReportKind::Tcp, port, &error));
+}
+
+// "Connection: close" is kept: after its reply the receiver ends the
+// connection, so that an HTTP client sees the reply end; with line framing
+// the connection stays for the next line.
+void TestReportReceiver::httpReplyEndsTheConnection()
+{
+    for (const ReportKind kind : {ReportKind::TcpHttp, ReportKind::Tcp}) {
+        ReportReceiver receiver;
+        const quint16 port = open(receiver, kind);
+        QVERIFY(port);
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(s.waitForConnected(5000));
+        s.write(report("1"));
+        QByteArray got;
+        QVERIFY(awaitReplies(s, got, 1));
+        if (kind == ReportKind::TcpHttp) {
+            QTRY_COMPARE_WITH_TIMEOUT(s.state(), QAbstractSocket::UnconnectedState, 3000);
+            QCOMPARE(receiver.timedOutConnections(), qint64(0));
+        } else {
+            s.write(report("2"));
+            QVERIFY(awaitReplies(s, got, 2));
+        }
+        QCOMPARE(receiver.answered(), qint64(kind == ReportKind::TcpHttp ? 1 : 2));
+    }
+}
+
+void TestReportReceiver::abusiveClients_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("connections");
+    QTest::addColumn<QByteArray>("send");
+    QTest::addColumn<int>("repeat");
+    QTest::newRow("idle: connect, send nothing")
+        << int(ReportKind::TcpHttp) << 200 << QByteArray() << 1;
+    QTest::newRow("header never finished")
+        << int(ReportKind::TcpHttp) << 200 << QByteArray("GET /qa/mcardsea?") << 1;
+    QTest::newRow("reports pipelined, replies never read")
+        << int(ReportKind::Tcp) << 2 << report("9").replace("\r\n\r\n", "\n") << 100000;
+    QTest::newRow("many senders over UDP") << int(ReportKind::Udp) << 0 << QByteArray() << 1;
+}
+
+// Clients that would hold the receiver or grow it without end are ended (and
+// counted) while a real reader is served: before, during and after.
+void TestReportReceiver::abusiveClients()
+{
+    QFETCH(int, kind);
+    QFETCH(int, connections);
+    QFETCH(QByteArray, send);
+    QFETCH(int, repeat);
+    ReportReceiver receiver;
+    receiver.setTimeouts(3000, 1000);
+    receiver.setMaxSenders(100);
+    const quint16 port = open(receiver, ReportKind(kind));
+    QVERIFY(port);
+    QVERIFY(readerServed(port, ReportKind(kind)));
+    if (ReportKind(kind) == ReportKind::Udp) {
+        // 300 senders: the first 100 are tallied, the rest only counted.
+        QProcess sim;
+        sim.start(QStringLiteral(READERSIM_PROGRAM),
+                  {QStringLiteral("--report"), QStringLiteral("127.0.0.1:%1").arg(port),
+                   QStringLiteral("--udp"), QStringLiteral("--from"), QStringLiteral("127.0.2.1"),
+                   QStringLiteral("--senders"), QStringLiteral("300"), QStringLiteral("--count"),
+                   QStringLiteral("2"), QStringLiteral("--rate"), QStringLiteral("1000"),
+                   QStringLiteral("--quiet")});
+        QVERIFY(sim.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(sim.state(), QProcess::NotRunning, 60000);
+        QCOMPARE(sim.exitCode(), 0);
+        QCOMPARE(receiver.tallies().size(), 100);
+        QCOMPARE(receiver.answered(), qint64(3 + 600));
+        qint64 tallied = 0;
+        for (const site::SenderTally &t : receiver.tallies())
+            tallied += t.count;
+        QVERIFY(receiver.droppedSenders() > 0);
+        QCOMPARE(tallied + receiver.droppedSenders(), receiver.answered());
+        QVERIFY(readerServed(port, ReportKind(kind)));
+        return;
+    }
+    QProcess holder;
+    QVERIFY(hold(holder, port, connections, send, repeat));
+    QVERIFY(readerServed(port, ReportKind(kind)));
+    if (repeat > 1) {
+        // Not read: its replies stop, it is dropped, and what it was not
+        // given is not counted as answered.
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.openConnections(), 0, 30000);
+        // One whose replies all fit in the system's buffers ends as idle.
+        QVERIFY(receiver.stalledConnections() >= 1);
+        QCOMPARE(receiver.stalledConnections() + receiver.timedOutConnections(),
+                 qint64(connections));
+        QVERIFY(receiver.unanswered() + receiver.answered() > 0);
+        QVERIFY2(receiver.answered() < qint64(connections) * repeat,
+                 qPrintable(QString::number(receiver.answered())));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.timedOutConnections(), qint64(connections), 30000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.openConnections(), 0, 10000);
+    QVERIFY(readerServed(port, ReportKind(kind)));
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+}
+
+// Under a low descriptor limit set here, connections past what the process
+// can open pause accepting instead of stopping it: the pause is counted and
+// signalled, a reader reporting meanwhile is served as the held connections
+// time out, and accepting goes on once they are gone.
+void TestReportReceiver::descriptorsRunOut()
+{
+    ReportReceiver receiver;
+    receiver.setTimeouts(1500, 1500);
+    const quint16 port = open(receiver, ReportKind::TcpHttp);
+    QVERIFY(port);
+    QSignalSpy paused(&receiver, &ReportReceiver::acceptingPaused);
+    // Both helpers start before the limit is lowered: starting a program
+    // takes descriptors of its own.
+    QProcess holder, sim;
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    QVERIFY(hold(holder, port, 60, QByteArray(), 1, go));
+    startReader(sim, port, ReportKind::TcpHttp, 5, 1);
+    QVERIFY(sim.waitForStarted());
+    struct rlimit before {
+    };
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    struct rlimit low = before;
+    low.rlim_cur = rlim_t(openDescriptors() + 8);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    // Made while the limit is low: the descriptor is closed at once.
+    QFile(go).open(QIODevice::WriteOnly);
+    const bool exhausted = QTest::qWaitFor([&] { return receiver.descriptorPauses() >= 1; }, 20000);
+    const bool answered = served(sim);
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    QVERIFY(exhausted);
+    QVERIFY(answered);
+    QVERIFY(!paused.isEmpty());
+    QCOMPARE(paused.first().at(0).toBool(), true);
+    QVERIFY(receiver.timedOutConnections() > 0);
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(readerServed(port, ReportKind::TcpHttp));
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.openConnections(), 0, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestReportReceiver)

@@ -82,6 +82,7 @@ private slots:
     void reportsFillTheirRows_data();
     void reportsFillTheirRows();
     void filterCountAndExport();
+    void fullTableCountsFurtherSenders();
     void portInUseAndStop();
 
 private:
@@ -218,6 +219,27 @@ void TestSiteTabAcceptance::filterCountAndExport()
     QVERIFY(csv.at(2).startsWith("R2,127.0.1.2,"));
     QVERIFY(csv.at(2).endsWith(",,"));
     QVERIFY(csv.at(3).startsWith("\"unknown sender, SN X9\",127.0.1.9,"));
+}
+
+// Senders that would need rows past the table's most are counted, not
+// listed, and the line says so; the readers listed go on counting.
+void TestSiteTabAcceptance::fullTableCountsFurtherSenders()
+{
+    tab->setMaxRows(5);
+    for (const char *from :
+         {"127.0.1.10", "127.0.1.11", "127.0.1.12", "127.0.1.13", "127.0.1.12", "127.0.1.2"}) {
+        QVERIFY(sendFrom(from, port, report("8", "SN01")));
+        tab->acceptance()->flush();
+    }
+    QCOMPARE(tab->model()->rowCount(), 5);
+    QCOMPARE(cell(1, SiteInventoryModel::Reports), QStringLiteral("1"));
+    QCOMPARE(tab->acceptance()->reportsNotListed(), qint64(3));
+    QCOMPARE(control<QLabel>("label_site_reported")->text(),
+             QStringLiteral("1 of 3 readers reported"));
+    auto *line = control<QLabel>("label_site_not_listed");
+    QVERIFY(!line->isHidden());
+    QCOMPARE(line->text(), QStringLiteral("The table holds 5 rows, its most: 3 reports from "
+                                          "further senders counted, not listed."));
 }
 
 void TestSiteTabAcceptance::portInUseAndStop()

@@ -18,7 +18,11 @@ description:
   - A file that already holds the same block is left as it is (the task then reports no
     change); a different one is replaced whole, never left half written.
   - Characters of a reader's name other than letters, digits, C(.), C(_) and C(-) become C(_) in
-    the file name, so a name can never point outside I(dest).
+    the file name, so a name can never point outside I(dest). A name that had to be changed so
+    gets the first 8 hexadecimal digits of its SHA-256 after it (C(A_B-fea4c5ce_ADDRESS.block)
+    for C(A B)), so that readers whose names differ only in such characters never share a file.
+  - The files are readable by their owner only (C(0600)) unless I(mode) says otherwise, since a
+    block holds the readers' cloud texts.
   - In check mode the blocks are read and compared and no file is written; the readers whose
     file would be written or replaced are listed in C(would_save), C(saved) is empty and the
     task reports no change.
@@ -41,6 +45,12 @@ options:
       - Names or IPv4 addresses of the readers to save; every reader found when not given.
     type: list
     elements: str
+  mode:
+    description:
+      - The permissions of the backup files, as M(ansible.builtin.file) takes them; a file
+        that has other permissions is changed to these (the task then reports a change).
+    type: raw
+    default: '0600'
 attributes:
   check_mode:
     description: Reads every reader and reports which backup files would change; writes no file.
@@ -87,6 +97,7 @@ failed_readers:
   elements: dict
 '''
 
+import hashlib
 import os
 import re
 import shutil
@@ -98,9 +109,13 @@ from ansible_collections.readertools.site.plugins.module_utils.readerctl import 
 
 
 def file_name(reader):
-    name = re.sub(r'[^A-Za-z0-9._-]', '_', reader['name']) or 'reader'
+    original = reader['name']
+    name = re.sub(r'[^A-Za-z0-9._-]', '_', original) or 'reader'
     if name.startswith('.'):
         name = '_' + name[1:]
+    if name != original:
+        # "A B" and "A_B" would otherwise share a file.
+        name += '-' + hashlib.sha256(original.encode('utf-8', 'surrogateescape')).hexdigest()[:8]
     return '%s_%s.block' % (name, reader['address'])
 
 
@@ -116,6 +131,7 @@ def main():
         argument_spec=argument_spec(
             dest=dict(type='path', required=True),
             readers=dict(type='list', elements='str'),
+            mode=dict(type='raw', default='0600'),
         ),
         supports_check_mode=True,
     )
@@ -140,11 +156,20 @@ def main():
     saved = []
     would_save = []
     changed = False
+    targets = {}
     for reader in chosen:
         if reader.get('conflict'):
             failed.append(dict(reader='%s (%s)' % (reader['name'], reader['address']),
                                error='%s; not saved' % reader['conflict']))
             continue
+        target = os.path.join(p['dest'], file_name(reader))
+        if target in targets:
+            # Two readers found under one name and address: neither file
+            # would say whose block it holds.
+            failed.append(dict(reader='%s (%s)' % (reader['name'], reader['address']),
+                               error='its file %s is that of %s too' % (target, targets[target])))
+            continue
+        targets[target] = '%s (%s)' % (reader['name'], reader['address'])
         # Read into a fresh file first: the one in dest changes only when the
         # reader's block did, and then in one step.
         fresh = os.path.join(work, file_name(reader))
@@ -154,18 +179,20 @@ def main():
             failed.append(dict(reader='%s (%s)' % (reader['name'], reader['address']),
                                error=document.get('error') or err.strip()))
             continue
-        target = os.path.join(p['dest'], file_name(reader))
         differs = not same_content(fresh, target)
-        entry = dict(name=reader['name'], address=reader['address'], file=target,
-                     changed=differs)
         if module.check_mode:
             if differs:
-                would_save.append(entry)
+                would_save.append(dict(name=reader['name'], address=reader['address'],
+                                       file=target, changed=True))
             continue
         if differs:
             module.atomic_move(fresh, target)
+        if os.path.exists(target):
+            # New files get the umask's permissions from atomic_move.
+            differs = module.set_mode_if_different(target, p['mode'], differs)
         changed = changed or differs
-        saved.append(entry)
+        saved.append(dict(name=reader['name'], address=reader['address'], file=target,
+                          changed=differs))
     shutil.rmtree(work, ignore_errors=True)
     result = dict(changed=changed, saved=saved, would_save=would_save, failed_readers=failed)
     if failed:

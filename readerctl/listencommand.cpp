@@ -294,7 +294,9 @@ int runListen(const Command &command, const QStringList &arguments)
         return fail(EXIT_USAGE,
                     QStringLiteral("port %1 could not be opened: %2").arg(port).arg(error));
 
-    if (fromSearch) {
+    // A plan row that names a reader is found by a search for that name, so
+    // that its reports count by the address it reports from.
+    if (fromSearch || expected.hasNamesOnly()) {
         site::Client client;
         if (auto stop = openClient(client, args.clientOptions))
             return *stop;
@@ -304,11 +306,27 @@ int runListen(const Command &command, const QStringList &arguments)
         const QList<site::ReaderInfo> readers = discover(client, options, &error);
         if (!error.isEmpty())
             return fail(EXIT_USAGE, error);
-        if (readers.isEmpty())
-            return fail(EXIT_READER, QStringLiteral("no reader answered the search, so none is "
-                                                    "expected: check the network, or give "
-                                                    "--expect PLAN.csv"));
-        expected = site::ExpectedReaders::fromDiscovery(readers);
+        if (fromPlan) {
+            expected.resolveNames(readers);
+        } else {
+            if (readers.isEmpty())
+                return fail(EXIT_READER, QStringLiteral("no reader answered the search, so none is "
+                                                        "expected: check the network, or give "
+                                                        "--expect PLAN.csv"));
+            QList<quint32> addresses;
+            for (const site::ReaderInfo &r : readers)
+                addresses << r.address;
+            const auto holders = checkHolders(client, addresses);
+            QStringList conflicts;
+            for (const site::ReaderInfo &r : readers) {
+                const QString c = site::identityConflict(readers, r);
+                conflicts << (c.isEmpty() ? holders.value(r.address).conflict() : c);
+                if (!conflicts.last().isEmpty())
+                    err(QStringLiteral("warning: %1: %2; its reports count only by their SN")
+                            .arg(tableCell(r.name), conflicts.last()));
+            }
+            expected = site::ExpectedReaders::fromDiscovery(readers, conflicts);
+        }
     }
 
     // On standard error, also with --json: a script waits for this line.

@@ -41,13 +41,14 @@ std::optional<proto::ParameterBlock> readReaderBlock(site::Client &client,
     wait.run();
     if (result.ok)
         return result.block;
-    exitCode = fail(
-        EXIT_READER,
-        result.refused
-            ? QStringLiteral("%1: %2; nothing was read").arg(tableCell(reader.label), result.error)
-            : result.error + QStringLiteral(": check that the reader is on and "
-                                            "reachable (readerctl discover lists "
-                                            "what answers)"));
+    // A reader that answers wrongly is on and reachable: no hint about cables.
+    QString why = result.error;
+    if (result.refused)
+        why = QStringLiteral("%1: %2; nothing was read").arg(tableCell(reader.label), result.error);
+    else if (!result.replied)
+        why += QStringLiteral(": check that the reader is on and reachable (readerctl discover "
+                              "lists what answers)");
+    exitCode = fail(EXIT_READER, why);
     return std::nullopt;
 }
 

@@ -61,6 +61,14 @@ AddressCheck::AddressCheck(Client *client, QObject *parent) : QObject(parent), c
     quietTimer_.setSingleShot(true);
     connect(&endTimer_, &QTimer::timeout, this, &AddressCheck::finish);
     connect(&quietTimer_, &QTimer::timeout, this, &AddressCheck::finish);
+    // A port of its own: a late reply to an earlier search (a discovery's
+    // second broadcast) never reaches it, so every reply counted answers
+    // this one search, and one reader is never taken for two.
+    auto *own = new Client(this);
+    if (own->open(client->options()))
+        client_ = own;
+    else
+        delete own;
     connect(client_, &Client::searchReply, this, &AddressCheck::onSearchReply);
 }
 

@@ -62,6 +62,8 @@ class AddressCheck : public QObject
 {
     Q_OBJECT
 public:
+    // Searches from a port of its own, opened with `client`'s options (from
+    // `client` itself when that port cannot be had).
     explicit AddressCheck(Client *client, QObject *parent = nullptr);
 
     // Sends one search to the broadcast address of each local network that

@@ -19,12 +19,41 @@ ExpectedReaders ExpectedReaders::fromPlan(const SitePlan &plan)
     return e;
 }
 
-ExpectedReaders ExpectedReaders::fromDiscovery(const QList<ReaderInfo> &readers)
+ExpectedReaders ExpectedReaders::fromDiscovery(const QList<ReaderInfo> &readers,
+                                               const QStringList &conflicts)
 {
     ExpectedReaders e;
-    for (const ReaderInfo &r : readers)
-        e.add(r.name, r.address, r.name);
+    for (int i = 0; i < readers.size(); ++i) {
+        const QString conflict = conflicts.value(i);
+        const ReaderInfo &r = readers[i];
+        e.add(r.name, conflict.isEmpty() ? r.address : 0, r.name);
+        e.readers_.last().address = r.address;
+        e.readers_.last().conflict = conflict;
+    }
     return e;
+}
+
+void ExpectedReaders::resolveNames(const QList<ReaderInfo> &found)
+{
+    for (int i = 0; i < readers_.size(); ++i) {
+        ExpectedReader &r = readers_[i];
+        if (r.address != 0 || r.name.isEmpty())
+            continue;
+        const ReaderInfo *hit = findByName(found, r.name, nullptr);
+        if (!hit || !identityConflict(found, *hit).isEmpty())
+            continue;
+        r.address = hit->address;
+        if (!byAddress_.contains(r.address))
+            byAddress_.insert(r.address, i);
+    }
+}
+
+bool ExpectedReaders::hasNamesOnly() const
+{
+    for (const ExpectedReader &r : readers_)
+        if (r.address == 0)
+            return true;
+    return false;
 }
 
 void ExpectedReaders::add(const QString &label, quint32 address, const QString &name)

@@ -22,6 +22,9 @@ struct ExpectedReader {
     qint64 count = 0;     // reports heard
     qint64 lastMsecs = 0; // the last one's arrival
     QString lastCard;
+    // Why its reports cannot be told apart from another reader's by address
+    // (two readers hold it); empty when they can.
+    QString conflict;
 };
 
 class ExpectedReaders
@@ -29,7 +32,15 @@ class ExpectedReaders
 public:
     // A reader cell is an IPv4 address or a reader's name.
     static ExpectedReaders fromPlan(const SitePlan &plan);
-    static ExpectedReaders fromDiscovery(const QList<ReaderInfo> &readers);
+    // Readers that share an address with another (by `conflicts`, one text
+    // per reader, empty for none) are marked, and a report from that address
+    // is credited to neither: only its SN can tell.
+    static ExpectedReaders fromDiscovery(const QList<ReaderInfo> &readers,
+                                         const QStringList &conflicts = {});
+    // Gives every reader known by name only the address a search found it at,
+    // so that its reports count by their sender as well as by their SN.
+    void resolveNames(const QList<ReaderInfo> &found);
+    bool hasNamesOnly() const;
 
     void add(const QString &label, quint32 address, const QString &name);
     // The expected reader a report is from, or -1.

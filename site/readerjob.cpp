@@ -158,6 +158,7 @@ void readBackup(Client *client, quint32 address, const std::optional<NameField> 
             if (!b.ok) {
                 BackupResult out;
                 out.error = b.error;
+                out.replied = b.replied;
                 done(out);
                 return;
             }
@@ -464,7 +465,10 @@ void WriteJob::finish(WriteOutcome::Result result, const QString &reason)
     // and says which fields got where.
     const bool stopped =
         result == WriteOutcome::Result::NoReply || result == WriteOutcome::Result::Refused;
-    if (stopped && outcome_.changed() == Changed::Yes) {
+    const bool allWritten =
+        std::all_of(outcome_.commands.begin(), outcome_.commands.end(),
+                    [](CommandState c) { return c == CommandState::Acknowledged; });
+    if (stopped && !allWritten && outcome_.changed() == Changed::Yes) {
         result = WriteOutcome::Result::Partial;
         QStringList written, unanswered, unsent;
         for (size_t i = 0; i < outcome_.commands.size(); ++i) {

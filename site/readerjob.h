@@ -75,6 +75,7 @@ QString nameText(const NameField &name);
 struct BackupResult {
     bool ok = false;
     bool refused = false; // another or a second reader answered: nothing was read
+    bool replied = false; // the block read got a reply, but not a good one
     QString error;
     NameField nameField{};
     proto::ParameterBlock block;

@@ -5,6 +5,7 @@
 #include "ui_sitetab.h"
 
 #include "protocol/conversions.h"
+#include "site/addressholders.h"
 #include "site/addressplan.h"
 #include "site/addresssense.h"
 #include "site/batch.h"
@@ -446,6 +447,16 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     });
     connect(batch_, &site::Batch::itemFinished, this,
             [this](int i, const site::WriteOutcome &o) { onWriteFinished(batchRows_.at(i), o); });
+    // The check after the run found a second reader at a written address.
+    connect(batch_, &site::Batch::itemRechecked, this, [this](int i, const site::WriteOutcome &o) {
+        const int row = batchRows_.at(i);
+        if (model_->reader(row).outcome == SiteInventoryModel::Outcome::Verified)
+            --verified_;
+        else
+            --failed_;
+        --done_;
+        onWriteFinished(row, o);
+    });
     connect(batch_, &site::Batch::finished, this, [this] {
         // Rows a Stop kept from starting say so.
         for (int i = 0; i < batchRows_.size(); ++i)
@@ -482,6 +493,8 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         if (outcome.plan.sends(proto::CMD_SET_NETWORK))
             model_->setNetworkGroup(row, outcome.plan.after.data());
         QStringList warnings;
+        for (const std::string &w : outcome.warnings)
+            warnings << QString::fromStdString(w);
         for (const std::string &w : outcome.verification.warnings)
             warnings << QString::fromStdString(w);
         if (warnings.isEmpty())
@@ -506,6 +519,9 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         break;
     case R::Refused:
         reason = tr("refused");
+        break;
+    case R::Partial:
+        reason = tr("partial");
         break;
     default:
         reason = QString::fromLatin1(site::outcomeName(outcome.result));
@@ -579,7 +595,32 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
     }
     setProgress(0, total_);
     setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
-    runBackups();
+    // Who holds each address is learnt by one broadcast first: a block read
+    // from an address two readers hold could be either one's.
+    QList<quint32> addresses;
+    for (int row : qAsConst(backupQueue_))
+        addresses << model_->reader(row).ip();
+    site::AddressCheckOptions options;
+    options.timeoutMs = client_->options().timeoutMs;
+    site::checkAddresses(
+        client_, addresses, this,
+        [this](const site::AddressCheck &check) {
+            const QList<int> queue = backupQueue_;
+            for (int row : queue) {
+                const QString conflict = check.holders(model_->reader(row).ip()).conflict();
+                if (conflict.isEmpty())
+                    continue;
+                backupQueue_.removeOne(row);
+                ++done_;
+                ++failed_;
+                model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("refused"),
+                                   conflict);
+                logFailure(row, tr("refused"), conflict);
+            }
+            setProgress(done_, total_);
+            runBackups();
+        },
+        options);
     return true;
 }
 

@@ -224,6 +224,21 @@ bool Widget::selectRow()
         logLine(tr("%1 Please select device!"));
         return false;
     }
+    // A unicast to an address two readers hold reaches whichever one the
+    // neighbour table names: neither can be read or written for sure.
+    const DeviceRecord &selected = device_list.at(selected_row);
+    QStringList sharing;
+    for (const DeviceRecord &r : qAsConst(device_list))
+        if (r.ip == selected.ip)
+            sharing << QString::fromUtf8(r.name);
+    if (sharing.size() > 1) {
+        sharing.sort();
+        logLine(tr("%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the "
+                   "other a new address, then plug the first back in."),
+                QStringLiteral("%1 (%2)").arg(sharing.join(QStringLiteral(", ")),
+                                              QHostAddress(selected.ip).toString()));
+        return false;
+    }
     return true;
 }
 

@@ -533,6 +533,10 @@
         <translation>مرفوض</translation>
     </message>
     <message>
+        <source>partial</source>
+        <translation>جزئي</translation>
+    </message>
+    <message>
         <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
         <translation>سينتقل %1 إلى %2، على شبكة ليس لهذا الحاسوب عنوان فيها: لن يمكنه الوصول إلى الجهاز هناك ولا التحقق منه. هل تنقله رغم ذلك؟</translation>
     </message>
@@ -1220,6 +1224,10 @@
     <message>
         <source>%1 Please select device!</source>
         <translation>%1 الرجاء اختيار جهاز!</translation>
+    </message>
+    <message>
+        <source>%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the other a new address, then plug the first back in.</source>
+        <translation>%1 جهازان يستخدمان العنوان نفسه: %2. لم يُرسَل شيء؛ افصل أحدهما، وامنح الآخر عنوانًا جديدًا، ثم أعد توصيل الأول.</translation>
     </message>
     <message>
         <source>%1 get parameter</source>

@@ -504,6 +504,10 @@
         <translation></translation>
     </message>
     <message>
+        <source>partial</source>
+        <translation></translation>
+    </message>
+    <message>
         <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
         <translation></translation>
     </message>
@@ -1166,6 +1170,10 @@
     </message>
     <message>
         <source>%1 Please select device!</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the other a new address, then plug the first back in.</source>
         <translation></translation>
     </message>
     <message>

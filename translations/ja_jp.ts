@@ -498,6 +498,10 @@
         <translation>拒否</translation>
     </message>
     <message>
+        <source>partial</source>
+        <translation>一部のみ</translation>
+    </message>
+    <message>
         <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
         <translation>%1 は %2 に移ります。このコンピューターはそのネットワークにアドレスを持たないため、移動後のデバイスに接続も検証もできません。それでも移動しますか？</translation>
     </message>
@@ -1155,6 +1159,10 @@
     <message>
         <source>%1 Please select device!</source>
         <translation>%1 デバイスを選択してください。</translation>
+    </message>
+    <message>
+        <source>%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the other a new address, then plug the first back in.</source>
+        <translation>%1 2台のデバイスが同じアドレスを使っています：%2。何も送信していません。1台を外し、もう1台に新しいアドレスを設定してから、外した方を接続し直してください。</translation>
     </message>
     <message>
         <source>%1 get parameter</source>

@@ -505,6 +505,10 @@
         <translation>recusado</translation>
     </message>
     <message>
+        <source>partial</source>
+        <translation>parcial</translation>
+    </message>
+    <message>
         <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
         <translation>%1 passaria para %2, numa rede em que este computador não tem endereço: ele não conseguiria alcançar o dispositivo lá nem verificar o dispositivo. Mover mesmo assim?</translation>
     </message>
@@ -1168,6 +1172,10 @@
     <message>
         <source>%1 Please select device!</source>
         <translation>%1 Selecione um dispositivo!</translation>
+    </message>
+    <message>
+        <source>%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the other a new address, then plug the first back in.</source>
+        <translation>%1 Dois dispositivos têm o mesmo endereço: %2. Nada foi enviado; desconecte um, dê ao outro um novo endereço e reconecte o primeiro.</translation>
     </message>
     <message>
         <source>%1 get parameter</source>

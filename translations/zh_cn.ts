@@ -498,6 +498,10 @@
         <translation>已拒绝</translation>
     </message>
     <message>
+        <source>partial</source>
+        <translation>部分写入</translation>
+    </message>
+    <message>
         <source>%1 would move to %2, on a network this computer has no address on: it could not reach the reader there or verify it. Move it all the same?</source>
         <translation>%1 将移到 %2，本机在该网络上没有地址：之后无法在那里访问或验证该设备。仍然要移动吗？</translation>
     </message>
@@ -1155,6 +1159,10 @@
     <message>
         <source>%1 Please select device!</source>
         <translation>%1 请选择设备!</translation>
+    </message>
+    <message>
+        <source>%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the other a new address, then plug the first back in.</source>
+        <translation>%1 两台设备使用同一地址：%2。未发送任何内容；请拔下其中一台，给另一台设置新地址，然后再插回第一台。</translation>
     </message>
     <message>
         <source>%1 get parameter</source>

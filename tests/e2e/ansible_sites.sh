@@ -290,5 +290,48 @@ for f in site1/A1_192.0.2.11 site1/A2_192.0.2.12 site1/A3_192.0.2.13 site2/B1_19
 done
 
 # ANSIBLE_E2E_OUTPUT=DIR keeps the playbooks' output for people to read.
+# -- check mode saves nothing and says what it would save, without "changed"
+cat >"$ctl/backup.yml" <<EOF
+- hosts: sites
+  gather_facts: false
+  tasks:
+    - name: Back up every reader on the site host
+      readertools.site.reader_backup:
+        readerctl: "{{ readerctl_path }}"
+        dest: "$E2E_TMP/backups2-{{ inventory_hostname }}"
+      register: backup
+    - name: Show what was saved
+      ansible.builtin.debug:
+        msg: "saved {{ backup.saved | map(attribute='name') | list }} would {{ backup.would_save | map(attribute='name') | list }}"
+EOF
+playbook checkbackup "$ctl/backup.yml" --limit site1 --check
+[ "$status" -eq 0 ] || e2e_fail "the backup check run failed: $(cat "$E2E_TMP/checkbackup.out")"
+expect_recap checkbackup site1 "ok=2 changed=0 unreachable=0 failed=0"
+e2e_expect "$(cat "$E2E_TMP/checkbackup.out")" "saved [] would ['A1', 'A2', 'A3']" "check mode"
+[ -z "$(ls -A "$E2E_TMP/backups2-site1" 2>/dev/null)" ] || e2e_fail "check mode saved files"
+
+# -- two readers at one address on site 2, each in a namespace of its own:
+# neither is saved or written, and the failure names both
+e2e_host rd2e lan2 192.0.2.50/24
+e2e_host rd2w lan2 192.0.2.50/24
+e2e_sim rd2e --reader LOBBY-EAST@192.0.2.50/24
+e2e_sim rd2w --reader LOBBY-WEST@192.0.2.50/24
+shared="192.0.2.50 is held by 2 readers: LOBBY-EAST, LOBBY-WEST; unplug one"
+playbook sharedbackup "$ctl/backup.yml" --limit site2
+expect_recap sharedbackup site2 "failed=1"
+e2e_expect "$(cat "$E2E_TMP/sharedbackup.out")" "$shared" "backup of a site with a shared address"
+[ -z "$(ls "$E2E_TMP/backups2-site2" | grep LOBBY || true)" ] ||
+    e2e_fail "a block was saved for a reader at a shared address"
+playbook sharedsettings "$ctl/settings.yml" --limit site2 -e server_port=9191
+expect_recap sharedsettings site2 "failed=1"
+out="$(cat "$E2E_TMP/sharedsettings.out")"
+e2e_expect "$out" "$shared" "settings on a site with a shared address"
+e2e_expect_not "$out" "plan.csv" "settings on a site with a shared address"
+if cat "$E2E_TMP"/*-rd2e-readersim.log "$E2E_TMP"/*-rd2w-readersim.log |
+    grep -E ' set [a-zA-Z ]+ \(|get parameters'; then
+    e2e_fail "a reader at a shared address was read or written"
+fi
+holds 2 B1 198.51.100.52 8080 6
+
 [ -z "${ANSIBLE_E2E_OUTPUT:-}" ] || cp "$E2E_TMP"/*.out "$ANSIBLE_E2E_OUTPUT/"
 echo "e2e: ansible over two sites: ok"

@@ -138,6 +138,18 @@ for bad in "$E2E_TMP/plan.fifo" /dev/zero; do
     e2e_expect "$msg" "not a regular file" "--expect $bad"
 done
 
+e2e_log "a plan row naming a reader: found by a search, its reports count by address"
+e2e_host gate lan 192.0.2.15/24
+e2e_sim gate --reader GATE-9@192.0.2.15/24
+printf 'reader\nGATE-9\n' >"$E2E_TMP/named.csv"
+listen --tcp 8089 --expect "$E2E_TMP/named.csv" --until-all --duration 60
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
+# Its reports carry a serial number, not its name.
+e2e_run gate "$READERSIM" --quiet --report 192.0.2.2:8089 --from 192.0.2.15 --sn 0001733 >/dev/null
+finished "$pid" "$copy"
+[ "$status" = 0 ] || e2e_fail "listen for a named reader ended with $status: $(cat "$log")"
+e2e_expect "$(cat "$log")" "1 of 1 expected readers reported"
+
 e2e_log "bad usage and a port in use: exit 2"
 s=0; e2e_run pc "$READERCTL" listen --until-all --tcp 8081 2>/dev/null || s=$?
 [ "$s" = 2 ] || e2e_fail "--until-all without expected readers ended with $s"

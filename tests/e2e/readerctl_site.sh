@@ -160,7 +160,8 @@ from=$(($(wc -l <"$LOG_R1") + 1))
 out="$(rc set R1 output_type=WG26 card_input_format=8H10D buzzer=on)"
 e2e_expect "$out" "output_type: 1 (USB virtual keyboard) → 6 (WG26)" "set R1"
 e2e_expect "$out" "verified" "set R1"
-expect_requests "$from" 192.0.2.11 "30 6 8 30 "
+# The block is read for the plan, again right before each command, and back.
+expect_requests "$from" 192.0.2.11 "30 30 6 30 8 30 "
 [ "$(changed_offsets "$E2E_TMP/before" "$state/R1.block")" = "408 412 " ] ||
     e2e_fail "set R1 changed bytes $(changed_offsets "$E2E_TMP/before" "$state/R1.block")"
 
@@ -168,7 +169,7 @@ expect_requests "$from" 192.0.2.11 "30 6 8 30 "
 cp "$state/R2.block" "$E2E_TMP/before"
 from=$(($(wc -l <"$LOG_R1") + 1))
 rc set 192.0.2.12 server_port=9000 buzzer=off uart_parity=odd >/dev/null
-expect_requests "$from" 192.0.2.12 "30 38 22 32 30 "
+expect_requests "$from" 192.0.2.12 "30 30 38 30 22 30 32 30 "
 [ "$(changed_offsets "$E2E_TMP/before" "$state/R2.block")" = "72 73 504 528 " ] ||
     e2e_fail "set R2 changed bytes $(changed_offsets "$E2E_TMP/before" "$state/R2.block")"
 
@@ -218,8 +219,8 @@ out="$(rc_failing 1 set R7 server_port=81)"
 e2e_expect "$out" "not verified: gateway: wrote 192.0.2.1, reads 192.0.2.9" "set R7"
 printf 'reader,output_type\nR8,WG26\n' >"$E2E_TMP/r8.csv"
 rc apply "$E2E_TMP/r8.csv" --report "$E2E_TMP/r8-report.csv" >/dev/null 2>&1
-e2e_expect "$(cat "$E2E_TMP/r8-report.csv")" "reader,name,address,result,reason,warnings
-R8,R8,192.0.2.18,verified,,bytes 100 to 100 changed although not written" "apply report warnings"
+e2e_expect "$(cat "$E2E_TMP/r8-report.csv")" "reader,name,address,result,reason,warnings,changed
+R8,R8,192.0.2.18,verified,,bytes 100 to 100 changed although not written,true" "apply report warnings"
 
 # -- set ip: verified at the new address
 out="$(rc set 192.0.2.12 ip=192.0.2.52)"
@@ -275,9 +276,9 @@ printf 'reader,server_port,output_type,buzzer\n192.0.2.11,8081,WG34,\nR2,8082,,o
     >"$E2E_TMP/good.csv"
 out="$(rc apply "$E2E_TMP/good.csv" --jobs 2 --report "$E2E_TMP/report.csv" 2>&1)"
 e2e_expect "$out" "2 reader(s): 2 verified, 0 failed" "apply"
-e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,name,address,result,reason,warnings
-192.0.2.11,R1,192.0.2.11,verified,,
-R2,R2,192.0.2.52,verified,," "apply report"
+e2e_expect "$(cat "$E2E_TMP/report.csv")" "reader,name,address,result,reason,warnings,changed
+192.0.2.11,R1,192.0.2.11,verified,,,true
+R2,R2,192.0.2.52,verified,,,true" "apply report"
 [ "$(od -An -tx1 -j72 -N2 "$state/R1.block" | tr -d ' ')" = "911f" ] ||
     e2e_fail "R1's server port is not 8081"
 
@@ -287,9 +288,11 @@ from=$(($(wc -l <"$LOG_R1") + 1))
 out="$(rc apply "$E2E_TMP/json.csv" --json --dry-run)"
 e2e_expect "$(json "$out" '(d["dry_run"], d["ok"], d["changed"], [(r["reader"], r["name"],
     r["result"], r["changed"], r["changes"], r["error"]) for r in d["readers"]])')" \
-    "(True, True, True, [('192.0.2.11', 'R1', 'planned', True, [{'after': 8090, 'before': 8081, \
-'field': 'server_port'}], None), ('R3', 'R3', 'planned', True, [{'after': 8090, 'before': 80, \
-'field': 'server_port'}, {'after': 0, 'before': 1, 'field': 'buzzer'}], None)])" \
+    "(True, True, True, [('192.0.2.11', 'R1', 'planned', True, [{'acknowledged': False, \
+'after': 8090, 'before': 8081, 'field': 'server_port', 'sent': False, 'verified': False}], None), \
+('R3', 'R3', 'planned', True, [{'acknowledged': False, 'after': 8090, 'before': 80, \
+'field': 'server_port', 'sent': False, 'verified': False}, {'acknowledged': False, 'after': 0, \
+'before': 1, 'field': 'buzzer', 'sent': False, 'verified': False}], None)])" \
     "apply --json --dry-run"
 expect_requests "$from" 192.0.2.11 "30 "
 set +e

@@ -28,8 +28,8 @@ e2e_sim west --reader LOBBY-WEST@198.51.100.50/24
 e2e_sim doora1 --reader DOOR-A@198.51.100.60/24
 e2e_sim doora2 --reader DOOR-A@198.51.100.60/24
 e2e_sim solo --reader SOLO@198.51.100.70/24
-# LATE answers its block 1.5 s late, which gives a second writer its time.
-e2e_sim late --reader LATE@198.51.100.80/24 --delay 1500 --fault-on 30
+# LATE answers its block 3 s late, which gives a second writer its time.
+e2e_sim late --reader LATE@198.51.100.80/24 --delay 3000 --fault-on 30
 log_of() { ls "$E2E_TMP"/*-"$1"-readersim.log; }
 SHARED_LOGS=("$(log_of east)" "$(log_of west)" "$(log_of doora1)" "$(log_of doora2)")
 
@@ -118,15 +118,16 @@ e2e_expect "$(set_lines "$(log_of solo)")" "set buzzer (22)" "SOLO's log"
 # LATE answers the second read, so the write sends buzzer, sees the change
 # before set network and stops. Its result says what reached the reader.
 late_log="$(log_of late)"
-rc set 198.51.100.80 buzzer=off server_port=9000 --json --timeout 3000 --retries 0 >"$E2E_TMP/late.json" 2>"$E2E_TMP/late.err" &
-writer=$!
-for i in $(seq 500); do
-    [ "$(grep -c 'get parameters (30)' "$late_log")" -ge 2 ] && break
-    sleep 0.02
-done
-e2e_run pc python3 - <<'PY'
-# The second writer: a bare set network (command 32) with another server_port.
-import socket, struct, sys
+base="$(grep -c 'get parameters (30)' "$late_log" || true)"
+# The second writer, started first: once the write has asked for LATE's block
+# twice (for its plan, then right before buzzer), it sends a bare set network
+# (command 32) with another server_port while LATE holds back that answer.
+e2e_run pc python3 - "$late_log" "$base" <<'PY' &
+import socket, struct, sys, time
+log, base = sys.argv[1], int(sys.argv[2])
+deadline = time.time() + 60
+while open(log).read().count("get parameters (30)") < base + 2 and time.time() < deadline:
+    time.sleep(0.01)
 def packet(cmd, data=b""):
     return struct.pack("<IIII", 0x58585858, 0, cmd, len(data)) + bytes([(255 - sum(data)) & 255])
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -140,6 +141,11 @@ s.sendto(packet(32, data), ("198.51.100.80", 24582))
 s.sendto(data, ("198.51.100.80", 24582))
 s.recvfrom(2048)
 PY
+second=$!
+rc set 198.51.100.80 buzzer=off server_port=9000 --json --timeout 8000 --retries 0 \
+    >"$E2E_TMP/late.json" 2>"$E2E_TMP/late.err" &
+writer=$!
+wait "$second" || e2e_fail "the second writer failed"
 set +e
 wait "$writer"
 status=$?

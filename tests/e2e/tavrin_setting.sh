@@ -29,4 +29,19 @@ e2e_sim r3 --reader R3@198.51.100.21/24 --state-dir "$state"
 E2E_READERS="R1@192.0.2.11,R2@192.0.2.12,R3@198.51.100.21" E2E_STATE="$state" \
     e2e_run pc "$TAVRIN_E2E_SETTING"
 
+# Two readers at one address, each in a namespace of its own on the bridge:
+# the window reads and writes neither, and says so; their logs show no read
+# of the block and no set command.
+e2e_host east lan 192.0.2.50/24
+e2e_host west lan 192.0.2.50/24
+e2e_sim east --reader LOBBY-EAST@192.0.2.50/24
+e2e_sim west --reader LOBBY-WEST@192.0.2.50/24
+out="$(E2E_SHARED="LOBBY-EAST,LOBBY-WEST" e2e_run pc "$TAVRIN_E2E_SETTING" --shared)" ||
+    e2e_fail "the setting tab read or wrote a reader at a shared address: $out"
+for f in "$E2E_TMP"/*-east-readersim.log "$E2E_TMP"/*-west-readersim.log; do
+    if grep -E 'get parameters|set [a-zA-Z ]+ \([0-9]+\)' "$f"; then
+        e2e_fail "a reader at a shared address was read or written: $(cat "$f")"
+    fi
+done
+
 echo "e2e: tavrin setting tab: ok"

@@ -4,7 +4,8 @@
 // simulator's saved blocks byte for byte. Run with --second-copy it only builds
 // a window and prints its log pane (the port must already be taken); with
 // --screenshot FILE it lists the readers, loads the first one and saves a
-// picture of the window's setting tab.
+// picture of the window's setting tab; with --shared it tries every read and
+// Set on two readers that share an address.
 //
 // Environment: E2E_READERS "NAME@ADDRESS,..." (the readers that must answer),
 // E2E_STATE the simulator's state directory (NAME.block files).
@@ -332,9 +333,47 @@ int screenshot(const QString &file)
     return 0;
 }
 
+// Two readers listed at one address (E2E_SHARED "NAME,NAME"): selecting,
+// reading and every Set on either one only logs that they share it. Prints
+// the log pane; fails unless each attempt logged the line naming both.
+int shared()
+{
+    const QStringList names = qEnvironmentVariable("E2E_SHARED").split(',');
+    Widget w;
+    w.show();
+    auto *list = w.findChild<QListWidget *>("listWidget_device");
+    auto *log = w.findChild<QPlainTextEdit *>("plainTextEdit_result");
+    w.findChild<QPushButton *>("pushButton_search_device")->click();
+    QElapsedTimer t;
+    t.start();
+    while (list->count() < names.size() && t.elapsed() < 10000)
+        QTest::qWait(20);
+    int attempts = 0;
+    for (const QString &name : names) {
+        const QList<QListWidgetItem *> items = list->findItems(name, Qt::MatchExactly);
+        if (items.isEmpty())
+            break;
+        list->setCurrentItem(items.first());
+        ++attempts;
+        for (const char *button : {"pushButton_get_parameter", "pushButton_set_network",
+                                   "pushButton_set_format", "pushButton_set_exteral"}) {
+            w.findChild<QPushButton *>(button)->click();
+            ++attempts;
+        }
+    }
+    // Anything a reader answered would be in the log by now.
+    QTest::qWait(500);
+    const QString text = log->toPlainText();
+    std::printf("%s\n", qPrintable(text));
+    const QString line = QStringLiteral("Two readers hold one address: %1 (").arg(names.join(", "));
+    return attempts == 10 && text.count(line) == attempts ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (app.arguments().contains("--shared"))
+        return shared();
     if (app.arguments().contains("--second-copy")) {
         Widget second;
         second.show();

@@ -153,6 +153,7 @@ private slots:
     void restoreWithTheNetworkGroup();
     void warningsReachTheResult();
     void sharedRowsAreRefused();
+    void twinRowIsRefused();
     void assignSkipsTakenAddress();
     void cleanupTestCase();
 
@@ -251,7 +252,10 @@ private:
     SiteTab *tab = nullptr;
     QMap<QString, Expected> readers;
     QStringList shared = qEnvironmentVariable("E2E_SHARED").split(',', Qt::SkipEmptyParts);
-    int listed() const { return readers.size() + shared.size(); }
+    // One name held by two readers at one address: one row, which only the
+    // broadcast check before each run can tell is two readers.
+    QString twin = qEnvironmentVariable("E2E_TWIN");
+    int listed() const { return readers.size() + shared.size() + (twin.isEmpty() ? 0 : 1); }
     QTemporaryDir backups;
     QString backupFile; // the first reader's, made by backupThenRestore
 };
@@ -282,6 +286,8 @@ void TestTavrinSite::refreshListsEveryReaderOnce()
             names << QString::fromUtf8(tab->model()->reader(r).name());
         names.sort();
         QStringList all = readers.keys() + shared;
+        if (!twin.isEmpty())
+            all << twin;
         all.sort();
         QCOMPARE(names, all);
     }
@@ -680,6 +686,34 @@ void TestTavrinSite::sharedRowsAreRefused()
 
 // Two readers get addresses from .50: .51 is held by a listed reader, so the
 // second gets .52; each is verified at its new address and listed there.
+// The twin row: Apply (its preview) and Backup refuse it, naming the two
+// readers, right before anything would be sent; the script's check of both
+// readers' logs shows that nothing was.
+void TestTavrinSite::twinRowIsRefused()
+{
+    if (twin.isEmpty())
+        QSKIP("no E2E_TWIN");
+    const QString expected = QString("is held by 2 readers: %1, %1; unplug one").arg(twin);
+    const QModelIndex result = tab->model()->index(row(twin), SiteInventoryModel::Result);
+    checkOnly({twin});
+    tab->findChild<QCheckBox *>("checkBox_site_whole_groups")->setChecked(true);
+    QVERIFY2(run([&] {
+                 return tab->applyToChecked(GroupChoice{false, true, true});
+             }),
+             qPrintable(status()));
+    if (QDialog *d = shownPreview())
+        d->reject();
+    QCOMPARE(cell(twin, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY2(result.data(Qt::ToolTipRole).toString().contains(expected),
+             qPrintable(result.data(Qt::ToolTipRole).toString()));
+    QTemporaryDir folder;
+    QVERIFY(run([&] { return tab->backupChecked(folder.path()); }));
+    QCOMPARE(cell(twin, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY2(result.data(Qt::ToolTipRole).toString().contains(expected),
+             qPrintable(result.data(Qt::ToolTipRole).toString()));
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
 void TestTavrinSite::assignSkipsTakenAddress()
 {
     const QStringList two = readers.keys().mid(0, 2);

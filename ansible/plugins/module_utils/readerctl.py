@@ -80,6 +80,17 @@ def discover(module, fields=False):
     return document.get('readers', [])
 
 
+def shared_addresses(readers):
+    """The readers a discovery found that cannot be told apart from another
+    (two readers at one address, or one name twice), each once: the
+    discovery's own words, naming them."""
+    conflicts = []
+    for r in readers:
+        if r.get('conflict') and r['conflict'] not in conflicts:
+            conflicts.append(r['conflict'])
+    return conflicts
+
+
 def drift(module):
     """The readers as readerctl drift finds them against the journal, and
     whether any drifted; the task fails on a readerctl error."""

@@ -23,7 +23,12 @@ description:
     for C(A B)), so that readers whose names differ only in such characters never share a file.
   - The files are readable by their owner only (C(0600)) unless I(mode) says otherwise, since a
     block holds the readers' cloud texts.
-  - In check mode the blocks are read and compared, and no file is written.
+  - In check mode the blocks are read and compared and no file is written; the readers whose
+    file would be written or replaced are listed in C(would_save), C(saved) is empty and the
+    task reports no change.
+  - Readers that cannot be told apart from another (two readers at one address, or one name
+    used twice) are not saved, and the task fails naming them, for no block may be saved under
+    a name that is not its reader's.
 version_added: 1.6.4
 author:
   - reader-tools developers (@readertools)
@@ -80,6 +85,11 @@ saved:
       address: 192.0.2.11
       file: /var/backups/readers/GATE-1_192.0.2.11.block
       changed: true
+would_save:
+  description: In check mode, the readers whose file would be written, as in I(saved).
+  returned: always
+  type: list
+  elements: dict
 failed_readers:
   description: The readers that could not be saved, each with C(reader) and C(error).
   returned: always
@@ -95,7 +105,7 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.readertools.site.plugins.module_utils.readerctl import (
-    argument_spec, discover, reader_options, run)
+    argument_spec, discover, reader_options, run, shared_addresses)
 
 
 def file_name(reader):
@@ -144,9 +154,14 @@ def main():
         os.makedirs(p['dest'])
     work = tempfile.mkdtemp(dir=module.tmpdir)
     saved = []
+    would_save = []
     changed = False
     targets = {}
     for reader in chosen:
+        if reader.get('conflict'):
+            failed.append(dict(reader='%s (%s)' % (reader['name'], reader['address']),
+                               error='%s; not saved' % reader['conflict']))
+            continue
         target = os.path.join(p['dest'], file_name(reader))
         if target in targets:
             # Two readers found under one name and address: neither file
@@ -165,7 +180,12 @@ def main():
                                error=document.get('error') or err.strip()))
             continue
         differs = not same_content(fresh, target)
-        if differs and not module.check_mode:
+        if module.check_mode:
+            if differs:
+                would_save.append(dict(name=reader['name'], address=reader['address'],
+                                       file=target, changed=True))
+            continue
+        if differs:
             module.atomic_move(fresh, target)
         if os.path.exists(target):
             # New files get the umask's permissions from atomic_move.
@@ -174,7 +194,7 @@ def main():
         saved.append(dict(name=reader['name'], address=reader['address'], file=target,
                           changed=differs))
     shutil.rmtree(work, ignore_errors=True)
-    result = dict(changed=changed, saved=saved, failed_readers=failed)
+    result = dict(changed=changed, saved=saved, would_save=would_save, failed_readers=failed)
     if failed:
         module.fail_json(msg='%d reader(s) not saved: %s' % (
             len(failed), '; '.join('%s: %s' % (f['reader'], f['error']) for f in failed)),

@@ -154,7 +154,7 @@ import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.readertools.site.plugins.module_utils.readerctl import (
-    argument_spec, discover, finish_write, plan_value, reader_options, run)
+    argument_spec, discover, finish_write, plan_value, reader_options, run, shared_addresses)
 
 
 def plan_csv(rows):
@@ -193,9 +193,14 @@ def main():
                 module.fail_json(msg='fields is empty: give at least one field to set')
             readers = p['readers']
             if readers is None:
-                readers = [r['address'] for r in discover(module)]
-                if not readers:
+                found = discover(module)
+                if not found:
                     module.fail_json(msg='no reader answered a search on this site host')
+                shared = shared_addresses(found)
+                if shared:
+                    module.fail_json(msg='%s; nothing was sent' % '; '.join(shared),
+                                     changed=False)
+                readers = [r['address'] for r in found]
             rows = [dict(p['fields'], reader=r) for r in readers]
         else:
             rows = p['plan']

@@ -230,7 +230,8 @@ Examples:
   readerctl journal DOOR-B15 --since 30d
   readerctl journal --since 2026-12-01 --csv > december.csv)",
      R"(Exit status:
-  0  the journal was read (also when it holds nothing)
+  0  the journal was read
+  1  nothing is recorded for the READER given
   2  bad usage, or the journal cannot be opened)",
      runJournal},
     {"drift", "[--scan CIDR]... [--search-time MS] [--json]",
@@ -268,6 +269,7 @@ Examples:
   readerctl report --out site.html)",
      R"(Exit status:
   0  the report was written
+  1  the report was written, but the journal knows no reader yet
   2  bad usage, or the journal cannot be opened
   3  the report could not be written)",
      runReport},

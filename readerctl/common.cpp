@@ -276,6 +276,46 @@ QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOpti
     return discovery.readers();
 }
 
+QHash<quint32, site::AddressHolders> checkHolders(site::Client &client,
+                                                  const QList<quint32> &addresses)
+{
+    QHash<quint32, site::AddressHolders> out;
+    site::AddressCheckOptions options;
+    options.timeoutMs = client.options().timeoutMs;
+    Wait wait;
+    site::checkAddresses(
+        &client, addresses, &client,
+        [&](const site::AddressCheck &check) {
+            for (quint32 a : addresses)
+                out.insert(a, check.holders(a));
+            wait.done();
+        },
+        options);
+    wait.run();
+    return out;
+}
+
+namespace
+{
+
+// The reader found, once the broadcast check showed it alone at its address.
+std::optional<ResolvedReader> checkedAlone(site::Client &client, ResolvedReader r, int &exitCode)
+{
+    const site::AddressHolders h = checkHolders(client, {r.address}).value(r.address);
+    if (h.shared()) {
+        exitCode = fail(EXIT_READER, QStringLiteral("%1: %2; nothing was read or sent")
+                                         .arg(tableCell(r.label), h.conflict()));
+        return std::nullopt;
+    }
+    r.unchecked = !h.checked;
+    if (r.unchecked)
+        err(QStringLiteral("warning: %1: %2")
+                .arg(tableCell(r.label), QString::fromLatin1(site::UNCHECKED_ADDRESS_WARNING)));
+    return r;
+}
+
+} // namespace
+
 std::optional<ResolvedReader> resolveReader(site::Client &client, const Arguments &args,
                                             const QString &reader, int &exitCode)
 {
@@ -283,7 +323,7 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     r.label = reader;
     if (const auto ip = proto::ipv4FromText(reader.toStdString())) {
         r.address = *ip;
-        return r;
+        return checkedAlone(client, r, exitCode);
     }
     site::DiscoveryOptions options;
     options.timeoutMs = args.searchTimeMs;
@@ -305,15 +345,14 @@ std::optional<ResolvedReader> resolveReader(site::Client &client, const Argument
     const QString conflict = site::identityConflict(found, *hit);
     if (!conflict.isEmpty()) {
         exitCode = fail(EXIT_READER,
-                        conflict + QStringLiteral(": which of them answers is chance, so nothing "
-                                                  "was read or sent; give each reader a name and "
-                                                  "an address of its own first"));
+                        conflict + QStringLiteral("; which of them answers is chance, so nothing "
+                                                  "was read or sent"));
         return std::nullopt;
     }
     r.address = hit->address;
     r.nameField = hit->nameField;
     r.name = hit->name;
-    return r;
+    return checkedAlone(client, r, exitCode);
 }
 
 // Starts `ask(i, done)` for every reader index, at most `atOnce` at a time,
@@ -340,15 +379,25 @@ void forEachReader(int count, int atOnce,
         wait.run();
 }
 
-// Reads the blocks of many readers, a few at a time, in the readers' order.
-QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers)
+// Reads the blocks of many readers, a few at a time, in the readers' order;
+// those that cannot be told apart from another are not read.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
+                                      const QStringList &conflicts)
 {
     QVector<site::BlockResult> results(readers.size());
     forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
-        site::readBlock(&client, readers[i].address, [&, i, done](const site::BlockResult &r) {
-            results[i] = r;
+        if (!conflicts[i].isEmpty()) {
+            results[i].error = conflicts[i] + QStringLiteral("; not read");
             done();
-        });
+            return;
+        }
+        site::readBackup(&client, readers[i].address, readers[i].nameField,
+                         [&, i, done](const site::BackupResult &r) {
+                             results[i].ok = r.ok;
+                             results[i].error = r.error;
+                             results[i].block = r.block;
+                             done();
+                         });
     });
     return results;
 }

@@ -3,6 +3,7 @@
 // event loop for the site library's callbacks.
 #pragma once
 
+#include "site/addressholders.h"
 #include "site/client.h"
 #include "site/journal.h"
 #include "site/readerdiscovery.h"
@@ -11,6 +12,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QEventLoop>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -130,10 +132,19 @@ struct ResolvedReader {
     std::optional<site::NameField> nameField;
     QString name;  // as the search found it; null when given by address
     QString label; // as given
+    // No local network reaches it: a second reader at its address cannot be
+    // seen from here (said as a warning with the result).
+    bool unchecked = false;
 };
-// nullopt with the message printed and `exitCode` set when it cannot be found.
+// Then who holds its address is learnt by one broadcast search: a second
+// reader there stops the command, naming both. nullopt with the message
+// printed and `exitCode` set when it cannot be found or is not alone.
 std::optional<ResolvedReader> resolveReader(site::Client &client, const Arguments &args,
                                             const QString &reader, int &exitCode);
+
+// One broadcast check of who holds `addresses`, waiting until it is done.
+QHash<quint32, site::AddressHolders> checkHolders(site::Client &client,
+                                                  const QList<quint32> &addresses);
 
 // Discovery with the given options, waiting until it is done.
 QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOptions &options,
@@ -144,7 +155,10 @@ QList<site::ReaderInfo> discover(site::Client &client, const site::DiscoveryOpti
 void forEachReader(int count, int atOnce,
                    const std::function<void(int, const std::function<void()> &)> &ask);
 
-// Reads the blocks of many readers, a few at a time, in the readers' order.
-QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers);
+// Reads the blocks of many readers, a few at a time, in the readers' order,
+// each confirmed by name before and after; those that cannot be told apart
+// from another (a non-empty `conflicts` entry) are not read.
+QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
+                                      const QStringList &conflicts);
 
 } // namespace readerctl

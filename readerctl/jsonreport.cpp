@@ -23,23 +23,21 @@ QString text(const std::string &s)
 
 // A write may have changed the reader once a set command could have reached
 // it: after a time-out midway nobody knows, so it counts as changed.
-bool mayHaveChanged(const site::WriteOutcome &o)
+// `changed`: true once a set command was acknowledged (for a dry run: when
+// there is something to change), "unknown" when one was sent without a reply.
+QJsonValue changedValue(const site::WriteOutcome &o)
 {
-    if (o.plan.changes.empty())
-        return false;
-    switch (o.result) {
-    case site::WriteOutcome::Result::Verified:
-    case site::WriteOutcome::Result::Written:
-    case site::WriteOutcome::Result::NotVerified:
-    case site::WriteOutcome::Result::Planned:
+    if (o.result == site::WriteOutcome::Result::Planned)
+        return !o.plan.changes.empty();
+    switch (o.changed()) {
+    case site::Changed::Yes:
         return true;
-    case site::WriteOutcome::Result::NoReply:
-        return !o.plan.commands.empty();
-    case site::WriteOutcome::Result::BadValue:
-    case site::WriteOutcome::Result::Refused:
+    case site::Changed::No:
         return false;
+    case site::Changed::Unknown:
+        break;
     }
-    return true;
+    return QStringLiteral("unknown");
 }
 
 } // namespace
@@ -101,13 +99,18 @@ QJsonObject discovered(const site::ReaderInfo &reader)
 QJsonObject writeResult(const QString &label, const QString &name, const site::WriteOutcome &o)
 {
     QJsonArray changes;
-    for (const site::FieldChange &c : o.plan.changes)
+    for (const site::ChangeResult &c : o.changes)
         changes.append(QJsonObject{
             {QStringLiteral("field"), text(c.field->name)},
             {QStringLiteral("before"), fieldValue(*c.field, o.plan.before)},
             {QStringLiteral("after"), fieldValue(*c.field, o.plan.after)},
+            {QStringLiteral("sent"), c.sent},
+            {QStringLiteral("acknowledged"), c.acknowledged},
+            {QStringLiteral("verified"), c.verified},
         });
     QJsonArray warnings;
+    for (const std::string &w : o.warnings)
+        warnings.append(text(w));
     for (const std::string &w : o.verification.warnings)
         warnings.append(text(w));
     const QString result = QString::fromLatin1(site::outcomeName(o.result));
@@ -121,7 +124,7 @@ QJsonObject writeResult(const QString &label, const QString &name, const site::W
         {QStringLiteral("address"), ipText(o.addressBefore)},
         {QStringLiteral("address_after"), ipText(after)},
         {QStringLiteral("result"), result},
-        {QStringLiteral("changed"), mayHaveChanged(o)},
+        {QStringLiteral("changed"), changedValue(o)},
         {QStringLiteral("changes"), changes},
         {QStringLiteral("verified"), o.result == site::WriteOutcome::Result::Verified},
         {QStringLiteral("error"), error},
@@ -147,18 +150,21 @@ QJsonObject unwritten(const QString &label, const QString &result, const QString
 
 QJsonObject writeDocument(const QString &command, bool dryRun, const QJsonArray &readers)
 {
-    int verified = 0, changed = 0, failed = 0;
+    int verified = 0, changed = 0, failed = 0, unknown = 0;
     for (const QJsonValue &r : readers) {
         const QJsonObject o = r.toObject();
         verified += o.value(QStringLiteral("verified")).toBool();
         changed += o.value(QStringLiteral("changed")).toBool();
+        unknown += o.value(QStringLiteral("changed")).isString();
         failed += !o.value(QStringLiteral("error")).isNull();
     }
     return QJsonObject{
         {QStringLiteral("command"), command},
         {QStringLiteral("dry_run"), dryRun},
         {QStringLiteral("ok"), failed == 0},
-        {QStringLiteral("changed"), changed > 0},
+        {QStringLiteral("changed"), changed > 0   ? QJsonValue(true)
+                                    : unknown > 0 ? QJsonValue(QStringLiteral("unknown"))
+                                                  : QJsonValue(false)},
         {QStringLiteral("error"), QJsonValue(QJsonValue::Null)},
         {QStringLiteral("readers"), readers},
         {QStringLiteral("summary"), QJsonObject{{QStringLiteral("total"), readers.size()},

@@ -26,26 +26,28 @@ QString text(const std::string &s)
     return QString::fromStdString(s);
 }
 
-// Reads one reader's block, waiting for it; nullopt with the message printed.
-std::optional<proto::ParameterBlock> readReaderBlock(site::Client &client, quint32 address,
-                                                     int &exitCode)
+// Reads one reader's block, waiting for it: the reader is confirmed at its
+// address (by name when it was given by one) before and after the read.
+// nullopt with the message printed.
+std::optional<proto::ParameterBlock> readReaderBlock(site::Client &client,
+                                                     const ResolvedReader &reader, int &exitCode)
 {
-    site::BlockResult result;
+    site::BackupResult result;
     Wait wait;
-    site::readBlock(&client, address, [&](const site::BlockResult &r) {
+    site::readBackup(&client, reader.address, reader.nameField, [&](const site::BackupResult &r) {
         result = r;
         wait.done();
     });
     wait.run();
     if (result.ok)
         return result.block;
-    // A reader that answers wrongly is on and reachable: no hint about cables.
-    exitCode =
-        fail(EXIT_READER, result.replied
-                              ? result.error
-                              : result.error + QStringLiteral(": check that the reader is on and "
-                                                              "reachable (readerctl discover lists "
-                                                              "what answers)"));
+    exitCode = fail(
+        EXIT_READER,
+        result.refused
+            ? QStringLiteral("%1: %2; nothing was read").arg(tableCell(reader.label), result.error)
+            : result.error + QStringLiteral(": check that the reader is on and "
+                                            "reachable (readerctl discover lists "
+                                            "what answers)"));
     return std::nullopt;
 }
 
@@ -65,7 +67,7 @@ std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Argu
         return std::nullopt;
     if (who)
         *who = *reader;
-    return readReaderBlock(client, reader->address, exitCode);
+    return readReaderBlock(client, *reader, exitCode);
 }
 
 // Asks each reader for its version, a few at a time; a reader that does not
@@ -109,16 +111,38 @@ bool looksLikeFile(const QString &what)
     return what.contains(QLatin1Char('/')) || what.contains(QLatin1Char('.'));
 }
 
+QList<quint32> addressesOf(const QList<site::ReaderInfo> &readers)
+{
+    QList<quint32> out;
+    for (const site::ReaderInfo &r : readers)
+        out << r.address;
+    return out;
+}
+
+// Why a reader found cannot be told apart from another: by what the discovery
+// heard, or by the broadcast check of its address (two readers of one name
+// at one address answer it twice).
+QString conflictOf(const QList<site::ReaderInfo> &readers, const site::ReaderInfo &reader,
+                   const QHash<quint32, site::AddressHolders> &holders)
+{
+    const QString c = site::identityConflict(readers, reader);
+    return c.isEmpty() ? holders.value(reader.address).conflict() : c;
+}
+
 void printDiscoveredJson(site::Client &client, const QList<site::ReaderInfo> &readers,
+                         const QHash<quint32, site::AddressHolders> &holders,
                          const QVector<DiscoveredRow> &rows, bool firmware, bool withFields)
 {
+    QStringList conflicts;
+    for (const site::ReaderInfo &r : readers)
+        conflicts << conflictOf(readers, r, holders);
     QVector<site::BlockResult> blocks;
     if (withFields)
-        blocks = readBlocks(client, readers);
+        blocks = readBlocks(client, readers, conflicts);
     QJsonArray list;
     for (int i = 0; i < readers.size(); ++i) {
         QJsonObject o = json::discovered(readers[i]);
-        const QString conflict = site::identityConflict(readers, readers[i]);
+        const QString &conflict = conflicts[i];
         o.insert(QStringLiteral("conflict"),
                  conflict.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(conflict));
         if (!blocks.isEmpty()) {
@@ -218,6 +242,7 @@ int runDiscover(const Command &command, const QStringList &arguments)
     const bool firmware = args.isSet(QStringLiteral("firmware"));
     QVector<DiscoveredRow> rows;
     QStringList conflicts;
+    const QHash<quint32, site::AddressHolders> holders = checkHolders(client, addressesOf(readers));
     for (const site::ReaderInfo &r : readers) {
         const proto::ParameterBlock b =
             proto::ParameterBlock::fromBytes(r.record.networkGroup(), proto::NETWORK_GROUP_LEN);
@@ -225,7 +250,7 @@ int runDiscover(const Command &command, const QStringList &arguments)
         const std::string mode = proto::valueName(dhcp, site::numberOf(dhcp, b));
         // A reader whose address or name another holds too is marked: writes
         // and backups to it are refused.
-        const QString conflict = site::identityConflict(readers, r);
+        const QString conflict = conflictOf(readers, r, holders);
         if (!conflict.isEmpty() && !conflicts.contains(conflict))
             conflicts << conflict;
         const bool mark = !conflict.isEmpty() && !args.isSet(QStringLiteral("json")) &&
@@ -239,7 +264,8 @@ int runDiscover(const Command &command, const QStringList &arguments)
     if (firmware)
         readFirmware(client, readers, rows);
     if (args.isSet(QStringLiteral("json")))
-        printDiscoveredJson(client, readers, rows, firmware, args.isSet(QStringLiteral("fields")));
+        printDiscoveredJson(client, readers, holders, rows, firmware,
+                            args.isSet(QStringLiteral("fields")));
     else if (args.isSet(QStringLiteral("csv")))
         printDiscoveredCsv(rows, firmware);
     else if (!rows.isEmpty())

@@ -104,6 +104,7 @@ QJsonObject historyJson(const site::HistoryEntry &e)
         {QStringLiteral("kind"), e.kind},
         {QStringLiteral("write"), e.write},
         {QStringLiteral("result"), e.result},
+        {QStringLiteral("changed"), e.write ? QJsonValue(e.changed) : QJsonValue()},
         {QStringLiteral("reason"), e.reason.isEmpty() ? QJsonValue() : QJsonValue(e.reason)},
         {QStringLiteral("warnings"), QJsonArray::fromStringList(e.warnings)},
         {QStringLiteral("user"), e.user},
@@ -207,7 +208,7 @@ int runJournal(const Command &command, const QStringList &arguments)
                                                  : QStringLiteral(" for %1").arg(filter.reader),
                          journal.path()));
     }
-    return EXIT_OK;
+    return entries.isEmpty() && !filter.reader.isEmpty() ? EXIT_READER : EXIT_OK;
 }
 
 namespace
@@ -283,7 +284,10 @@ int runDrift(const Command &command, const QStringList &arguments)
     const QList<site::ReaderInfo> readers = discover(client, options, &error);
     if (!error.isEmpty())
         return fail(EXIT_USAGE, error);
-    const QVector<site::BlockResult> blocks = readBlocks(client, readers);
+    QStringList conflicts;
+    for (const site::ReaderInfo &r : readers)
+        conflicts << site::identityConflict(readers, r);
+    const QVector<site::BlockResult> blocks = readBlocks(client, readers, conflicts);
     QVector<QString> versions(readers.size());
     forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
         site::readVersion(&client, readers[i].address, [&, i, done](const site::VersionResult &v) {
@@ -415,6 +419,12 @@ int runReport(const Command &command, const QStringList &arguments)
             .arg(data.failed)
             .arg(data.drifted)
             .arg(data.journal.size()));
+    if (data.readers.isEmpty()) {
+        err(QStringLiteral("the journal %1 knows no reader yet: readerctl drift records every "
+                           "reader that answers")
+                .arg(journal.path()));
+        return EXIT_READER;
+    }
     return EXIT_OK;
 }
 

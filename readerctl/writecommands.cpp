@@ -48,8 +48,15 @@ void printPlan(const site::WriteOutcome &o, bool dryRun)
         out(QStringLiteral("%1 (%2): %3 change(s)")
                 .arg(o.name.isEmpty() ? QStringLiteral("?") : o.name, ipText(o.addressBefore))
                 .arg(plan.changes.size()));
-    for (const site::FieldChange &c : plan.changes)
-        out((dryRun ? QStringLiteral("  ") : QString()) + text(site::changeText(c)));
+    for (size_t i = 0; i < plan.changes.size(); ++i) {
+        QString line =
+            (dryRun ? QStringLiteral("  ") : QString()) + text(site::changeText(plan.changes[i]));
+        // A write that stopped says how far each change got.
+        if (!dryRun && i < o.changes.size() && !o.changes[i].acknowledged)
+            line += o.changes[i].sent ? QStringLiteral(" (sent, no reply)")
+                                      : QStringLiteral(" (not sent)");
+        out(line);
+    }
     if (plan.changes.empty())
         out(QStringLiteral("nothing to change"));
     if (!dryRun)
@@ -120,6 +127,7 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     site::ReaderTarget target;
     target.address = reader.address;
     target.nameField = reader.nameField;
+    target.addressUnchecked = reader.unchecked;
     site::WriteJob job(&client, target, request);
     if (journal.isOpen())
         site::journalWrite(&journal, &job, args.command(), journalTrouble);
@@ -127,7 +135,10 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     QObject::connect(&job, &site::WriteJob::finished, [&wait] { wait.done(); });
     job.start();
     wait.run();
-    const site::WriteOutcome &o = job.outcome();
+    site::WriteOutcome o = job.outcome();
+    // A reader that took the address over during the write is caught here.
+    if (o.changed() != site::Changed::No)
+        site::recheckOutcome(o, checkHolders(client, {o.addressAfter}).value(o.addressAfter));
     if (args.isSet(QStringLiteral("json"))) {
         json::print(json::writeDocument(args.command(), request.dryRun,
                                         {json::writeResult(reader.label, reader.name, o)}));
@@ -258,6 +269,8 @@ bool sameFile(const QString &a, const QString &b)
 QString warningsText(const site::WriteOutcome &o)
 {
     QStringList w;
+    for (const std::string &line : o.warnings)
+        w << text(line);
     for (const std::string &line : o.verification.warnings)
         w << text(line);
     return w.join(QStringLiteral("; "));
@@ -282,7 +295,7 @@ QString resultText(const site::WriteOutcome &o)
         r += QStringLiteral(": ") + o.reason;
     if (o.needsForce)
         r += QStringLiteral(" (--force moves it all the same)");
-    if (!o.verification.warnings.empty())
+    if (!o.warnings.empty() || !o.verification.warnings.empty())
         r += QStringLiteral(", with warnings: ") + warningsText(o);
     return r;
 }
@@ -435,7 +448,7 @@ int printResults(const Arguments &args, const QVector<site::BatchItem> &items,
             readers.append(json::writeResult(items[i].label, foundNames[i], outcomes[i]));
         json::print(json::writeDocument(QStringLiteral("apply"), dryRun, readers));
     }
-    QStringList report{QStringLiteral("reader,name,address,result,reason,warnings")};
+    QStringList report{QStringLiteral("reader,name,address,result,reason,warnings,changed")};
     QVector<QStringList> table{{QStringLiteral("READER"), QStringLiteral("NAME"),
                                 QStringLiteral("ADDRESS"), QStringLiteral("RESULT")}};
     int verified = 0;
@@ -445,9 +458,10 @@ int printResults(const Arguments &args, const QVector<site::BatchItem> &items,
             ++verified;
         table << QStringList{tableCell(items[i].label), tableCell(foundNames[i]),
                              ipText(o.addressBefore), tableCell(resultText(o))};
-        report << site::csvTextLine({items[i].label, foundNames[i], ipText(o.addressBefore),
-                                     QString::fromLatin1(site::outcomeName(o.result)), o.reason,
-                                     warningsText(o)});
+        report << site::csvTextLine(
+            {items[i].label, foundNames[i], ipText(o.addressBefore),
+             QString::fromLatin1(site::outcomeName(o.result)), o.reason, warningsText(o),
+             QString::fromLatin1(site::changedName(dryRun ? site::Changed::No : o.changed()))});
     }
     if (!json)
         printTable(table);

@@ -33,12 +33,6 @@ Simulator::~Simulator()
 
 bool Simulator::addReader(const ReaderModel &reader, QString *error)
 {
-    if (byIp_.contains(reader.ip())) {
-        if (error)
-            *error = QStringLiteral("two readers at %1")
-                         .arg(QString::fromStdString(proto::ipv4ToText(reader.ip())));
-        return false;
-    }
     for (const ReaderModel &r : readers_) {
         if (r.name() == reader.name()) {
             if (error)
@@ -48,6 +42,8 @@ bool Simulator::addReader(const ReaderModel &reader, QString *error)
         }
     }
     readers_.push_back(reader);
+    // A second reader at an address takes the unicasts to it, as a device that
+    // announces itself takes the neighbour entry.
     byIp_.insert(reader.ip(), int(readers_.size()) - 1);
     return true;
 }
@@ -136,8 +132,11 @@ QString Simulator::dispatch(Role role, const UdpEndpoint::Datagram &d, const Req
     QStringList notes;
     if (id == proto::CMD_SEARCH) {
         int answered = 0;
+        // A unicast reaches the one reader that holds the address now; a
+        // broadcast every reader on its network.
         for (size_t i = 0; i < readers_.size(); ++i) {
-            if (readers_[i].answersSearch(d.to)) {
+            const bool unicast = d.to == readers_[i].ip();
+            if (unicast ? readerAt(d.to) == int(i) : readers_[i].answersSearch(d.to)) {
                 ++answered;
                 answer(role, int(i), d, request, notes);
             }
@@ -182,7 +181,7 @@ void Simulator::answer(Role role, int i, const UdpEndpoint::Datagram &d, const R
     }
     if (h.blockChanged) {
         if (reader.ip() != source) {
-            reindex();
+            reindex(i, source);
             notes << QStringLiteral("%1 moved to %2")
                          .arg(name, QString::fromStdString(proto::ipv4ToText(reader.ip())));
         }
@@ -260,12 +259,20 @@ void Simulator::saveState(int i)
                 .arg(QString::fromStdString(r.name()), QString::fromStdString(saved.error)));
 }
 
-void Simulator::reindex()
+void Simulator::reindex(int moved, uint32_t from)
 {
-    byIp_.clear();
-    // Two readers moved to one address: the first one keeps it.
-    for (size_t i = readers_.size(); i-- > 0;)
-        byIp_.insert(readers_[i].ip(), int(i));
+    // The reader that moved takes the unicasts to its new address (it
+    // announces itself there); its old address goes to another reader
+    // holding it, if one does.
+    byIp_.insert(readers_[size_t(moved)].ip(), moved);
+    if (byIp_.value(from, -1) != moved)
+        return;
+    byIp_.remove(from);
+    for (size_t i = 0; i < readers_.size(); ++i)
+        if (readers_[i].ip() == from) {
+            byIp_.insert(from, int(i));
+            break;
+        }
 }
 
 void Simulator::log(const QString &line)

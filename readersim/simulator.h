@@ -38,12 +38,14 @@ public:
     explicit Simulator(QObject *parent = nullptr);
     ~Simulator() override;
 
-    // False with a message when the name or the address is taken already.
+    // False with a message when the name is taken already. Several readers may
+    // hold one address, as on a real segment: a broadcast reaches them all, a
+    // unicast only the one that took the address last.
     bool addReader(const ReaderModel &reader, QString *error = nullptr);
     int readerCount() const { return int(readers_.size()); }
     ReaderModel &reader(int i) { return readers_[size_t(i)]; }
     const ReaderModel &reader(int i) const { return readers_[size_t(i)]; }
-    // Index of the reader at `ip` (host order), or -1.
+    // Index of the reader that unicasts to `ip` (host order) reach, or -1.
     int readerAt(uint32_t ip) const { return byIp_.value(ip, -1); }
 
     void setFaults(const Faults &f) { faults_ = f; }
@@ -76,7 +78,7 @@ private:
     void send(Role role, uint32_t source, uint32_t to, quint16 toPort,
               const std::vector<uint8_t> &bytes);
     void saveState(int reader);
-    void reindex();
+    void reindex(int moved, uint32_t from);
     void log(const QString &line);
 
     std::deque<ReaderModel> readers_;

@@ -22,6 +22,7 @@ namespace
 {
 
 constexpr int CHART_WIDTH = 900;
+constexpr int PRINT_ROWS = 40;
 const QColor BAR(0x2b, 0x6c, 0xb0);
 const QColor GRID(0xd0, 0xd0, 0xd0);
 const QColor INK(0x20, 0x20, 0x20);
@@ -109,14 +110,29 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
                  .arg(charts[i].width() * 2 / 3)
                  .arg(charts[i].height() * 2 / 3);
 
-    h += QStringLiteral("<h2>%1</h2>\n<table class=\"readers\" border=\"1\" cellspacing=\"0\" "
-                        "cellpadding=\"3\" width=\"100%\">\n<thead><tr>")
-             .arg(esc(t.readers));
-    for (const QString &c : {t.name, t.address, t.mode, t.output, t.server, t.firmware, t.lastWrite,
-                             t.firstReport, t.lastReport})
-        h += QStringLiteral("<th>%1</th>").arg(esc(c));
-    h += QStringLiteral("</tr></thead>\n<tbody>\n");
+    // A printed table is laid out whole, at a cost that grows faster than its
+    // rows: it is printed as tables of PRINT_ROWS rows, each with its header.
+    auto tableStart = [&h](const QString &cls, const QStringList &heads) {
+        h += QStringLiteral("<table class=\"%1\" border=\"1\" cellspacing=\"0\" "
+                            "cellpadding=\"3\" width=\"100%\">\n<thead><tr>")
+                 .arg(cls);
+        for (const QString &c : heads)
+            h += QStringLiteral("<th>%1</th>").arg(esc(c));
+        h += QStringLiteral("</tr></thead>\n<tbody>\n");
+    };
+    auto tableBreak = [&](const QString &cls, const QStringList &heads, int &rows) {
+        if (print && ++rows % PRINT_ROWS == 0) {
+            h += QStringLiteral("</tbody></table>\n");
+            tableStart(cls, heads);
+        }
+    };
+    const QStringList readerHeads{t.name,     t.address,   t.mode,        t.output,    t.server,
+                                  t.firmware, t.lastWrite, t.firstReport, t.lastReport};
+    h += QStringLiteral("<h2>%1</h2>\n").arg(esc(t.readers));
+    tableStart(QStringLiteral("readers"), readerHeads);
+    int rows = 0;
     for (const HandoverReader &r : d.readers) {
+        tableBreak(QStringLiteral("readers"), readerHeads, rows);
         QString name = esc(r.name);
         if (r.drifted)
             name += QStringLiteral("<br/><span class=\"drift\"><font color=\"#b00020\">%1</font>"
@@ -135,14 +151,13 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
     if (d.journal.isEmpty()) {
         h += QStringLiteral("<p>%1</p>\n").arg(esc(t.nothingRecorded));
     } else {
-        h += QStringLiteral("<table class=\"journal\" border=\"1\" cellspacing=\"0\" "
-                            "cellpadding=\"3\" width=\"100%\">\n<thead><tr>");
-        for (const QString &c : {t.time, t.reader, t.what, t.by, t.result, t.fields})
-            h += QStringLiteral("<th>%1</th>").arg(esc(c));
-        h += QStringLiteral("</tr></thead>\n<tbody>\n");
+        const QStringList journalHeads{t.time, t.reader, t.what, t.by, t.result, t.fields};
+        tableStart(QStringLiteral("journal"), journalHeads);
+        rows = 0;
         for (const HistoryEntry &e : d.journal) {
             if (!e.write && e.result == QLatin1String("unchanged"))
                 continue;
+            tableBreak(QStringLiteral("journal"), journalHeads, rows);
             QStringList fields;
             for (const FieldRecord &f : e.fields)
                 fields << esc(QStringLiteral("%1: %2 → %3").arg(f.field, f.before, f.after));
@@ -237,8 +252,11 @@ QImage timeChart(const QString &title, const QVector<QDateTime> &times, const QS
                QString::number(most));
     p.drawText(QRect(0, plot.bottom() - 18, LEFT - 6, 20), Qt::AlignRight | Qt::AlignBottom,
                QStringLiteral("0"));
-    const QString from = handoverTime(QDateTime::fromMSecsSinceEpoch(first, Qt::UTC));
-    const QString to = handoverTime(QDateTime::fromMSecsSinceEpoch(last, Qt::UTC));
+    // Seconds where the run was short enough for them to tell the ends apart.
+    const QString format = span < 3600 * 1000 ? QStringLiteral("yyyy-MM-dd HH:mm:ss'Z'")
+                                              : QStringLiteral("yyyy-MM-dd HH:mm'Z'");
+    const QString from = QDateTime::fromMSecsSinceEpoch(first, Qt::UTC).toString(format);
+    const QString to = QDateTime::fromMSecsSinceEpoch(last, Qt::UTC).toString(format);
     p.drawText(QRect(plot.left(), plot.bottom() + 6, plot.width() / 2, 24),
                Qt::AlignLeft | Qt::AlignTop, from);
     p.drawText(QRect(plot.center().x(), plot.bottom() + 6, plot.width() / 2, 24),

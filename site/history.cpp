@@ -21,6 +21,7 @@ QVector<HistoryEntry> readerHistory(const Journal &journal, const JournalFilter 
         e.kind = a.kind;
         e.write = true;
         e.result = a.result;
+        e.changed = a.changed;
         e.reason = a.reason;
         e.warnings = a.warnings;
         e.user = a.user;

@@ -21,7 +21,8 @@ struct HistoryEntry {
     // set, restore, apply (a write attempt); read, backup, drift (a block read)
     QString kind;
     bool write = false;
-    QString result; // a write's outcome; a read: "changed" or "unchanged" or "first"
+    QString result;  // a write's outcome; a read: "changed" or "unchanged" or "first"
+    QString changed; // a write: "true", "false", "unknown"
     QString reason;
     QStringList warnings;
     QString user, host, tool, toolVersion;

@@ -32,8 +32,8 @@ const char *const MIGRATIONS[][8] = {
     // saw them.
     {"CREATE TABLE attempts(id INTEGER PRIMARY KEY, started TEXT NOT NULL, finished TEXT, "
      "tool TEXT, tool_version TEXT, os_user TEXT, host TEXT, kind TEXT, reader_name TEXT, "
-     "address TEXT, address_after TEXT, result TEXT NOT NULL DEFAULT 'pending', reason TEXT, "
-     "warnings TEXT)",
+     "address TEXT, address_after TEXT, result TEXT NOT NULL DEFAULT 'pending', "
+     "changed TEXT NOT NULL DEFAULT 'false', reason TEXT, warnings TEXT)",
      "CREATE TABLE attempt_fields(attempt INTEGER NOT NULL REFERENCES attempts(id), "
      "position INTEGER NOT NULL, field TEXT NOT NULL, cmd INTEGER NOT NULL, before TEXT, "
      "after TEXT, sent INTEGER NOT NULL DEFAULT 0, acknowledged INTEGER NOT NULL DEFAULT 0, "
@@ -402,68 +402,77 @@ std::optional<qint64> Journal::beginAttempt(const QString &kind, const QString &
             return std::nullopt;
         }
     }
-    // The block the write starts from is a read of its own.
-    const auto snapshot = snapshotId(plan.before);
-    if (!snapshot ||
-        !insertRead(readerName, address, *snapshot, QStringLiteral("write"), {}, now)) {
-        rollback();
-        return std::nullopt;
-    }
     if (!commit())
         return std::nullopt;
     return id;
 }
 
-bool Journal::markCommand(qint64 attempt, uint32_t cmdId, bool acknowledged)
+QString Journal::startedAt(qint64 attempt) const
 {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(acknowledged ? QStringLiteral("UPDATE attempt_fields SET sent = 1, acknowledged = 1 "
-                                            "WHERE attempt = ? AND cmd = ?")
-                           : QStringLiteral("UPDATE attempt_fields SET sent = 1 "
-                                            "WHERE attempt = ? AND cmd = ?"));
+    q.prepare(QStringLiteral("SELECT started FROM attempts WHERE id = ?"));
     q.addBindValue(attempt);
-    q.addBindValue(cmdId);
-    if (q.exec())
-        return true;
-    return fail(QStringLiteral("cannot be written"), q.lastError().text());
+    if (!q.exec() || !q.next())
+        return nowText();
+    const QString t = q.value(0).toString();
+    q.finish();
+    return t;
 }
 
-bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome)
+bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome,
+                            const proto::ParameterBlock *readBack)
 {
     if (!begin())
         return false;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QStringList warnings;
+    for (const std::string &w : outcome.warnings)
+        warnings << QString::fromStdString(w);
     for (const std::string &w : outcome.verification.warnings)
         warnings << QString::fromStdString(w);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE attempts SET finished = ?, result = ?, reason = ?, "
-                             "warnings = ?, address_after = ?, reader_name = "
+    q.prepare(QStringLiteral("UPDATE attempts SET finished = ?, result = ?, changed = ?, "
+                             "reason = ?, warnings = ?, address_after = ?, reader_name = "
                              "coalesce(nullif(reader_name, ''), ?) WHERE id = ?"));
     const QString now = nowText();
     for (const QVariant &v :
          {QVariant(now), QVariant(QString::fromLatin1(outcomeName(outcome.result))),
-          QVariant(outcome.reason), QVariant(warnings.join(QLatin1Char('\n'))),
-          QVariant(ipText(outcome.addressAfter)), QVariant(readerName(outcome)), QVariant(attempt)})
+          QVariant(QString::fromLatin1(changedName(outcome.changed()))), QVariant(outcome.reason),
+          QVariant(warnings.join(QLatin1Char('\n'))), QVariant(ipText(outcome.addressAfter)),
+          QVariant(readerName(outcome)), QVariant(attempt)})
         q.addBindValue(v);
     if (!q.exec()) {
         fail(QStringLiteral("cannot be written"), q.lastError().text());
         rollback();
         return false;
     }
-    if (outcome.result == WriteOutcome::Result::Verified) {
-        QSqlQuery v(db);
-        v.prepare(QStringLiteral("UPDATE attempt_fields SET verified = 1 WHERE attempt = ? AND "
-                                 "acknowledged = 1"));
-        v.addBindValue(attempt);
-        if (!v.exec()) {
-            fail(QStringLiteral("cannot be written"), v.lastError().text());
+    // Each change as the write settled it.
+    QSqlQuery f(db);
+    f.prepare(QStringLiteral("UPDATE attempt_fields SET sent = ?, acknowledged = ?, verified = ? "
+                             "WHERE attempt = ? AND position = ?"));
+    for (size_t i = 0; i < outcome.changes.size(); ++i) {
+        const ChangeResult &c = outcome.changes[i];
+        f.addBindValue(int(c.sent));
+        f.addBindValue(int(c.acknowledged));
+        f.addBindValue(int(c.verified));
+        f.addBindValue(attempt);
+        f.addBindValue(int(i));
+        if (!f.exec()) {
+            fail(QStringLiteral("cannot be written"), f.lastError().text());
             rollback();
             return false;
         }
     }
-    if (outcome.readBack) {
-        const auto snapshot = snapshotId(*outcome.readBack);
+    // The block the write started from is a read of its own (kept with the
+    // outcome, so that the intent before the first command is small).
+    const auto before = snapshotId(outcome.plan.before);
+    if (!before || !insertRead(readerName(outcome), outcome.addressBefore, *before,
+                               QStringLiteral("write"), {}, startedAt(attempt))) {
+        rollback();
+        return false;
+    }
+    if (readBack) {
+        const auto snapshot = snapshotId(*readBack);
         const QString source = outcome.result == WriteOutcome::Result::Verified
                                    ? QStringLiteral("verified")
                                    : QStringLiteral("read-back");
@@ -558,8 +567,8 @@ QVector<AttemptRecord> Journal::attempts(const JournalFilter &filter) const
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT id, started, finished, tool, tool_version, os_user, host, "
-                             "kind, reader_name, address, address_after, result, reason, warnings "
-                             "FROM attempts") +
+                             "kind, reader_name, address, address_after, result, reason, warnings, "
+                             "changed FROM attempts") +
               where + QStringLiteral(" ORDER BY started, id"));
     for (const QVariant &v : values)
         q.addBindValue(v);
@@ -584,6 +593,7 @@ QVector<AttemptRecord> Journal::attempts(const JournalFilter &filter) const
         const QString w = q.value(13).toString();
         if (!w.isEmpty())
             a.warnings = w.split(QLatin1Char('\n'));
+        a.changed = q.value(14).toString();
         index.insert(a.id, out.size());
         out.append(a);
     }

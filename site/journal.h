@@ -55,7 +55,8 @@ struct AttemptRecord {
     QString readerName;
     QString address;
     QString addressAfter;
-    QString result; // an outcome name; "pending" while none was recorded
+    QString result;  // an outcome name; "pending" while none was recorded
+    QString changed; // "true", "false", "unknown" (a command sent got no reply)
     QString reason;
     QStringList warnings;
     QVector<FieldRecord> fields;
@@ -110,10 +111,9 @@ public:
     // or nullopt when it could not be recorded (then nothing may be sent).
     std::optional<qint64> beginAttempt(const QString &kind, const QString &readerName,
                                        quint32 address, const WritePlan &plan);
-    // The fields of set command `cmdId` went out / were acknowledged.
-    bool markCommand(qint64 attempt, uint32_t cmdId, bool acknowledged);
-    // The outcome; the fields verified when it is.
-    bool finishAttempt(qint64 attempt, const WriteOutcome &outcome);
+    // The outcome, each change as it settled, and the block read back.
+    bool finishAttempt(qint64 attempt, const WriteOutcome &outcome,
+                       const proto::ParameterBlock *readBack);
 
     // A full block read, `source` saying by what.
     bool recordRead(const QString &readerName, quint32 address, const proto::ParameterBlock &block,
@@ -151,6 +151,7 @@ private:
     bool insertRead(const QString &readerName, quint32 address, qint64 snapshot,
                     const QString &source, const QString &version, const QString &time);
     bool fail(const QString &what, const QString &detail);
+    QString startedAt(qint64 attempt) const;
 
     QString connection_;
     QString path_;

@@ -23,18 +23,9 @@ void journalWrite(Journal *journal, WriteJob *job, const QString &kind,
         *attempt = *id;
         return QString();
     });
-    QObject::connect(job, &WriteJob::commandSent, job, [journal, attempt, report](quint32 id) {
-        if (*attempt && !journal->markCommand(*attempt, id, false))
-            report();
-    });
-    QObject::connect(job, &WriteJob::commandAcknowledged, job,
-                     [journal, attempt, report](quint32 id) {
-                         if (*attempt && !journal->markCommand(*attempt, id, true))
-                             report();
-                     });
     QObject::connect(job, &WriteJob::finished, job,
-                     [journal, attempt, report](const WriteOutcome &o) {
-                         if (*attempt && !journal->finishAttempt(*attempt, o))
+                     [journal, job, attempt, report](const WriteOutcome &o) {
+                         if (*attempt && !journal->finishAttempt(*attempt, o, job->readBackBlock()))
                              report();
                      });
 }

@@ -1,6 +1,7 @@
 // A write journaled as it runs: the intent (every change planned) before the
-// first command goes out, each command as it goes out and as it is
-// acknowledged, then the outcome with the block read back.
+// first command goes out, then the outcome: each change sent, acknowledged and
+// verified or not, and the block read back. A write whose outcome never came
+// (the tool was killed) stays "pending" with its intent.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "site/readerdiscovery.h"
 
+#include "site/addressholders.h"
+
 #include "protocol/conversions.h"
 #include "site/client.h"
 #include "site/localnetworks.h"
@@ -97,10 +99,7 @@ QString identityConflict(const QList<ReaderInfo> &readers, const ReaderInfo &rea
             sameName << QString::fromStdString(proto::ipv4ToText(r.address));
     }
     if (atAddress.size() > 1)
-        return QStringLiteral("%1 is held by %2 readers: %3")
-            .arg(QString::fromStdString(proto::ipv4ToText(reader.address)))
-            .arg(atAddress.size())
-            .arg(atAddress.join(QStringLiteral(", ")));
+        return sharedAddressText(reader.address, atAddress);
     if (sameName.size() > 1)
         return QStringLiteral("the name %1 is used by %2 readers: %3")
             .arg(reader.name)

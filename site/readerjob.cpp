@@ -123,54 +123,23 @@ QString nameText(const NameField &name)
 void confirmReader(Client *client, quint32 address, const std::optional<NameField> &expected,
                    std::function<void(const IdentityResult &)> done)
 {
-    // Every name heard from the address while the check runs, in order.
-    auto names = std::make_shared<std::vector<NameField>>();
-    auto *context = new QObject(client);
-    QObject::connect(client, &Client::searchReply, context, [names, address](const SearchReply &r) {
-        if (r.from != address || size_t(r.record.size()) != proto::DISCOVER_DEV_LEN)
-            return;
-        NameField n{};
-        std::copy(r.record.constBegin(), r.record.constBegin() + int(n.size()), n.begin());
-        if (std::find(names->begin(), names->end(), n) == names->end())
-            names->push_back(n);
-    });
-    // A second reader on the address answers right after the first: listen a
-    // little longer than for the one reply.
-    const int window = qBound(10, client->options().timeoutMs / 10, 50);
     readName(client, address, [=](const NameResult &n) {
+        IdentityResult out;
         if (!n.ok) {
-            delete context;
-            IdentityResult out;
             out.error = n.error;
             done(out);
             return;
         }
-        QTimer::singleShot(window, context, [=] {
-            IdentityResult out;
-            out.nameField = n.nameField;
-            out.record = n.record;
-            if (std::find(names->begin(), names->end(), n.nameField) == names->end())
-                names->insert(names->begin(), n.nameField);
-            if (names->size() > 1) {
-                QStringList all;
-                for (const NameField &name : *names)
-                    all << nameText(name);
-                out.status = IdentityResult::Status::Several;
-                out.error = QStringLiteral("%1 is answered by %2 readers: %3")
-                                .arg(addressText(address))
-                                .arg(all.size())
-                                .arg(all.join(QStringLiteral(", ")));
-            } else if (expected && *expected != n.nameField) {
-                out.status = IdentityResult::Status::Other;
-                out.error =
-                    QStringLiteral("%1 is answered by %2, not %3")
-                        .arg(addressText(address), nameText(n.nameField), nameText(*expected));
-            } else {
-                out.status = IdentityResult::Status::Confirmed;
-            }
-            context->deleteLater();
-            done(out);
-        });
+        out.nameField = n.nameField;
+        out.record = n.record;
+        if (expected && *expected != n.nameField) {
+            out.status = IdentityResult::Status::Other;
+            out.error = QStringLiteral("%1 is answered by %2, not %3")
+                            .arg(addressText(address), nameText(n.nameField), nameText(*expected));
+        } else {
+            out.status = IdentityResult::Status::Confirmed;
+        }
+        done(out);
     });
 }
 
@@ -209,27 +178,6 @@ void readBackup(Client *client, quint32 address, const std::optional<NameField> 
     });
 }
 
-const char *outcomeName(WriteOutcome::Result r)
-{
-    switch (r) {
-    case WriteOutcome::Result::Verified:
-        return "verified";
-    case WriteOutcome::Result::Written:
-        return "written";
-    case WriteOutcome::Result::Planned:
-        return "planned";
-    case WriteOutcome::Result::BadValue:
-        return "bad value";
-    case WriteOutcome::Result::NoReply:
-        return "no reply";
-    case WriteOutcome::Result::NotVerified:
-        return "not verified";
-    case WriteOutcome::Result::Refused:
-        return "refused";
-    }
-    return "?";
-}
-
 WriteJob::WriteJob(Client *client, const ReaderTarget &target, const WriteRequest &request,
                    QObject *parent)
     : QObject(parent), client_(client), target_(target), request_(request)
@@ -238,8 +186,40 @@ WriteJob::WriteJob(Client *client, const ReaderTarget &target, const WriteReques
     outcome_.addressAfter = target.address;
 }
 
+void takeHolders(ReaderTarget &target, const AddressHolders &holders)
+{
+    target.addressConflict = holders.conflict();
+    target.addressUnchecked = !holders.checked;
+}
+
+bool recheckOutcome(WriteOutcome &o, const AddressHolders &holders)
+{
+    if (!holders.shared() || o.changed() == Changed::No)
+        return false;
+    const QString why = QStringLiteral("after the write, ") + holders.conflict();
+    if (o.success()) {
+        o.result = WriteOutcome::Result::NotVerified;
+        o.reason = why;
+    } else {
+        o.reason += QStringLiteral("; ") + why;
+    }
+    return true;
+}
+
 void WriteJob::start()
 {
+    if (target_.addressUnchecked)
+        outcome_.warnings.push_back(UNCHECKED_ADDRESS_WARNING);
+    if (!target_.addressConflict.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                finish(WriteOutcome::Result::Refused,
+                       target_.addressConflict + QStringLiteral("; nothing was sent"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     confirmReader(
         client_, target_.address, target_.nameField,
         guarded<IdentityResult>(this, [this](const IdentityResult &r) { onIdentity(r); }));
@@ -332,6 +312,7 @@ void WriteJob::plan()
     if (request_.kind == WriteRequest::Kind::Restore)
         p.checked = fieldsWrittenBy(p.commands);
     outcome_.plan = p;
+    outcome_.commands.assign(p.commands.size(), CommandState::NotSent);
     outcome_.addressAfter = p.addressAfter(target_.address);
     if (!sense.ok()) {
         outcome_.needsForce = sense.needsForce;
@@ -399,12 +380,8 @@ void WriteJob::sendNext(size_t i)
                                       rest.commands.begin() + std::ptrdiff_t(i));
                   if (slicesChangedSince(rest, b.block)) {
                       finish(WriteOutcome::Result::Refused,
-                             i == 0 ? QStringLiteral("changed by someone else since it was read; "
-                                                     "nothing was sent")
-                                    : QStringLiteral("changed by someone else since it was read; "
-                                                     "%1 of %2 commands were sent")
-                                          .arg(i)
-                                          .arg(outcome_.plan.commands.size()));
+                             QStringLiteral("changed by someone else since it was read; "
+                                            "nothing was sent"));
                       return;
                   }
                   readAt_ = QDateTime::currentMSecsSinceEpoch();
@@ -415,20 +392,25 @@ void WriteJob::sendNext(size_t i)
 void WriteJob::send(size_t i)
 {
     const PlannedCommand &c = outcome_.plan.commands[i];
-    emit commandSent(c.cmdId);
+    outcome_.commands[i] = CommandState::Unanswered;
     // Port 0: the client sends each command to the reader port it goes to.
-    client_->request(target_.address, 0, c.cmdId,
-                     QByteArray(reinterpret_cast<const char *>(c.data.data()), int(c.data.size())),
-                     guarded<Reply>(this, [this, i, id = c.cmdId](const Reply &r) {
-                         if (!r.ok()) {
-                             finish(WriteOutcome::Result::NoReply,
-                                    failureText(r, target_.address, "a set command") +
-                                        QStringLiteral(" (command %1)").arg(id));
-                             return;
-                         }
-                         emit commandAcknowledged(id);
-                         sendNext(i + 1);
-                     }));
+    client_->request(
+        target_.address, 0, c.cmdId,
+        QByteArray(reinterpret_cast<const char *>(c.data.data()), int(c.data.size())),
+        guarded<Reply>(this, [this, i, id = c.cmdId](const Reply &r) {
+            if (!r.ok()) {
+                if (r.status == Reply::Status::SendFailed)
+                    outcome_.commands[i] = CommandState::NotSent;
+                const QByteArray what =
+                    QStringLiteral("the write of %1").arg(outcome_.fieldsOf(i)).toUtf8();
+                finish(WriteOutcome::Result::NoReply,
+                       failureText(r, target_.address, what.constData()));
+                return;
+            }
+            outcome_.commands[i] = CommandState::Acknowledged;
+            emit commandAcknowledged(id);
+            sendNext(i + 1);
+        }));
 }
 
 void WriteJob::readBack()
@@ -457,7 +439,8 @@ void WriteJob::onReadBack(const BlockResult &r)
                QStringLiteral("written, but the read-back failed: %1").arg(r.error));
         return;
     }
-    outcome_.readBack = r.block;
+    readBack_ = r.block;
+    hasReadBack_ = true;
     outcome_.verification = verifyWrite(outcome_.plan, r.block);
     if (outcome_.verification.verified) {
         finish(WriteOutcome::Result::Verified);
@@ -474,8 +457,32 @@ void WriteJob::finish(WriteOutcome::Result result, const QString &reason)
     if (done_)
         return;
     done_ = true;
-    outcome_.result = result;
     outcome_.reason = reason;
+    // A write that stopped after some commands were acknowledged is partial,
+    // and says which fields got where.
+    const bool stopped =
+        result == WriteOutcome::Result::NoReply || result == WriteOutcome::Result::Refused;
+    if (stopped && outcome_.changed() == Changed::Yes) {
+        result = WriteOutcome::Result::Partial;
+        QStringList written, unanswered, unsent;
+        for (size_t i = 0; i < outcome_.commands.size(); ++i) {
+            QStringList &list = outcome_.commands[i] == CommandState::Acknowledged ? written
+                                : outcome_.commands[i] == CommandState::Unanswered ? unanswered
+                                                                                   : unsent;
+            list << outcome_.fieldsOf(i);
+        }
+        QStringList parts{QStringLiteral("written: %1").arg(written.join(QStringLiteral(", ")))};
+        if (!unanswered.isEmpty())
+            parts << QStringLiteral("sent without a reply: %1")
+                         .arg(unanswered.join(QStringLiteral(", ")));
+        if (!unsent.isEmpty())
+            parts << QStringLiteral("not sent: %1").arg(unsent.join(QStringLiteral(", ")));
+        outcome_.reason = reason.section(QStringLiteral("; nothing was sent"), 0, 0) +
+                          QStringLiteral("; ") + parts.join(QStringLiteral("; "));
+    } else if (outcome_.changed() == Changed::Unknown)
+        outcome_.reason += QStringLiteral("; it may or may not have been applied");
+    outcome_.result = result;
+    settleChanges(outcome_, hasReadBack_ ? &readBack_ : nullptr);
     emit finished(outcome_);
 }
 

@@ -4,8 +4,10 @@
 // new address after a change of `ip`).
 #pragma once
 
+#include "site/addressholders.h"
 #include "site/fieldvalues.h"
 #include "site/writeplan.h"
+#include "site/writeresult.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -47,15 +49,15 @@ struct NameResult {
 };
 void readName(Client *client, quint32 address, std::function<void(const NameResult &)> done);
 
-// Who answers at an address: a unicast search, whose replies are collected a
-// moment longer than the first, so that a second reader on the same address
-// is seen too. With `expected`, a different name is refused.
+// Who answers at an address: a unicast search (reaching the one host the
+// neighbour table names; a second reader there is seen only by AddressCheck).
+// With `expected`, a different name is refused.
 struct IdentityResult {
     enum class Status {
         Confirmed, // one reader answered, with the name expected (if any)
         NoReply,
         Other,   // another name than the one expected
-        Several, // two or more names answer at the address
+        Several, // two or more readers hold the address (AddressCheck)
     };
     Status status = Status::NoReply;
     QString error;         // "192.0.2.25 is answered by DOOR-C01, not DOOR-B15"
@@ -87,7 +89,19 @@ struct ReaderTarget {
     // answers at the address must carry it. Without it, the name that answers
     // there is taken, and must still answer at the read-back.
     std::optional<NameField> nameField;
+    // What the broadcast check (AddressCheck) found at the address: a second
+    // reader there refuses the write before anything is sent; an address no
+    // local network reaches is written with a warning.
+    QString addressConflict;
+    bool addressUnchecked = false;
 };
+
+// The target's fields from a check's finding at its address.
+void takeHolders(ReaderTarget &target, const AddressHolders &holders);
+// After the writes: a second reader found at the address now (one that took
+// it over during the run) makes a write that reached the reader not verified.
+// False when nothing changed.
+bool recheckOutcome(WriteOutcome &outcome, const AddressHolders &holders);
 
 struct WriteRequest {
     enum class Kind { Set, Restore };
@@ -99,40 +113,12 @@ struct WriteRequest {
     bool verify = true;                  // read back and compare after writing
     // A move to a network this host has no address on is wanted.
     bool force = false;
-    // A block read longer ago than this is read again before the next command
-    // goes out; a slice still to be sent that changed meanwhile stops the write.
-    int freshMs = 1000;
+    // Before each command, a block read longer ago than this is read again
+    // (by default always: right before the first command too, however young
+    // the read the plan was made on); a slice still to be sent that changed
+    // meanwhile stops the write.
+    int freshMs = 0;
 };
-
-struct WriteOutcome {
-    enum class Result {
-        Verified,    // written and read back as planned (or nothing to write)
-        Written,     // written, acknowledged, not read back (verify off)
-        Planned,     // dry run
-        BadValue,    // a value does not fit the reader's block (affix type); nothing sent
-        NoReply,     // a request got no reply
-        NotVerified, // acknowledged, but the read-back differs
-        Refused,     // not the reader named, a second reader, an address taken, a move to
-                     // an unreachable network, or changed by someone else: nothing sent
-    };
-    Result result = Result::NoReply;
-    QString reason;          // for people: what went wrong, or empty
-    bool needsForce = false; // Refused only because the new address needs `force`
-    QString name;            // the reader confirmed at the address (empty before that)
-    WritePlan plan;
-    Verification verification;
-    quint32 addressBefore = 0;
-    quint32 addressAfter = 0;
-    // The block read back after the write, when one was.
-    std::optional<proto::ParameterBlock> readBack;
-
-    bool success() const
-    {
-        return result == Result::Verified || result == Result::Written || result == Result::Planned;
-    }
-};
-
-const char *outcomeName(WriteOutcome::Result r);
 
 class WriteJob : public QObject
 {
@@ -144,6 +130,11 @@ public:
     // Starts on the event loop; finished() comes exactly once.
     void start();
     const WriteOutcome &outcome() const { return outcome_; }
+    // The block read back after the write; nullptr when there was none.
+    const proto::ParameterBlock *readBackBlock() const
+    {
+        return hasReadBack_ ? &readBack_ : nullptr;
+    }
     // Asked once the plan is made, before anything is sent (not for a dry run
     // or a plan with nothing to send): a non-empty answer stops the job with
     // that reason (Refused, nothing sent). The journal records its intent here.
@@ -154,7 +145,6 @@ public:
 
 signals:
     void planned(const site::WritePlan &plan); // after the block was read
-    void commandSent(quint32 cmdId);           // each set command, as it goes out
     void commandAcknowledged(quint32 cmdId);   // each set command
     void finished(const site::WriteOutcome &outcome);
 
@@ -177,6 +167,8 @@ private:
     proto::DISCOVER_DEV_T who_; // its search record: its network group as it says it
     bool reread_ = false;       // the block was read again once for a mismatch
     qint64 readAt_ = 0;         // monotonic ms of the last block read
+    proto::ParameterBlock readBack_;
+    bool hasReadBack_ = false;
     WriteOutcome outcome_;
     bool done_ = false;
     std::function<QString(const WriteOutcome &)> beforeSending_;
@@ -184,5 +176,4 @@ private:
 
 } // namespace site
 
-Q_DECLARE_METATYPE(site::WriteOutcome)
 Q_DECLARE_METATYPE(site::WritePlan)

@@ -29,8 +29,6 @@ SiteTab::SiteTab(QWidget *parent) : QWidget(parent), ui_(new Ui::SiteTab)
     view->horizontalHeader()->moveSection(SiteInventoryModel::Result,
                                           SiteInventoryModel::Address + 1);
     connectControls();
-    firmwareTimer_.setSingleShot(true);
-    connect(&firmwareTimer_, &QTimer::timeout, this, &SiteTab::readFirmware);
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &SiteTab::listPendingReplies);
     acceptance_ = new SiteAcceptance(this, *ui_, model_, proxy_);

@@ -32,6 +32,7 @@ namespace site
 class Batch;
 class Client;
 class ReaderDiscovery;
+class VersionReads;
 struct ReaderInfo;
 struct WriteOutcome;
 } // namespace site
@@ -181,7 +182,8 @@ private:
     void onReaderFound(const site::ReaderInfo &reader);
     void listPendingReplies();
     void onDiscoveryFinished();
-    void readFirmware();
+    // The firmware reads of a refresh: the progress and the end of the refresh.
+    void onFirmwareProgress();
     void endRefresh();
 
     bool runWrites(const QList<WriteItem> &items);
@@ -239,14 +241,10 @@ private:
     int heard_ = 0;      // readers that answered the refresh in progress
     int overflowed_ = 0; // readers not listed: the table was full
     int maxRows_ = 10000;
-    QList<int> firmwareQueue_;
-    QTimer firmwareTimer_;                          // paces the firmware requests
+    site::VersionReads *versionReads_ = nullptr;    // the firmware of new readers
     QVector<proto::DISCOVER_DEV_T> pendingReplies_; // not listed yet
     QVector<bool> pendingAsk_; // each one's reader may be asked for its firmware
     QTimer replyTimer_;        // lists the pending replies
-    QElapsedTimer firmwareClock_;
-    double firmwareBudget_ = 0; // requests that may start now
-    int firmwareInFlight_ = 0;
     QList<int> backupQueue_;
     QHash<int, QString> backupPath_; // of each row of the run
     ExistingFiles backupExisting_ = ExistingFiles::Keep;

@@ -10,6 +10,7 @@
 #include "site/batch.h"
 #include "site/client.h"
 #include "site/files.h"
+#include "site/pacedreads.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
 #include "tavrin/sitetableproxy.h"
@@ -108,6 +109,12 @@ bool SiteTab::ensureClient()
         return false;
     }
     discovery_ = new site::ReaderDiscovery(client_, client_);
+    versionReads_ = new site::VersionReads(
+        client_, [this](int row) { return model_->reader(row).ip(); }, FIRMWARE_PER_SECOND,
+        FIRMWARE_IN_FLIGHT, client_);
+    connect(versionReads_, &site::VersionReads::versionRead, model_,
+            &SiteInventoryModel::setFirmware);
+    connect(versionReads_, &site::VersionReads::progressed, this, &SiteTab::onFirmwareProgress);
     connect(discovery_, &site::ReaderDiscovery::readerFound, this, &SiteTab::onReaderFound);
     connect(discovery_, &site::ReaderDiscovery::finished, this, &SiteTab::onDiscoveryFinished);
     return true;
@@ -142,8 +149,7 @@ void SiteTab::stop()
         return;
     stopping_ = true;
     updateButtons();
-    firmwareQueue_.clear();
-    firmwareTimer_.stop();
+    versionReads_->clearQueue();
     backupQueue_.clear();
     if (batch_)
         batch_->cancel();
@@ -244,10 +250,10 @@ void SiteTab::listPendingReplies()
         if ((row >= before || model_->reader(row).firmware.isEmpty()) && ask[i] &&
             !asked.contains(row)) {
             asked.insert(row);
-            firmwareQueue_ << row;
+            versionReads_->add(row);
         }
     }
-    readFirmware();
+    versionReads_->start();
 }
 
 void SiteTab::onDiscoveryFinished()
@@ -260,48 +266,21 @@ void SiteTab::onDiscoveryFinished()
         model_->endRefresh();
     proxy_->sort(ui_->tableView_site->horizontalHeader()->sortIndicatorSection(),
                  ui_->tableView_site->horizontalHeader()->sortIndicatorOrder());
-    if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
+    const int left = versionReads_->waiting() + versionReads_->running();
+    if (left == 0)
         endRefresh();
     else
-        setProgress(0, firmwareQueue_.size() + firmwareInFlight_);
+        setProgress(0, left);
 }
 
-void SiteTab::readFirmware()
+void SiteTab::onFirmwareProgress()
 {
-    // A budget that refills at FIRMWARE_PER_SECOND, up to FIRMWARE_IN_FLIGHT.
-    if (!firmwareClock_.isValid())
-        firmwareClock_.start();
-    firmwareBudget_ =
-        qMin<double>(FIRMWARE_IN_FLIGHT,
-                     firmwareBudget_ + firmwareClock_.restart() * FIRMWARE_PER_SECOND / 1000.0);
-    if (firmwareTimer_.isActive())
-        return;
-    while (firmwareInFlight_ < FIRMWARE_IN_FLIGHT && !firmwareQueue_.isEmpty() &&
-           firmwareBudget_ >= 1.0) {
-        firmwareBudget_ -= 1.0;
-        const int row = firmwareQueue_.takeFirst();
-        const uint32_t ip = model_->reader(row).ip();
-        ++firmwareInFlight_;
-        QPointer<SiteTab> self(this);
-        site::readVersion(client_, ip, [self, row, ip](const site::VersionResult &r) {
-            if (!self)
-                return;
-            --self->firmwareInFlight_;
-            if (r.ok && self->model_->reader(row).ip() == ip)
-                self->model_->setFirmware(row, r.version);
-            self->readFirmware();
-        });
-    }
-    // Out of budget with readers waiting: on again once one request is allowed.
-    if (firmwareBudget_ < 1.0 && !firmwareQueue_.isEmpty() &&
-        firmwareInFlight_ < FIRMWARE_IN_FLIGHT)
-        firmwareTimer_.start(qMax(1, int(1000 / FIRMWARE_PER_SECOND)));
     if (work_ == Work::Refresh && !discovery_->isRunning()) {
-        if (firmwareInFlight_ == 0 && firmwareQueue_.isEmpty())
+        const int left = versionReads_->waiting() + versionReads_->running();
+        if (left == 0)
             endRefresh();
         else
-            ui_->progressBar_site->setValue(ui_->progressBar_site->maximum() -
-                                            firmwareQueue_.size() - firmwareInFlight_);
+            ui_->progressBar_site->setValue(ui_->progressBar_site->maximum() - left);
     }
 }
 

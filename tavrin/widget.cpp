@@ -178,10 +178,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     search_window_timer->setSingleShot(true);
     // Never early: the line counts the replies ignored up to the search's end.
     search_window_timer->setTimerType(Qt::PreciseTimer);
-    connect(search_window_timer, &QTimer::timeout, this, &Widget::log_ignored_replies);
+    connect(search_window_timer, &QTimer::timeout, this, &Widget::logIgnoredReplies);
 
     udp_setting = new QUdpSocket(this);
-    bind_setting_socket();
+    bindSettingSocket();
     connect(udp_setting, &QUdpSocket::readyRead, this, &Widget::on_udp_setting_ready_read);
     createAnswerTimers();
 
@@ -223,10 +223,10 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
 
     selected_row = -1;
 
-    add_site_tab();
+    addSiteTab();
 }
 
-void Widget::add_site_tab()
+void Widget::addSiteTab()
 {
     site_tab = new SiteTab(this);
     ui->tabWidget->addTab(site_tab, SiteTab::title());
@@ -259,7 +259,7 @@ Widget::~Widget()
     device_list.clear();
 }
 
-bool Widget::bind_setting_socket()
+bool Widget::bindSettingSocket()
 {
     // The default bind mode shares no address: a second copy of the program
     // fails here, and says so in the log.
@@ -321,7 +321,7 @@ void Widget::logLine(const QString &format, const QString &arg)
     appendLog(timed_line(format, arg), true);
 }
 
-void Widget::log_received(const QString &format, const QString &arg)
+void Widget::logReceived(const QString &format, const QString &arg)
 {
     appendLog(timed_line(format, arg), false);
 }

@@ -55,7 +55,7 @@ public:
 
     // One datagram received on the configuration socket, as the ready-read
     // slot hands each one on: checked, then dispatched by command id.
-    void handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender);
+    void handleDatagram(const uint8_t *datagram, size_t len, const QHostAddress &sender);
 
     // First index of device_list whose name equals `name` byte for byte, or -1.
     int find_device(const QByteArray &name) const;
@@ -63,7 +63,7 @@ public:
     // Back to the readers of a new window: none listed or selected, no search
     // under way, no answer awaited. For a window that serves many separate
     // runs (the offscreen fuzzing harness); nothing in the window calls it.
-    void forget_readers();
+    void forgetReaders();
 
     // The log pane keeps the newest this many lines, each of at most
     // LOG_LINE_CHARS characters (a longer one is cut and ends in "…").
@@ -111,7 +111,7 @@ private:
     void logLine(const QString &format, const QString &arg = QString());
     // The same for what arrives from the network: the lines of one burst
     // reach the pane together (PacedUpdate).
-    void log_received(const QString &format, const QString &arg = QString());
+    void logReceived(const QString &format, const QString &arg = QString());
     // Every line of the log pane goes through here, `at_once` (the answer to a
     // user's action) or with its burst; the pane keeps the newest LOG_LINE_LIMIT.
     void appendLog(const QString &whole, bool at_once);
@@ -119,14 +119,14 @@ private:
     // them; the rest follow on the next passes (log_update).
     void show_pending_log();
     void collectInterfaces();
-    void add_site_tab();
+    void addSiteTab();
     // Binds udp_setting to the search port; false (and the log line saying
     // what to do) when another program holds it.
-    bool bind_setting_socket();
+    bool bindSettingSocket();
     // Writes the log pane's text to a file the user picks.
     void save_log();
     // Logs how many search replies were ignored since the last such line.
-    void log_ignored_replies();
+    void logIgnoredReplies();
 
     // Log lines and report labels are shown at most once per this interval
     // while events keep coming.
@@ -165,7 +165,7 @@ private:
     // and one when a read on a socket of its own shows that the reader's
     // values of those commands had changed since they were read. The Set
     // sends what it always sends either way.
-    void warn_before_set(const DeviceRecord &record, const std::vector<Command> &commands);
+    void warnBeforeSet(const DeviceRecord &record, const std::vector<Command> &commands);
     // One single-shot timer per request kind: a search, a read and a write
     // that get no answer within two seconds say so in the log. A late answer
     // is still taken.
@@ -205,7 +205,7 @@ private:
     QByteArray read_reader, write_reader; // names of the readers awaited
     // When each reader's values were last read into the form (clock's time).
     QHash<QByteArray, qint64> read_at;
-    // Reads blocks for warn_before_set, apart from udp_setting.
+    // Reads blocks for warnBeforeSet, apart from udp_setting.
     site::Client *check_client = nullptr;
 
     // Search replies are taken only for a few seconds after a search and from

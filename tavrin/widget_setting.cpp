@@ -64,11 +64,11 @@ void Widget::on_udp_setting_ready_read()
         const qint64 n = udp_setting->readDatagram(datagram.data(), datagram.size(), &sender);
         if (n < 0)
             continue;
-        handle_datagram(reinterpret_cast<const uint8_t *>(datagram.constData()), size_t(n), sender);
+        handleDatagram(reinterpret_cast<const uint8_t *>(datagram.constData()), size_t(n), sender);
     }
 }
 
-void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAddress &sender)
+void Widget::handleDatagram(const uint8_t *datagram, size_t len, const QHostAddress &sender)
 {
     const Received r = validateTavrin(datagram, len);
     if (r.status != RecvStatus::Ok)
@@ -85,15 +85,15 @@ void Widget::handle_datagram(const uint8_t *datagram, size_t len, const QHostAdd
         break;
     case ReplyAction::ExternalSetOk:
         write_timer->stop();
-        log_received(tr("%1 set exteral parameter success!"));
+        logReceived(tr("%1 set exteral parameter success!"));
         break;
     case ReplyAction::FormatSetOk:
         write_timer->stop();
-        log_received(tr("%1 set format parameter success!"));
+        logReceived(tr("%1 set format parameter success!"));
         break;
     case ReplyAction::NetworkSetOk:
         write_timer->stop();
-        log_received(tr("%1 set network parameter success!"));
+        logReceived(tr("%1 set network parameter success!"));
         break;
     case ReplyAction::Ignore:
         break;
@@ -132,7 +132,7 @@ void Widget::on_pushButton_search_device_clicked()
 {
     // Without the search port no answer can arrive: try again (the program
     // holding it may have ended), or say again why not.
-    if (udp_setting->state() != QAbstractSocket::BoundState && !bind_setting_socket())
+    if (udp_setting->state() != QAbstractSocket::BoundState && !bindSettingSocket())
         return;
     // Networks joined since the last search are searched too.
     collectInterfaces();
@@ -152,7 +152,7 @@ void Widget::on_pushButton_search_device_clicked()
     search_window_timer->start(int(SEARCH_REPLY_WINDOW_MS) + 1);
 }
 
-void Widget::log_ignored_replies()
+void Widget::logIgnoredReplies()
 {
     const uint64_t ignored = search_window.takeIgnored();
     if (ignored > 0)
@@ -185,13 +185,13 @@ void Widget::handleSearchReply(const uint8_t *data, size_t len, uint32_t cmdAux)
         device_list.insert(rows, record);
         device_index.insert(record.name, rows);
         ui->listWidget_device->addItem(name);
-        log_received(tr("%1 new device %2"), name);
+        logReceived(tr("%1 new device %2"), name);
         return;
     }
     record.loaded = device_list.at(i).loaded;
     record.parameters = device_list.at(i).parameters;
     device_list[i] = record;
-    log_received(tr("%1 device %2"), name);
+    logReceived(tr("%1 device %2"), name);
 }
 
 int Widget::find_device(const QByteArray &name) const
@@ -199,7 +199,7 @@ int Widget::find_device(const QByteArray &name) const
     return device_index.value(name, -1);
 }
 
-void Widget::forget_readers()
+void Widget::forgetReaders()
 {
     for (QTimer *timer : {search_timer, read_timer, write_timer, search_window_timer})
         timer->stop();
@@ -271,7 +271,7 @@ void Widget::handleParameterReply(const uint8_t *data, size_t len, const QHostAd
     record.loaded = 1;
     device_list[selected_row] = record;
     read_at.insert(record.name, clock.elapsed());
-    log_received(tr("%1 get parameter success!"));
+    logReceived(tr("%1 get parameter success!"));
 }
 
 namespace
@@ -374,7 +374,7 @@ constexpr qint64 FORM_AGE_WARNING_MS = 60 * 1000;
 
 } // namespace
 
-void Widget::warn_before_set(const DeviceRecord &record, const std::vector<Command> &commands)
+void Widget::warnBeforeSet(const DeviceRecord &record, const std::vector<Command> &commands)
 {
     if (record.loaded != 1)
         return;
@@ -437,7 +437,7 @@ void Widget::on_pushButton_set_network_clicked()
     const GroupRequests group =
         groupRequests(FormGroup::Network, readForm(), record.parameters, record.name);
     if (group.invalid.isEmpty())
-        warn_before_set(read, group.commands);
+        warnBeforeSet(read, group.commands);
     if (!sendGroup(group, record.ip))
         return;
     // A reader given a fixed address answers there from now on: the record
@@ -461,7 +461,7 @@ void Widget::on_pushButton_set_format_clicked()
     const DeviceRecord read = record;
     const GroupRequests group = groupRequests(FormGroup::Format, readForm(), record.parameters);
     if (group.invalid.isEmpty())
-        warn_before_set(read, group.commands);
+        warnBeforeSet(read, group.commands);
     if (!sendGroup(group, record.ip))
         return;
     device_list[selected_row] = record;
@@ -476,7 +476,7 @@ void Widget::on_pushButton_set_exteral_clicked()
     const DeviceRecord read = record;
     const GroupRequests group = groupRequests(FormGroup::External, readForm(), record.parameters);
     if (group.invalid.isEmpty())
-        warn_before_set(read, group.commands);
+        warnBeforeSet(read, group.commands);
     if (!sendGroup(group, record.ip))
         return;
     device_list[selected_row] = record;

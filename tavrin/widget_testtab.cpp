@@ -121,8 +121,8 @@ void Widget::on_tcp_client_connect()
                 .arg(tcp_client->peerPort());
         delete tcp_client;
         tcp_client = nullptr;
-        log_received(tr("%1 connection from %2 closed by a newer one, a report may have been lost"),
-                     peer);
+        logReceived(tr("%1 connection from %2 closed by a newer one, a report may have been lost"),
+                    peer);
     }
     tcp_client = tcp_server->nextPendingConnection();
     if (!tcp_client)

@@ -142,7 +142,7 @@ struct Window {
     // logs at once, and so brings them).
     void reset()
     {
-        widget.forget_readers();
+        widget.forgetReaders();
         form.restore();
         clear->click();
         read->click();
@@ -202,7 +202,7 @@ static void play(const uint8_t *data, size_t size)
             in.take(n, bytes);
             if (op & 0x80)
                 sender = 0x7F000000u | (sender & 0x00FFFFFFu);
-            w->handle_datagram(bytes, n, QHostAddress(sender));
+            w->handleDatagram(bytes, n, QHostAddress(sender));
             break;
         }
         case 1:

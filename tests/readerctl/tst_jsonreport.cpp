@@ -30,10 +30,18 @@ site::WriteOutcome outcome(Result result, bool changes, bool commandsPlanned)
         o.plan.changes.push_back({proto::findField("server_port"), "80", "8080"});
         o.plan.changes.push_back({proto::findField("server_addr"), "", "198.51.100.1"});
     }
-    if (commandsPlanned)
+    if (commandsPlanned) {
         o.plan.commands.push_back({32, 24582, {}});
+        // How far the one command got, as a job ends with it.
+        o.commands = {result == Result::NoReply ? site::CommandState::Unanswered
+                      : result == Result::Verified || result == Result::Written ||
+                              result == Result::NotVerified || result == Result::Partial
+                          ? site::CommandState::Acknowledged
+                          : site::CommandState::NotSent};
+    }
     if (!o.success())
         o.reason = QStringLiteral("why");
+    site::settleChanges(o, result == Result::Verified ? &o.plan.after : nullptr);
     return o;
 }
 
@@ -57,30 +65,34 @@ void TestJsonReport::writeResult_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("changes");
     QTest::addColumn<bool>("commands");
-    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("changed"); // true, false or unknown
     QTest::addColumn<bool>("verified");
     QTest::addColumn<QString>("error");
 
     QTest::newRow("verified with changes")
-        << int(Result::Verified) << true << true << true << true << QString();
+        << int(Result::Verified) << true << true << "true" << true << QString();
     QTest::newRow("nothing to change")
-        << int(Result::Verified) << false << false << false << true << QString();
+        << int(Result::Verified) << false << false << "false" << true << QString();
     QTest::newRow("written, not read back")
-        << int(Result::Written) << true << true << true << false << QString();
+        << int(Result::Written) << true << true << "true" << false << QString();
     QTest::newRow("dry run would change")
-        << int(Result::Planned) << true << true << true << false << QString();
+        << int(Result::Planned) << true << true << "true" << false << QString();
     QTest::newRow("dry run, nothing to change")
-        << int(Result::Planned) << false << false << false << false << QString();
+        << int(Result::Planned) << false << false << "false" << false << QString();
     QTest::newRow("acknowledged, read-back differs")
-        << int(Result::NotVerified) << true << true << true << false
+        << int(Result::NotVerified) << true << true << "true" << false
         << QStringLiteral("not verified: why");
-    QTest::newRow("no reply to the first read") << int(Result::NoReply) << false << false << false
+    QTest::newRow("no reply to the first read") << int(Result::NoReply) << false << false << "false"
                                                 << false << QStringLiteral("no reply: why");
     QTest::newRow("no reply midway: may have changed")
-        << int(Result::NoReply) << true << true << true << false << QStringLiteral("no reply: why");
-    QTest::newRow("refused, nothing sent") << int(Result::Refused) << true << false << false
+        << int(Result::NoReply) << true << true << "unknown" << false
+        << QStringLiteral("no reply: why");
+    QTest::newRow("stopped after a command was acknowledged")
+        << int(Result::Partial) << true << true << "true" << false
+        << QStringLiteral("partial: why");
+    QTest::newRow("refused, nothing sent") << int(Result::Refused) << true << false << "false"
                                            << false << QStringLiteral("refused: why");
-    QTest::newRow("bad value, nothing sent") << int(Result::BadValue) << true << true << false
+    QTest::newRow("bad value, nothing sent") << int(Result::BadValue) << true << true << "false"
                                              << false << QStringLiteral("bad value: why");
 }
 
@@ -89,7 +101,7 @@ void TestJsonReport::writeResult()
     QFETCH(int, result);
     QFETCH(bool, changes);
     QFETCH(bool, commands);
-    QFETCH(bool, changed);
+    QFETCH(QString, changed);
     QFETCH(bool, verified);
     QFETCH(QString, error);
 
@@ -98,7 +110,7 @@ void TestJsonReport::writeResult()
     QCOMPARE(o.value("reader").toString(), QStringLiteral("R1"));
     QCOMPARE(o.value("name").toString(), QStringLiteral("GATE-1"));
     QCOMPARE(o.value("address").toString(), QStringLiteral("192.0.2.11"));
-    QCOMPARE(o.value("changed").toBool(), changed);
+    QCOMPARE(o.value("changed").toVariant().toString(), changed);
     QCOMPARE(o.value("verified").toBool(), verified);
     QCOMPARE(o.value("error").isNull(), error.isNull());
     QCOMPARE(o.value("error").toString(), error);
@@ -113,8 +125,10 @@ void TestJsonReport::changesAreTyped()
                                    .value("changes")
                                    .toArray();
     QCOMPARE(QJsonDocument(changes).toJson(QJsonDocument::Compact),
-             QByteArray(R"([{"after":8080,"before":80,"field":"server_port"},)"
-                        R"({"after":"198.51.100.1","before":"","field":"server_addr"}])"));
+             QByteArray(R"([{"acknowledged":true,"after":8080,"before":80,"field":"server_port",)"
+                        R"("sent":true,"verified":true},)"
+                        R"({"acknowledged":true,"after":"198.51.100.1","before":"",)"
+                        R"("field":"server_addr","sent":true,"verified":true}])"));
     // A reader given by address and not searched has no name, unless the
     // write confirmed one at the address.
     site::WriteOutcome o = outcome(Result::Verified, false, false);

@@ -346,8 +346,8 @@ void TestReaderctl::exitStatus()
         QCOMPARE(QString::number(p[0] | p[1] << 8 | p[2] << 16 | uint(p[3]) << 24), r1PortAfter);
         QFile report(path("r.csv"));
         QVERIFY(report.open(QIODevice::ReadOnly));
-        QCOMPARE(report.readAll(), QByteArray("reader,name,address,result,reason,warnings\n"
-                                              "127.0.0.11,R1,127.0.0.11,verified,,\n"));
+        QCOMPARE(report.readAll(), QByteArray("reader,name,address,result,reason,warnings,changed\n"
+                                              "127.0.0.11,R1,127.0.0.11,verified,,,true\n"));
     }
     Q_UNUSED(R1_PORT_BEFORE);
 }
@@ -357,7 +357,7 @@ void TestReaderctl::everyHelpListsTheExitStatus_data()
     // The commands as the general help lists them from the program's own table,
     // so that a command added there is checked here too.
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("writesFiles"); // can end with 3: read, but its file not written
+    QTest::addColumn<bool>("writesFiles"); // can end with 3: its work done, its file not written
     QTest::newRow("readerctl") << QStringList{"--help"} << true;
     const Run general = run({"--help"});
     const QString commands =
@@ -366,8 +366,8 @@ void TestReaderctl::everyHelpListsTheExitStatus_data()
                                   QRegularExpression::MultilineOption);
     for (auto it = name.globalMatch(commands); it.hasNext();) {
         const QString c = it.next().captured(1);
-        QTest::newRow(qPrintable(c))
-            << QStringList{c, "--help"} << QStringList{"backup", "get", "apply"}.contains(c);
+        QTest::newRow(qPrintable(c)) << QStringList{c, "--help"}
+                                     << QStringList{"backup", "get", "apply", "report"}.contains(c);
     }
 }
 
@@ -377,11 +377,12 @@ void TestReaderctl::everyHelpListsTheExitStatus()
     QFETCH(bool, writesFiles);
     const Run r = run(arguments);
     QCOMPARE(r.code, 0);
-    QVERIFY2(r.out.contains(QRegularExpression("Exit status.*:\n  0  .*\n  1  .*\n  2  ",
+    // Success and bad usage at least (1 only where a reader can fail it).
+    QVERIFY2(r.out.contains(QRegularExpression("Exit status.*:\n  0  .*\n  2  ",
                                                QRegularExpression::DotMatchesEverythingOption)),
              qPrintable(r.out));
     if (writesFiles)
-        QVERIFY2(r.out.contains(QRegularExpression("\n  3  .*output file")), qPrintable(r.out));
+        QVERIFY2(r.out.contains(QRegularExpression("\n  3  ")), qPrintable(r.out));
 }
 
 // Names from readers cannot break a table or reach the terminal as control

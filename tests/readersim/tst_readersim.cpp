@@ -199,20 +199,30 @@ QByteArray TestReaderSim::getBlock(const QHostAddress &reader)
 void TestReaderSim::search_data()
 {
     QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("twin"); // a reader TWIN joins at R2's address
     QTest::addColumn<QStringList>("answering");
 
     // R1 and R2 are on 127.0.0.0/8, R3 on 127.0.0.0/24.
-    QTest::newRow("broadcast of 127/8") << "127.255.255.255" << QStringList{"R1", "R2"};
-    QTest::newRow("broadcast of 127.0.0/24") << "127.0.0.255" << QStringList{"R3"};
-    QTest::newRow("one reader's address") << "127.0.0.12" << QStringList{"R2"};
-    QTest::newRow("no reader there") << "127.0.0.99" << QStringList{};
+    QTest::newRow("broadcast of 127/8") << "127.255.255.255" << false << QStringList{"R1", "R2"};
+    QTest::newRow("broadcast of 127.0.0/24") << "127.0.0.255" << false << QStringList{"R3"};
+    QTest::newRow("one reader's address") << "127.0.0.12" << false << QStringList{"R2"};
+    QTest::newRow("no reader there") << "127.0.0.99" << false << QStringList{};
+    // As on a segment: a broadcast reaches both readers of one address, a
+    // unicast only the one the neighbour entry names (the last to take it).
+    QTest::newRow("shared address, broadcast")
+        << "127.255.255.255" << true << QStringList{"R1", "R2", "TWIN"};
+    QTest::newRow("shared address, unicast") << "127.0.0.12" << true << QStringList{"TWIN"};
 }
 
 void TestReaderSim::search()
 {
     QFETCH(QString, destination);
+    QFETCH(bool, twin);
     QFETCH(QStringList, answering);
 
+    if (twin)
+        QVERIFY(sim->addReader(
+            ReaderModel("TWIN", ReaderModel::factoryBlock(R2.toIPv4Address(), netmaskOf(8)))));
     sendRequest(*client, QHostAddress(destination), proto::SEARCH_PORT, proto::CMD_SEARCH);
     const QList<Got> replies = untilSentinel(proto::SEARCH_PORT);
     QStringList names;

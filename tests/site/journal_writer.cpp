@@ -33,13 +33,14 @@ int main(int argc, char **argv)
         o.plan.commands.push_back({proto::CMD_SET_NETWORK, proto::SEARCH_PORT, {}});
         const auto id =
             journal.beginAttempt(QStringLiteral("set"), o.name, o.addressBefore, o.plan);
-        if (!id || !journal.markCommand(*id, proto::CMD_SET_NETWORK, true)) {
+        if (!id) {
             std::fprintf(stderr, "%s\n", qPrintable(journal.lastError()));
             return 1;
         }
         o.result = site::WriteOutcome::Result::Verified;
-        o.readBack = o.plan.after;
-        if (!journal.finishAttempt(*id, o)) {
+        o.commands = {site::CommandState::Acknowledged};
+        o.changes.push_back({port, "0", std::to_string(i + 1), true, true, true});
+        if (!journal.finishAttempt(*id, o, &o.plan.after)) {
             std::fprintf(stderr, "%s\n", qPrintable(journal.lastError()));
             return 1;
         }

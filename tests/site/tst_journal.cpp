@@ -314,13 +314,14 @@ void TestJournal::writeStoppedHalfWayIsJournaledFieldByField()
     sim->setFaults(f);
     const WriteOutcome o =
         write(R1, {"server_port=8080", "output_type=WG26", "uart_baudrate=57600"});
-    QCOMPARE(o.result, WriteOutcome::Result::NoReply);
+    QCOMPARE(o.result, WriteOutcome::Result::Partial);
     QCOMPARE(writesReceived(), (QList<uint>{proto::CMD_SET_OUTPUT_TYPE, proto::CMD_SET_UART}));
     const auto attempts = journal.attempts({QStringLiteral("127.0.0.11"), {}});
     QCOMPARE(attempts.size(), 1);
     const AttemptRecord &a = attempts[0];
-    QCOMPARE(a.result, QString("no reply"));
-    QVERIFY(a.reason.contains("command 38"));
+    QCOMPARE(a.result, QString("partial"));
+    QCOMPARE(a.changed, QString("true"));
+    QVERIFY2(a.reason.contains("uart_baudrate"), qPrintable(a.reason));
     QCOMPARE(a.readerName, QString("R1"));
     QVERIFY(a.finished >= a.started);
     QCOMPARE(a.user, tester().user);

@@ -119,15 +119,18 @@ void TestSiteClient::startClient(int timeoutMs, int retries)
 WriteOutcome TestSiteClient::write(quint32 address, const WriteRequest &request,
                                    std::optional<NameField> name)
 {
-    ReaderTarget target;
-    target.address = address;
-    target.nameField = name;
-    WriteJob job(client.get(), target, request);
-    QSignalSpy done(&job, &WriteJob::finished);
-    job.start();
+    // Through a batch of one, as every front end writes: who holds the
+    // address is learnt by broadcast first.
+    BatchItem item;
+    item.target.address = address;
+    item.target.nameField = name;
+    item.request = request;
+    Batch batch(client.get());
+    QSignalSpy done(&batch, &Batch::finished);
+    batch.start({item}, 1);
     if (!done.wait(30000))
         qWarning("the write did not finish");
-    return job.outcome();
+    return batch.outcomes().value(0);
 }
 
 QList<uint> TestSiteClient::writesReceived() const
@@ -260,9 +263,10 @@ void TestSiteClient::writeSendsOnlyChangedCommands()
     const WriteOutcome o = write(R1, request);
     QCOMPARE(o.result, WriteOutcome::Result::Verified);
     QVERIFY(o.verification.warnings.empty());
-    // Who answers, read, the changed commands in order (set network last), who
-    // answers now, read back.
-    QCOMPARE(received, (QList<uint>{2, 30, 6, 38, 32, 2, 30}));
+    // Who holds the address (broadcast), who answers there, read; the changed
+    // commands in order (set network last), each right after a fresh read;
+    // who answers now, read back; who holds the address after the write.
+    QCOMPARE(received, (QList<uint>{2, 2, 30, 30, 6, 30, 38, 30, 32, 2, 30, 2}));
     const proto::ParameterBlock after = sim->reader(readerIndex(R1)).block();
     QStringList changed;
     for (const FieldDifference &d : diffBlocks(before, after))
@@ -336,10 +340,10 @@ void TestSiteClient::otherReaderAtTheAddressIsRefused_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("another reader holds the address") << false << "B15"
                                                       << "127.0.0.11 is answered by R1, not B15";
-    QTest::newRow("two readers on one address") << true << "R1"
-                                                << "127.0.0.11 is answered by 2 readers: R1, C01";
-    QTest::newRow("two readers, no name given")
-        << true << QString() << "127.0.0.11 is answered by 2 readers: R1, C01";
+    const QString shared = "127.0.0.11 is held by 2 readers: C01, R1; unplug one, give the other "
+                           "a new address, then plug the first back in";
+    QTest::newRow("two readers on one address") << true << "R1" << shared;
+    QTest::newRow("two readers, no name given") << true << QString() << shared;
 }
 
 void TestSiteClient::otherReaderAtTheAddressIsRefused()
@@ -348,8 +352,8 @@ void TestSiteClient::otherReaderAtTheAddressIsRefused()
     QFETCH(QString, expected);
     QFETCH(QString, reason);
     if (secondReader) {
-        // A reader whose block says R1's address: it answers every search there,
-        // while R1 takes the other requests, as on a network with one address
+        // A reader whose block says R1's address: it answers a broadcast as R1
+        // does, while unicasts reach R1 only, as on a network with one address
         // twice.
         QVERIFY(sim->addReader(readersim::ReaderModel(
             "C01", readersim::ReaderModel::factoryBlock(0x7F000014, readersim::netmaskOf(8)))));
@@ -370,6 +374,18 @@ void TestSiteClient::otherReaderAtTheAddressIsRefused()
     QCOMPARE(writesReceived(), QList<uint>());
     QVERIFY(sim->reader(readerIndex(R1)).block() == before);
 
+    if (secondReader) {
+        // Before a backup the front ends run the same check.
+        QString conflict;
+        bool checked = false;
+        checkAddresses(client.get(), {R1}, this, [&](const AddressCheck &c) {
+            conflict = c.holders(R1).conflict();
+            checked = true;
+        });
+        QTRY_VERIFY(checked);
+        QCOMPARE(conflict, reason);
+        return;
+    }
     // A backup under that name is refused the same way.
     BackupResult backup;
     bool done = false;

@@ -480,7 +480,7 @@ void TestSettingWindow::forgetReadersStartsAfresh()
     FakeReader reader("127.0.0.2");
     auto *list = child<QListWidget>("listWidget_device");
     listAndSelect(reader, "R1"); // a search, a selection and a read awaited
-    w->forget_readers();
+    w->forgetReaders();
     QCOMPARE(list->count(), 0);
     QCOMPARE(list->currentRow(), -1);
     QCOMPARE(w->find_device("R1"), -1);

@@ -80,6 +80,16 @@ def discover(module, fields=False):
     return document.get('readers', [])
 
 
+def drift(module):
+    """The readers as readerctl drift finds them against the journal, and
+    whether any drifted; the task fails on a readerctl error."""
+    rc, document, err = run(module, ['drift'] + reader_options(module))
+    if rc not in (0, 1) or document.get('error'):
+        module.fail_json(msg='drift failed: %s' % (document.get('error') or err.strip()),
+                         rc=rc, stderr=err)
+    return document.get('readers', []), bool(document.get('drift'))
+
+
 def reader_label(reader):
     name = reader.get('name')
     address = reader.get('address')

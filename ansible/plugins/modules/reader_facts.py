@@ -14,6 +14,10 @@ description:
     network of the site host, and the I(scan) ranges address by address.
   - Returns each reader's name, address and network settings as the fact
     C(reader_tools_readers), optionally with every field of its parameter block.
+  - With I(drift), also runs C(readerctl drift) on the site host and returns, as the fact
+    C(reader_tools_drift), every reader whose fields changed since the last state these tools
+    verified or read there (its journal), readers never recorded, and recorded readers that no
+    longer answer.
   - Sends nothing but searches and reads; a site without readers is no failure (the list is
     empty and a warning says so).
 version_added: 1.6.4
@@ -25,6 +29,12 @@ options:
   fields:
     description:
       - Also read each reader's parameter block and return every field of it.
+    type: bool
+    default: false
+  drift:
+    description:
+      - Also compare every reader with its last known state in the site host's journal
+        (C(readerctl drift)); what it reads becomes the state the next run compares with.
     type: bool
     default: false
 attributes:
@@ -47,6 +57,11 @@ EXAMPLES = r'''
   readertools.site.reader_facts:
     fields: true
     scan: [10.20.5.0/24]
+
+- name: Readers changed behind our back
+  readertools.site.reader_facts:
+    drift: true
+  register: site
 
 - name: Show them
   ansible.builtin.debug:
@@ -99,16 +114,32 @@ ansible_facts:
           gateway: 192.0.2.1
           server_addr: 192.0.2.1
           server_port: 8080
+    reader_tools_drift:
+      description: With I(drift), C(readerctl drift)'s readers (name, address, status
+        C(unchanged), C(changed), C(new), C(missing) or C(unread), fields with their known and
+        current values, and the last known state).
+      type: list
+      elements: dict
+      sample:
+        - name: GATE-1
+          address: 192.0.2.11
+          status: changed
+          fields: [{field: server_port, known: "8080", now: "9000"}]
+drifted:
+  description: With I(drift), whether any reader changed, is new, missing or could not be read.
+  returned: when drift is true
+  type: bool
 '''
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.readertools.site.plugins.module_utils.readerctl import (
-    argument_spec, discover)
+    argument_spec, discover, drift)
 
 
 def main():
     module = AnsibleModule(
-        argument_spec=argument_spec(fields=dict(type='bool', default=False)),
+        argument_spec=argument_spec(fields=dict(type='bool', default=False),
+                                    drift=dict(type='bool', default=False)),
         supports_check_mode=True,
     )
     readers = discover(module, fields=module.params['fields'])
@@ -119,7 +150,13 @@ def main():
         module.warn('the blocks of %d reader(s) could not be read: %s' % (
             len(unread), '; '.join('%s (%s): %s' % (r['name'], r['address'], r['error'])
                                    for r in unread)))
-    module.exit_json(changed=False, ansible_facts=dict(reader_tools_readers=readers))
+    facts = dict(reader_tools_readers=readers)
+    result = dict(changed=False)
+    if module.params['drift']:
+        found, drifted = drift(module)
+        facts['reader_tools_drift'] = found
+        result['drifted'] = drifted
+    module.exit_json(ansible_facts=facts, **result)
 
 
 if __name__ == '__main__':

@@ -143,9 +143,6 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
         w->updateGeometry();
     for (QLayout *l : findChildren<QLayout *>())
         l->invalidate();
-    // The names of the HTTP server languages ("C#") read left to right in
-    // every language.
-    ui->comboBox_http_language->setLayoutDirection(Qt::LeftToRight);
     ui->label_ver->setText(QStringLiteral("V1.6.4"));
 
     // The log pane keeps the newest lines only (this also drops its undo

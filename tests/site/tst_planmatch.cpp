@@ -155,7 +155,10 @@ void TestPlanMatch::match_data()
         << QStringList{"missing: no reader answered at 192.0.2.13"} << QString();
     QTest::newRow("a reader sharing its address")
         << QByteArray("reader,server_port\nR1,81\n") << QStringList{"R1@11", "R2@11"}
-        << QStringList{"conflict: 192.0.2.11 is held by 2 readers: R1, R2"} << "ok";
+        << QStringList{"conflict: 192.0.2.11 is held by 2 readers: R1, R2; unplug one, give the "
+                       "other a new "
+                       "address, then plug the first back in"}
+        << "ok";
     QTest::newRow("a move onto another reader's address")
         << QByteArray("reader,ip\nR1,192.0.2.12\n") << two << QStringList{"R1 at 192.0.2.11"}
         << "row 0: 192.0.2.12 is held by another reader; a swap or a chain of moves goes through "

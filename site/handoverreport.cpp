@@ -178,6 +178,15 @@ QString documentHtml(const HandoverData &d, const HandoverTexts &t,
 
 } // namespace
 
+// A chart's title across its top, in the charts' bold type.
+void drawChartTitle(QPainter &p, const QString &title, int margin)
+{
+    p.setPen(INK);
+    p.setFont(chartFont(18, true));
+    p.drawText(QRect(margin, 8, CHART_WIDTH - 2 * margin, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               title);
+}
+
 QImage barChart(const QString &title, const QVector<QPair<QString, int>> &bars,
                 const QString &unknownLabel)
 {
@@ -187,10 +196,7 @@ QImage barChart(const QString &title, const QVector<QPair<QString, int>> &bars,
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(INK);
-    p.setFont(chartFont(18, true));
-    p.drawText(QRect(MARGIN, 8, CHART_WIDTH - 2 * MARGIN, 28), Qt::AlignLeft | Qt::AlignVCenter,
-               title);
+    drawChartTitle(p, title, MARGIN);
     int most = 1;
     for (const auto &b : bars)
         most = std::max(most, b.second);
@@ -219,10 +225,7 @@ QImage timeChart(const QString &title, const QVector<QDateTime> &times, const QS
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(INK);
-    p.setFont(chartFont(18, true));
-    p.drawText(QRect(MARGIN, 8, CHART_WIDTH - 2 * MARGIN, 28), Qt::AlignLeft | Qt::AlignVCenter,
-               title);
+    drawChartTitle(p, title, MARGIN);
     p.setFont(chartFont(14));
     const QRect plot(LEFT, TOP, CHART_WIDTH - LEFT - MARGIN, HEIGHT - TOP - BOTTOM);
     p.setPen(GRID);

@@ -346,7 +346,15 @@ int shared()
     w.findChild<QPushButton *>("pushButton_search_device")->click();
     QElapsedTimer t;
     t.start();
-    while (list->count() < names.size() && t.elapsed() < 10000)
+    // Other readers answer the search too: wait for the named ones, not for a
+    // count that theirs may fill first.
+    const auto listed = [&] {
+        for (const QString &name : names)
+            if (list->findItems(name, Qt::MatchExactly).isEmpty())
+                return false;
+        return true;
+    };
+    while (!listed() && t.elapsed() < 10000)
         QTest::qWait(20);
     int attempts = 0;
     for (const QString &name : names) {

@@ -130,16 +130,19 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     target.nameField = reader.nameField;
     target.addressUnchecked = reader.unchecked;
     site::WriteJob job(&client, target, request);
+    site::JournalAttempt attempt;
     if (journal.isOpen())
-        site::journalWrite(&journal, &job, args.command(), journalTrouble);
+        attempt = site::journalWrite(&journal, &job, args.command(), journalTrouble);
     Wait wait;
     QObject::connect(&job, &site::WriteJob::finished, [&wait] { wait.done(); });
     job.start();
     wait.run();
     site::WriteOutcome o = job.outcome();
     // A reader that took the address over during the write is caught here.
-    if (o.changed() != site::Changed::No)
-        site::recheckOutcome(o, checkHolders(client, {o.addressAfter}).value(o.addressAfter));
+    if (o.changed() != site::Changed::No &&
+        site::recheckOutcome(o, checkHolders(client, {o.addressAfter}).value(o.addressAfter)) &&
+        journal.isOpen())
+        site::journalRecheck(&journal, attempt, o, journalTrouble);
     if (args.isSet(QStringLiteral("json"))) {
         json::print(json::writeDocument(args.command(), request.dryRun,
                                         {json::writeResult(reader.label, reader.name, o)}));
@@ -408,10 +411,17 @@ QVector<site::WriteOutcome> runItems(site::Client &client, site::Journal &journa
                                      bool json)
 {
     site::Batch batch(&client);
-    if (journal.isOpen())
-        batch.setJobHook([&journal](int, site::WriteJob *job) {
-            site::journalWrite(&journal, job, QStringLiteral("apply"), journalTrouble);
+    QVector<site::JournalAttempt> attempts(items.size());
+    if (journal.isOpen()) {
+        batch.setJobHook([&journal, &attempts](int index, site::WriteJob *job) {
+            attempts[index] =
+                site::journalWrite(&journal, job, QStringLiteral("apply"), journalTrouble);
         });
+        QObject::connect(&batch, &site::Batch::itemRechecked,
+                         [&journal, &attempts](int index, const site::WriteOutcome &o) {
+                             site::journalRecheck(&journal, attempts[index], o, journalTrouble);
+                         });
+    }
     const bool terminal = ::isatty(STDERR_FILENO);
     QObject::connect(&batch, &site::Batch::itemFinished,
                      [&](int index, const site::WriteOutcome &o) {

@@ -485,6 +485,35 @@ bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome,
     return commit();
 }
 
+bool Journal::recheckAttempt(qint64 attempt, const WriteOutcome &outcome)
+{
+    if (!begin())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QStringList statements{
+        QStringLiteral("UPDATE attempts SET result = ?, reason = ? WHERE id = ?")};
+    if (!outcome.success())
+        statements << QStringLiteral("UPDATE attempt_fields SET verified = 0 WHERE attempt = ?")
+                   << QStringLiteral("UPDATE reads SET source = 'read-back' WHERE source = "
+                                     "'verified' AND (reader_name, time) = (SELECT reader_name, "
+                                     "finished FROM attempts WHERE id = ?)");
+    for (const QString &sql : statements) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        if (sql.startsWith(QLatin1String("UPDATE attempts"))) {
+            q.addBindValue(QString::fromLatin1(outcomeName(outcome.result)));
+            q.addBindValue(outcome.reason);
+        }
+        q.addBindValue(attempt);
+        if (!q.exec()) {
+            fail(QStringLiteral("cannot be written"), q.lastError().text());
+            rollback();
+            return false;
+        }
+    }
+    return commit();
+}
+
 bool Journal::recordRead(const QString &readerName, quint32 address,
                          const proto::ParameterBlock &block, const QString &source,
                          const QString &version)

@@ -114,6 +114,11 @@ public:
     // The outcome, each change as it settled, and the block read back.
     bool finishAttempt(qint64 attempt, const WriteOutcome &outcome,
                        const proto::ParameterBlock *readBack);
+    // The outcome once more, as the check for other readers at the address
+    // after the write left it: its result and reason, and, when that check
+    // found the write not verified, no change verified and the block read
+    // back no longer the reader's verified state.
+    bool recheckAttempt(qint64 attempt, const WriteOutcome &outcome);
 
     // A full block read, `source` saying by what.
     bool recordRead(const QString &readerName, quint32 address, const proto::ParameterBlock &block,

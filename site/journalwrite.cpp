@@ -8,8 +8,8 @@
 namespace site
 {
 
-void journalWrite(Journal *journal, WriteJob *job, const QString &kind,
-                  std::function<void(const QString &)> trouble)
+JournalAttempt journalWrite(Journal *journal, WriteJob *job, const QString &kind,
+                            std::function<void(const QString &)> trouble)
 {
     auto attempt = std::make_shared<qint64>(0);
     auto report = [journal, trouble] {
@@ -28,6 +28,14 @@ void journalWrite(Journal *journal, WriteJob *job, const QString &kind,
                          if (*attempt && !journal->finishAttempt(*attempt, o, job->readBackBlock()))
                              report();
                      });
+    return attempt;
+}
+
+void journalRecheck(Journal *journal, const JournalAttempt &attempt, const WriteOutcome &outcome,
+                    std::function<void(const QString &)> trouble)
+{
+    if (attempt && *attempt && !journal->recheckAttempt(*attempt, outcome) && trouble)
+        trouble(journal->lastError());
 }
 
 } // namespace site

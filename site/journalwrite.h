@@ -7,18 +7,28 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace site
 {
 
 class Journal;
 class WriteJob;
+struct WriteOutcome;
 
 // Hooks `job` to `journal`. When the intent cannot be recorded the job stops
 // before anything is sent ("the journal ... cannot be written; nothing was
 // sent"). A journal error after that (the commands are on their way and are
 // not stopped half way) goes to `trouble`.
-void journalWrite(Journal *journal, WriteJob *job, const QString &kind,
-                  std::function<void(const QString &)> trouble = {});
+// The attempt a hooked job records into (its id is 0 until the intent is in).
+using JournalAttempt = std::shared_ptr<const qint64>;
+
+JournalAttempt journalWrite(Journal *journal, WriteJob *job, const QString &kind,
+                            std::function<void(const QString &)> trouble = {});
+
+// Records what the check for other readers at the address after the write made
+// of a hooked job's outcome (recheckOutcome, Batch::itemRechecked).
+void journalRecheck(Journal *journal, const JournalAttempt &attempt, const WriteOutcome &outcome,
+                    std::function<void(const QString &)> trouble = {});
 
 } // namespace site

@@ -5,6 +5,7 @@
 #include "readersim/readermodel.h"
 #include "readersim/readerspec.h"
 #include "readersim/simulator.h"
+#include "site/batch.h"
 #include "site/client.h"
 #include "site/drift.h"
 #include "site/history.h"
@@ -87,6 +88,7 @@ private slots:
     void twoProcessesWriteAtOnce();
     void writeStoppedHalfWayIsJournaledFieldByField();
     void journalThatCannotBeWrittenStopsTheWrite();
+    void recheckAfterTheRunIsJournaled();
     void driftAfterAnotherWriterNotAfterOurOwn();
     void driftNamesNewMissingAndUnread();
     void sinceTakesDatesAndSpans_data();
@@ -358,6 +360,55 @@ void TestJournal::journalThatCannotBeWrittenStopsTheWrite()
              qPrintable(o.reason));
     QCOMPARE(writesReceived(), QList<uint>());
     QCOMPARE(journal.attempts().size(), 0);
+}
+
+void TestJournal::recheckAfterTheRunIsJournaled()
+{
+    // A second reader claiming R1's address turns up once R1 was written (a
+    // reader plugged in during the run): the check after the run makes the
+    // verified write not verified, and the journal must say so too, or drift
+    // would take a block that may be the other reader's as R1's verified state.
+    QVERIFY(journal.open(path, tester()));
+    connect(sim.get(), &readersim::Simulator::blockChanged, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (sim->readerAt(0x7F000014) >= 0)
+                    return;
+                QVERIFY(sim->addReader(readersim::ReaderModel(
+                    "C01",
+                    readersim::ReaderModel::factoryBlock(0x7F000014, readersim::netmaskOf(8)))));
+                readersim::ReaderModel &c01 = sim->reader(sim->readerAt(0x7F000014));
+                proto::ParameterBlock b = c01.block();
+                b.setU32(proto::field::ip, R1);
+                c01.setBlock(b);
+            },
+            Qt::QueuedConnection);
+    });
+    BatchItem item;
+    item.target.address = R1;
+    item.request.assignments = assign({"buzzer=off"});
+    Batch batch(client.get());
+    QVector<JournalAttempt> attempts(1);
+    batch.setJobHook([&](int i, WriteJob *job) {
+        attempts[i] = journalWrite(&journal, job, QStringLiteral("apply"));
+    });
+    connect(&batch, &Batch::itemRechecked, this,
+            [&](int i, const WriteOutcome &o) { journalRecheck(&journal, attempts[i], o); });
+    QSignalSpy finished(&batch, &Batch::finished);
+    batch.start({item}, 1);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(batch.outcomes()[0].result, WriteOutcome::Result::NotVerified);
+
+    const auto recorded = journal.attempts();
+    QCOMPARE(recorded.size(), 1);
+    QCOMPARE(recorded[0].result, QString("not verified"));
+    QCOMPARE(recorded[0].reason, QString("after the write, 127.0.0.11 is held by 2 readers: C01, "
+                                         "R1; unplug one, give the other a new address, then "
+                                         "plug the first back in"));
+    QCOMPARE(fieldsText(recorded[0]), QString("buzzer sa-"));
+    for (const SnapshotRecord &s : journal.lastStates())
+        QVERIFY2(s.source != "verified", qPrintable(s.readerName));
 }
 
 void TestJournal::driftAfterAnotherWriterNotAfterOurOwn()

@@ -50,6 +50,7 @@ private slots:
     void writeSendsOnlyChangedCommands();
     void newAddressIsVerifiedThere();
     void ackWithoutApplyingIsNotVerified();
+    void anotherReaderAnsweringTheReadBackIsNotVerified();
     void batchRunsEveryItem();
     void otherReaderAtTheAddressIsRefused_data();
     void otherReaderAtTheAddressIsRefused();
@@ -298,6 +299,25 @@ void TestSiteClient::ackWithoutApplyingIsNotVerified()
     QCOMPARE(o.result, WriteOutcome::Result::NotVerified);
     QCOMPARE(o.reason, QString("uart_baudrate: wrote 57600, reads 9600"));
     QVERIFY(!o.success());
+}
+
+void TestSiteClient::anotherReaderAnsweringTheReadBackIsNotVerified()
+{
+    // Once the write was acknowledged another reader answers at the address
+    // (R1 unplugged, a replacement plugged in with R1's block): its read-back
+    // would match every byte sent, but it is not the reader written.
+    const int r1 = readerIndex(R1);
+    connect(sim.get(), &readersim::Simulator::blockChanged, this, [this, r1](int changed) {
+        if (changed == r1 && sim->reader(r1).name() == "R1")
+            sim->reader(r1) = readersim::ReaderModel("R9", sim->reader(r1).block());
+    });
+    WriteRequest request;
+    request.assignments = assign({"buzzer=off"});
+    const WriteOutcome o = write(R1, request);
+    QCOMPARE(writesReceived(), (QList<uint>{proto::CMD_SET_BUZZER}));
+    QCOMPARE(o.result, WriteOutcome::Result::NotVerified);
+    QCOMPARE(o.reason, QString("written, but 127.0.0.11 is answered by R9, not R1"));
+    QCOMPARE(o.changed(), Changed::Yes);
 }
 
 void TestSiteClient::batchRunsEveryItem()

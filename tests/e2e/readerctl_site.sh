@@ -327,6 +327,87 @@ out="$(rc_failing 1 get 203.0.113.46)"
 e2e_expect "$out" "no reply from 203.0.113.46 to get parameters (3 attempts)" \
     "get within the default time-out"
 
+# wait_sets LOG IDS: waits until the set commands in a simulator's log are
+# IDS (space-separated, in order); its copy may lag behind the command.
+wait_sets()
+{
+    local i
+    for ((i = 0; i < 300; i++)); do
+        [ "$(set_commands "$1" | awk '{printf "%s ", $1}')" = "$2" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "set commands in $(basename "$1"): \"$(set_commands "$1" | awk '{printf "%s ", $1}')\", expected \"$2\""
+}
+
+# -- a reader behind the router, found with --scan, is written with the
+# warning that a second reader at its address cannot be seen from here: in
+# the text, the JSON, apply's table and its report
+e2e_host r10 behind 203.0.113.47/24
+ip -n "$(e2e_ns r10)" route add default via 203.0.113.1
+e2e_sim r10 --reader R10@203.0.113.47/24
+r10_sim=$E2E_PID
+LOG_R10="$E2E_LOG"
+unchecked="duplicate address not checked: behind a router"
+out="$(rc set R10 buzzer=off --scan 203.0.113.47/32 2>&1)"
+e2e_expect "$out" "warning: R10: $unchecked" "set behind a router"
+e2e_expect "$out" "verified" "set behind a router"
+out="$(rc set R10 server_port=81 --scan 203.0.113.47/32 --json 2>/dev/null)"
+e2e_expect "$(json "$out" '(d["readers"][0]["result"], d["readers"][0]["warnings"])')" \
+    "('verified', ['$unchecked'])" "set --json behind a router"
+printf 'reader,server_port\nR10,82\n' >"$E2E_TMP/behind.csv"
+out="$(rc apply "$E2E_TMP/behind.csv" --scan 203.0.113.47/32 --report "$E2E_TMP/behind.report" 2>/dev/null)"
+e2e_expect "$out" "verified, with warnings: $unchecked" "apply's table behind a router"
+e2e_expect "$(cat "$E2E_TMP/behind.report")" "R10,R10,203.0.113.47,verified,,$unchecked,true" \
+    "apply's report behind a router"
+wait_sets "$LOG_R10" "22 32 32 "
+
+# -- moves with --force to a network this computer has no address on (the PC
+# reaches 10.9.0.0/16 by its default route on lan): set, apply and restore
+# each move MV and verify it there; without --force nothing moves. MV's saved
+# block says where it is.
+e2e_host rmv lan 192.0.2.30/24
+for a in 192.0.2.31/24 10.9.0.5/16 10.9.0.6/16; do e2e_addr rmv lan "$a"; done
+# =1+2, beside it, has a name that a spreadsheet takes for a formula.
+for r in MV@192.0.2.30 =1+2@192.0.2.31; do
+    "$READERSIM" --save-default "$state/${r%@*}.block" --reader "$r/24" >/dev/null
+done
+e2e_sim rmv --reader MV@192.0.2.30/24 --reader =1+2@192.0.2.31/24 --state-dir "$state"
+mv_sim=$E2E_PID
+ip_held() { od -An -tu1 -j4 -N4 "$state/$1.block" | awk '{print $4 "." $3 "." $2 "." $1}'; }
+held_at() { [ "$(ip_held MV)" = "$1" ] || e2e_fail "$2: MV holds $(ip_held MV), not $1"; }
+move="ip=10.9.0.5 netmask=255.255.0.0 gateway=10.9.0.1"
+e2e_expect "$(rc_failing 1 set 192.0.2.30 $move)" "give --force" "set: a move without --force"
+held_at 192.0.2.30 "set without --force"
+e2e_expect "$(rc set 192.0.2.30 $move --force)" "verified at 10.9.0.5" "set --force"
+held_at 10.9.0.5 "set --force"
+rc backup 10.9.0.5 "$E2E_TMP/mv5.block" >/dev/null
+printf 'reader,ip\n10.9.0.5,10.9.0.6\n' >"$E2E_TMP/move.csv"
+e2e_expect "$(rc_failing 1 apply "$E2E_TMP/move.csv")" "(--force moves it all the same)" \
+    "apply: a move without --force"
+held_at 10.9.0.5 "apply without --force"
+e2e_expect "$(rc apply "$E2E_TMP/move.csv" --force 2>&1)" "1 reader(s): 1 verified" "apply --force"
+held_at 10.9.0.6 "apply --force"
+e2e_expect "$(rc_failing 1 restore 10.9.0.6 "$E2E_TMP/mv5.block" --with-network)" "give --force" \
+    "restore: a move without --force"
+held_at 10.9.0.6 "restore without --force"
+e2e_expect "$(rc restore 10.9.0.6 "$E2E_TMP/mv5.block" --with-network --force)" \
+    "verified at 10.9.0.5" "restore --force"
+held_at 10.9.0.5 "restore --force"
+
+# -- a name that a spreadsheet takes for a formula begins with an apostrophe
+# in every CSV readerctl writes
+e2e_expect "$(rc discover --csv)" "
+'=1+2,192.0.2.31,static,255.255.255.0,192.0.2.1,192.168.1.10,80
+" "discover --csv: a formula name"
+printf 'reader,buzzer\n=1+2,off\n' >"$E2E_TMP/formula.csv"
+rc apply "$E2E_TMP/formula.csv" --report "$E2E_TMP/formula.report" >/dev/null 2>&1
+e2e_expect "$(cat "$E2E_TMP/formula.report")" "reader,name,address,result,reason,warnings,changed
+'=1+2,'=1+2,192.0.2.31,verified,,,true" "apply --report: a formula name"
+[ "$(od -An -tu1 -j504 -N1 "$state/=1+2.block" | tr -d ' ')" = 0 ] || e2e_fail "=1+2's buzzer is on"
+# The readers beside tavrin below are the site's first ones.
+e2e_stop "$mv_sim"
+e2e_stop "$r10_sim"
+
 # -- beside a tavrin window that holds the search port
 E2E_READERS="R1@192.0.2.11,R2@192.0.2.52,R3@198.51.100.21,R7@192.0.2.17,R8@192.0.2.18,X-B15@192.0.2.25,X-C01@192.0.2.25" READERCTL="$READERCTL" \
     e2e_run pc "$READERCTL_BESIDE_TAVRIN"

@@ -161,4 +161,51 @@ e2e_expect "$(json "$out" 'd["readers"][0]["error"]')" "written: buzzer; not sen
 # The reader's log: buzzer reached it from the tool, and set network only from the second writer.
 e2e_expect "$(set_lines "$late_log" | grep -c 'set buzzer (22) data')" "1" "LATE's log"
 e2e_expect "$(set_lines "$late_log" | grep -c 'set network (32) data')" "1" "LATE's log"
+# A second reader plugged in at an address during a write that the check
+# before it let through: the write reads SWITCH-A's block (8 s late), the
+# other reader starts and the neighbour entry is pointed at it before the
+# commands go out, so they reach the other one. With another name the read-back
+# sees it; with the same name only the check after the write can. Either way
+# the result is not "verified", and the journal says what the result says.
+e2e_host swa lan 198.51.100.90/24
+e2e_host swb lan 198.51.100.90/24
+e2e_host twa lan 198.51.100.91/24
+e2e_host twb lan 198.51.100.91/24
+e2e_sim swa --reader SWITCH-A@198.51.100.90/24 --delay 8000 --fault-on 30
+e2e_sim twa --reader TWIN@198.51.100.91/24 --delay 8000 --fault-on 30
+# address|the late reader's host|the other's host and name|what the result says
+while IFS='|' read -r -u 3 address late other name why; do
+    neigh "$address" "$late"
+    first_log="$(log_of "$late")"
+    base="$(grep -c 'get parameters (30)' "$first_log" || true)"
+    rc set "$address" buzzer=off server_port=9000 --json --timeout 20000 --retries 0 \
+        >"$E2E_TMP/switch.json" 2>"$E2E_TMP/switch.err" &
+    writer=$!
+    for ((i = 0; i < 600; i++)); do
+        [ "$(grep -c 'get parameters (30)' "$first_log" || true)" -gt "$base" ] && break
+        sleep 0.1
+    done
+    [ "$i" -lt 600 ] || e2e_fail "the write did not read $late's block"
+    e2e_sim "$other" --reader "$name@$address/24"
+    neigh "$address" "$other"
+    set +e
+    wait "$writer"
+    status=$?
+    set -e
+    out="$(cat "$E2E_TMP/switch.json")"
+    [ "$status" -eq 1 ] || e2e_fail "the switched write to $address exited $status: $out"
+    e2e_expect "$(json "$out" 'd["readers"][0]["result"]')" "not verified" "the switched write"
+    e2e_expect "$(json "$out" 'd["readers"][0]["error"]')" "$why" "the switched write"
+    # The commands reached the other reader (the neighbour entry named it),
+    # none the one that was read.
+    e2e_expect "$(set_lines "$(log_of "$other")")" "set buzzer (22) data" "$other's log"
+    e2e_expect "$(set_lines "$(log_of "$other")")" "set network (32) data" "$other's log"
+    [ -z "$(set_lines "$first_log")" ] || e2e_fail "$late was sent a set command"
+    e2e_expect "$(json "$(rc journal "$address" --json)" \
+        '[(e["kind"], e["result"]) for e in d["entries"] if e["write"]]')" \
+        "[('set', 'not verified')]" "the journal of the switched write"
+done 3<<ROWS
+198.51.100.90|swa|swb|SWITCH-B|written, but 198.51.100.90 is answered by SWITCH-B, not SWITCH-A
+198.51.100.91|twa|twb|TWIN|after the write, 198.51.100.91 is held by 2 readers: TWIN, TWIN
+ROWS
 echo "shared address: ok"

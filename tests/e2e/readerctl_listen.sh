@@ -88,6 +88,33 @@ e2e_expect "$out" "2 report(s) from 2 sender(s)"
 e2e_expect "$out" "card=12345678  success in  reader=R1"
 e2e_stop "$sim"
 
+e2e_log "--expect-discovered: two readers at one address are marked, their reports count by SN only"
+e2e_host dupa lan 192.0.2.16/24
+e2e_host dupb lan 192.0.2.16/24
+e2e_sim dupa --reader DUP-A@192.0.2.16/24 --quiet
+e2e_sim dupb --reader DUP-B@192.0.2.16/24 --quiet
+# The PC answers DUP-A's namespace, which the reports come from.
+ip -n "$(e2e_ns pc)" neigh replace 192.0.2.16 dev lan nud permanent \
+    lladdr "$(ip -n "$(e2e_ns dupa)" -br link show lan | awk '{print $3}')"
+listen --tcp 8090 --expect-discovered --until-all --duration 600
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
+# From the shared address: an SN that names neither, then one that names DUP-B.
+for sn in 0000042 DUP-B; do
+    e2e_run dupa "$READERSIM" --quiet --report 192.0.2.2:8090 --from 192.0.2.16 --sn "$sn" >/dev/null
+done
+kill -INT "$pid"
+finished "$pid" "$copy"
+[ "$status" = 1 ] || e2e_fail "listen with a shared address ended with $status: $(cat "$log")"
+out="$(cat "$log")"
+for r in DUP-A DUP-B; do
+    e2e_expect "$out" "warning: $r: 192.0.2.16 is held by 2 readers: DUP-A, DUP-B; unplug one"
+done
+e2e_expect "$out" "sn=0000042  card=12345678  success in
+"
+e2e_expect "$out" "sn=DUP-B  card=12345678  success in  reader=DUP-B"
+e2e_expect "$out" "1 of 2 expected readers reported"
+e2e_expect "$out" "not reported: DUP-A"
+
 e2e_log "HTTP clients from Debian: every request completes, at 1 and at 200 at once"
 for tool in curl ab; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/install-deps installs it)"

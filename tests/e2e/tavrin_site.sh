@@ -21,7 +21,8 @@ e2e_host r8 lan 192.0.2.18/24
 # Two readers on one address.
 e2e_host r5 lan 192.0.2.25/24
 e2e_host r6 lan 192.0.2.25/24
-# Two readers with one name on one address.
+# Two readers with one name on one address; the name is a formula to a
+# spreadsheet, which the tab's Export CSV must write as text.
 e2e_host t1 lan 192.0.2.26/24
 e2e_host t2 lan 192.0.2.26/24
 e2e_host r3 far 198.51.100.21/24
@@ -53,12 +54,12 @@ e2e_sim r8 --reader R8@192.0.2.18/24 --state-dir "$state" --also-write 100=07 --
 e2e_sim r5 --reader X-B15@192.0.2.25/24 --state-dir "$state"
 e2e_sim r6 --reader X-C01@192.0.2.25/24 --state-dir "$state"
 e2e_sim r7 --reader R7@203.0.113.41/24
-e2e_sim t1 --reader DOOR-A@192.0.2.26/24
-e2e_sim t2 --reader DOOR-A@192.0.2.26/24
+e2e_sim t1 --reader =1+2@192.0.2.26/24
+e2e_sim t2 --reader =1+2@192.0.2.26/24
 
 mkdir -p "$E2E_TMP/config"
 E2E_READERS="R1@192.0.2.11@ver_client1_1.1,R2@192.0.2.12@ver_client1_1.1,R3@198.51.100.21@ver_far_2.0,R4@192.0.2.14@ver_client1_1.1,R5@192.0.2.51@ver_client1_1.1,R8@192.0.2.18@ver_client1_1.1" \
-    E2E_STATE="$state" E2E_SILENT=R4 E2E_MORE=R8 E2E_SHARED=X-B15,X-C01 E2E_TWIN=DOOR-A \
+    E2E_STATE="$state" E2E_SILENT=R4 E2E_MORE=R8 E2E_SHARED=X-B15,X-C01 E2E_TWIN='=1+2' \
     E2E_RANGE_READER=R7@203.0.113.41 XDG_CONFIG_HOME="$E2E_TMP/config" \
     e2e_run pc "$TAVRIN_E2E_SITE" "$@"
 

@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
@@ -154,6 +156,7 @@ private slots:
     void warningsReachTheResult();
     void sharedRowsAreRefused();
     void twinRowIsRefused();
+    void exportedTableHoldsFormulasAsText();
     void assignSkipsTakenAddress();
     void cleanupTestCase();
 
@@ -686,7 +689,7 @@ void TestTavrinSite::sharedRowsAreRefused()
 
 // Two readers get addresses from .50: .51 is held by a listed reader, so the
 // second gets .52; each is verified at its new address and listed there.
-// The twin row: Apply (its preview) and Backup refuse it, naming the two
+// The twin row: Apply (its preview), Backup, Restore and Assign refuse it, naming the two
 // readers, right before anything would be sent; the script's check of both
 // readers' logs shows that nothing was.
 void TestTavrinSite::twinRowIsRefused()
@@ -712,6 +715,45 @@ void TestTavrinSite::twinRowIsRefused()
     QVERIFY2(result.data(Qt::ToolTipRole).toString().contains(expected),
              qPrintable(result.data(Qt::ToolTipRole).toString()));
     QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    // Restore and Assign go through the same check.
+    QVERIFY(!backupFile.isEmpty());
+    QVERIFY(run([&] { return tab->restore(backupFile, row(twin), false); }));
+    QCOMPARE(cell(twin, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY2(result.data(Qt::ToolTipRole).toString().contains(expected),
+             qPrintable(result.data(Qt::ToolTipRole).toString()));
+    const SiteTab::AddressPlan plan =
+        tab->planAssignment("192.0.2.60", "255.255.255.0", "192.0.2.1");
+    QVERIFY2(plan.error.isEmpty(), qPrintable(plan.error));
+    QVERIFY(run([&] { return tab->assignAddresses(plan); }));
+    QCOMPARE(cell(twin, SiteInventoryModel::Result), QString("✗ refused"));
+    QVERIFY2(result.data(Qt::ToolTipRole).toString().contains(expected),
+             qPrintable(result.data(Qt::ToolTipRole).toString()));
+}
+
+// Export CSV: the twin's name (=1+2) is a formula to a spreadsheet, and the
+// file must hold it as text.
+void TestTavrinSite::exportedTableHoldsFormulasAsText()
+{
+    QVERIFY(twin.startsWith('='));
+    QTemporaryDir folder;
+    const QString file = folder.filePath("site.csv");
+    // The file dialog is modal: it is answered once it shows.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            answer.stop();
+            d->selectFile(file);
+            static_cast<QDialog *>(d)->accept(); // as its Save button does
+        }
+    });
+    answer.start(50);
+    tab->findChild<QPushButton *>("pushButton_site_export")->click();
+    QFile f(file);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(status()));
+    const QByteArray csv = f.readAll();
+    QVERIFY2(csv.contains("\n'" + twin.toUtf8() + ','), csv.constData());
+    QVERIFY2(!csv.contains("\n" + twin.toUtf8()) && !csv.contains(',' + twin.toUtf8()),
+             csv.constData());
 }
 
 void TestTavrinSite::assignSkipsTakenAddress()
@@ -789,6 +831,8 @@ int screenshot(const QString &file)
 
 int main(int argc, char *argv[])
 {
+    // The tab's file dialogs as widgets the test can answer.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int shot = args.indexOf("--screenshot");

@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QList>
 #include <QNetworkInterface>
+#include <QPair>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -215,4 +217,9 @@ private:
     QElapsedTimer clock;
     QTimer *search_window_timer = nullptr;
     bool list_full_logged = false;
+    // Replies to the last search per name and address. A reader answers once
+    // per broadcast that reaches it; more replies than that are two readers
+    // with one name at one address, which the list shows as one row.
+    QHash<QPair<QByteArray, uint32_t>, int> search_replies;
+    QSet<QByteArray> twin_names;
 };

@@ -148,6 +148,8 @@ void Widget::on_pushButton_search_device_clicked()
         networks.push_back({a.ip, a.netmask, broadcast});
     }
     search_window.opened(clock.elapsed(), std::move(networks));
+    search_replies.clear();
+    twin_names.clear();
     search_timer->start();
     search_window_timer->start(int(SEARCH_REPLY_WINDOW_MS) + 1);
 }
@@ -172,6 +174,12 @@ void Widget::handleSearchReply(const uint8_t *data, size_t len, uint32_t cmdAux)
     record.ip = reply.ip();
     record.cmdAux = cmdAux;
     const QString name = QString::fromUtf8(record.name);
+    int broadcasts = 0;
+    for (const InterfaceAddress &a : qAsConst(interface_list))
+        if ((a.ip & a.netmask) == (record.ip & a.netmask))
+            ++broadcasts;
+    if (++search_replies[qMakePair(record.name, record.ip)] > qMax(broadcasts, 1))
+        twin_names.insert(record.name);
 
     const int i = find_device(record.name);
     if (i < 0) {
@@ -210,6 +218,8 @@ void Widget::forgetReaders()
     ui->listWidget_device->clear();
     selected_row = -1;
     list_full_logged = false;
+    search_replies.clear();
+    twin_names.clear();
     read_reader.clear();
     write_reader.clear();
     read_at.clear();
@@ -228,9 +238,14 @@ bool Widget::selectRow()
     // neighbour table names: neither can be read or written for sure.
     const DeviceRecord &selected = device_list.at(selected_row);
     QStringList sharing;
-    for (const DeviceRecord &r : qAsConst(device_list))
-        if (r.ip == selected.ip)
+    for (const DeviceRecord &r : qAsConst(device_list)) {
+        if (r.ip != selected.ip)
+            continue;
+        sharing << QString::fromUtf8(r.name);
+        // One row, two readers.
+        if (twin_names.contains(r.name))
             sharing << QString::fromUtf8(r.name);
+    }
     if (sharing.size() > 1) {
         sharing.sort();
         logLine(tr("%1 Two readers hold one address: %2. Nothing was sent; unplug one, give the "

@@ -36,9 +36,18 @@ e2e_host east lan 192.0.2.50/24
 e2e_host west lan 192.0.2.50/24
 e2e_sim east --reader LOBBY-EAST@192.0.2.50/24
 e2e_sim west --reader LOBBY-WEST@192.0.2.50/24
-out="$(E2E_SHARED="LOBBY-EAST,LOBBY-WEST" e2e_run pc "$TAVRIN_E2E_SETTING" --shared)" ||
-    e2e_fail "the setting tab read or wrote a reader at a shared address: $out"
-for f in "$E2E_TMP"/*-east-readersim.log "$E2E_TMP"/*-west-readersim.log; do
+# The same for two readers with one name at one address: one row, which the
+# window knows is two readers by the two replies to one search.
+e2e_host twin1 lan 192.0.2.60/24
+e2e_host twin2 lan 192.0.2.60/24
+e2e_sim twin1 --reader DOOR-A@192.0.2.60/24
+e2e_sim twin2 --reader DOOR-A@192.0.2.60/24
+for pair in LOBBY-EAST,LOBBY-WEST DOOR-A,DOOR-A; do
+    out="$(E2E_SHARED="$pair" e2e_run pc "$TAVRIN_E2E_SETTING" --shared)" ||
+        e2e_fail "the setting tab read or wrote a reader at a shared address ($pair): $out"
+done
+for host in east west twin1 twin2; do
+    f="$(ls "$E2E_TMP"/*-"$host"-readersim.log)"
     if grep -E 'get parameters|set [a-zA-Z ]+ \([0-9]+\)' "$f"; then
         e2e_fail "a reader at a shared address was read or written: $(cat "$f")"
     fi

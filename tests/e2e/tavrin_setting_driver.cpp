@@ -333,7 +333,8 @@ int screenshot(const QString &file)
     return 0;
 }
 
-// Two readers listed at one address (E2E_SHARED "NAME,NAME"): selecting,
+// Two readers listed at one address (E2E_SHARED "NAME,NAME", or one name
+// twice for two readers with one name, one row): selecting,
 // reading and every Set on either one only logs that they share it. Prints
 // the log pane; fails unless each attempt logged the line naming both.
 int shared()
@@ -361,6 +362,8 @@ int shared()
         const QList<QListWidgetItem *> items = list->findItems(name, Qt::MatchExactly);
         if (items.isEmpty())
             break;
+        // Twins are one row: selected anew each time.
+        list->setCurrentRow(-1);
         list->setCurrentItem(items.first());
         ++attempts;
         for (const char *button : {"pushButton_get_parameter", "pushButton_set_network",

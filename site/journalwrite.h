@@ -16,13 +16,13 @@ class Journal;
 class WriteJob;
 struct WriteOutcome;
 
-// Hooks `job` to `journal`. When the intent cannot be recorded the job stops
-// before anything is sent ("the journal ... cannot be written; nothing was
-// sent"). A journal error after that (the commands are on their way and are
-// not stopped half way) goes to `trouble`.
 // The attempt a hooked job records into (its id is 0 until the intent is in).
 using JournalAttempt = std::shared_ptr<const qint64>;
 
+// Hooks `job` to `journal` and returns its attempt. When the intent cannot be
+// recorded the job stops before anything is sent ("the journal ... cannot be
+// written; nothing was sent"). A journal error after that (the commands are on
+// their way and are not stopped half way) goes to `trouble`.
 JournalAttempt journalWrite(Journal *journal, WriteJob *job, const QString &kind,
                             std::function<void(const QString &)> trouble = {});
 

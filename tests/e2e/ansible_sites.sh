@@ -310,6 +310,58 @@ expect_recap checkbackup site1 "ok=2 changed=0 unreachable=0 failed=0"
 e2e_expect "$(cat "$E2E_TMP/checkbackup.out")" "saved [] would ['A1', 'A2', 'A3']" "check mode"
 [ -z "$(ls -A "$E2E_TMP/backups2-site1" 2>/dev/null)" ] || e2e_fail "check mode saved files"
 
+# -- the other ways to name readers and values, and restores that change
+# something: readers (A1 and A2 by name and address, A3 left alone), a plan
+# as rows, a plan file on the site host, a restore of A1's backup (buzzer
+# back on, its network group left alone) and one with the network group
+# (server_port back)
+printf 'reader,buzzer\nA1,off\n' >"$E2E_TMP/plan-site1.csv"
+cat >"$ctl/options.yml" <<EOF
+- hosts: site1
+  gather_facts: false
+  tasks:
+    - readertools.site.reader_settings:
+        readerctl: "{{ readerctl_path }}"
+        readers: [A1, 192.0.2.12]
+        fields: {server_port: 8181}
+    - readertools.site.reader_settings:
+        readerctl: "{{ readerctl_path }}"
+        plan: [{reader: A3, server_port: '8282'}]
+    - readertools.site.reader_settings:
+        readerctl: "{{ readerctl_path }}"
+        plan_file: $E2E_TMP/plan-site1.csv
+    - name: A1 holds 8181, its buzzer off
+      ansible.builtin.command: od -An -tu1 -j504 -N1 $E2E_TMP/state1/A1.block
+      register: buzzer
+      changed_when: false
+    - readertools.site.reader_restore:
+        readerctl: "{{ readerctl_path }}"
+        reader: A1
+        src: $E2E_TMP/backups-site1/A1_192.0.2.11.block
+    - readertools.site.reader_restore:
+        readerctl: "{{ readerctl_path }}"
+        reader: 192.0.2.11
+        src: $E2E_TMP/backups-site1/A1_192.0.2.11.block
+        with_network: true
+    - ansible.builtin.assert:
+        that: buzzer.stdout | trim == '0'
+EOF
+from1=$(sim_lines 1)
+playbook options "$ctl/options.yml"
+[ "$status" -eq 0 ] || e2e_fail "the options run failed: $(cat "$E2E_TMP/options.out")"
+expect_recap options site1 "ok=7 changed=5 unreachable=0 failed=0"
+holds 1 A1 198.51.100.51 8080 6
+holds 1 A2 198.51.100.51 8181 6
+holds 1 A3 198.51.100.51 8282 6
+cmp -s "$E2E_TMP/backups-site1/A1_192.0.2.11.block" "$E2E_TMP/state1/A1.block" ||
+    e2e_fail "A1 does not hold its backup after the restores"
+# A1 took buzzer twice (the plan file, the restore) and set network twice
+# (the readers option, the restore of its network group).
+e2e_expect "$(cat "$E2E_TMP"/*-rd1-readersim.log | tail -n +"$((from1 + 1))" |
+    grep -F -- '-> 192.0.2.11:' | grep -o 'set [a-z ]* ([0-9]*) data' | sort | uniq -c |
+    tr -s ' ')" " 2 set buzzer (22) data
+ 2 set network (32) data" "A1's log"
+
 # -- two readers at one address on site 2, each in a namespace of its own:
 # neither is saved or written, and the failure names both
 e2e_host rd2e lan2 192.0.2.50/24

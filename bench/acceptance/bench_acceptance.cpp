@@ -38,6 +38,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -138,6 +139,21 @@ struct Listener {
             err += process.readAllStandardError();
         }
         return err.contains("listening on");
+    }
+    // The processor time it has used so far (user and system), in seconds:
+    // on a loaded machine a steadier figure of its own cost than a rate.
+    double cpuSeconds() const
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray stat = f.readAll();
+        // The fields after the command name, which is in parentheses.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return -1;
+        return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) /
+               double(::sysconf(_SC_CLK_TCK));
     }
     // Ctrl-C, then its summary's first line.
     QString stop()
@@ -307,8 +323,10 @@ int main(int argc, char **argv)
             if (!alone.start())
                 return 1;
             const Outcome bare = runReaders(alone.port);
+            const double bareCpu = alone.cpuSeconds();
             alone.stop();
             print("readerctl listen", bare, bare);
+            std::printf("                 readerctl used %.2f s of processor time\n", bareCpu);
             Listener busy;
             if (!busy.start())
                 return 1;
@@ -320,11 +338,14 @@ int main(int argc, char **argv)
             const int held = holder.connected();
             const Outcome withIdle = runReaders(busy.port);
             const qint64 reopened = holder.reopened();
+            const double busyCpu = busy.cpuSeconds();
             const QString summary = busy.stop();
             std::printf("with %d idle held (%lld reopened after the receiver closed them)\n", held,
                         reopened);
             print("readerctl listen", withIdle, bare);
-            std::printf("                 readerctl: %s\n", qPrintable(summaryLine(summary)));
+            std::printf("                 readerctl: %s; %.2f s of processor time (%.2f x alone)\n",
+                        qPrintable(summaryLine(summary)), busyCpu,
+                        bareCpu > 0 ? busyCpu / bareCpu : 0.0);
             idleRatios.push_back(bare.rate() > 0 ? withIdle.rate() / bare.rate() : 0);
         }
         std::sort(idleRatios.begin(), idleRatios.end());

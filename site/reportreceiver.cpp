@@ -204,7 +204,8 @@ bool ReportReceiver::listen(ReportKind kind, quint16 port, QString *error,
         tcp_->pauseAccepting();
         accept_ = new QSocketNotifier(tcp_->socketDescriptor(), QSocketNotifier::Read, this);
         connect(accept_, &QSocketNotifier::activated, this, &ReportReceiver::onAcceptable);
-        // Without it every connection gets its socket at once.
+        // Connections that have sent nothing yet wait in this set (park());
+        // without it, each gets its socket at once.
         epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
         if (epoll_ >= 0) {
             parkedReadable_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);

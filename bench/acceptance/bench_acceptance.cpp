@@ -10,7 +10,8 @@
 // tab and of readerctl between the first batch of reports and MEMORY reports;
 // then `readerctl listen` while IDLE connections that send nothing are held
 // open (each one the receiver closes is opened again at once) against
-// `readerctl listen` alone, in the same rounds. Figures, not a test. Runs inside a network
+// `readerctl listen` alone, in the same rounds, with the processor time each
+// used. Figures, not a test. Runs inside a network
 // namespace of its own (bench/ acceptance/run makes it), where every 127.x.y.z address is loopback.
 //
 //   bench_acceptance --readersim PATH --readerctl PATH [--readers N] [--reports N]

@@ -318,7 +318,7 @@ int main(int argc, char **argv)
 
     if (idle > 0) {
         // Alone and with the idle connections, taking turns.
-        std::vector<double> idleRatios;
+        std::vector<double> idleRatios, cpuRatios;
         for (int round = 0; round < rounds; ++round) {
             Listener alone;
             if (!alone.start())
@@ -348,11 +348,14 @@ int main(int argc, char **argv)
                         qPrintable(summaryLine(summary)), busyCpu,
                         bareCpu > 0 ? busyCpu / bareCpu : 0.0);
             idleRatios.push_back(bare.rate() > 0 ? withIdle.rate() / bare.rate() : 0);
+            cpuRatios.push_back(bareCpu > 0 ? busyCpu / bareCpu : 0);
         }
         std::sort(idleRatios.begin(), idleRatios.end());
+        std::sort(cpuRatios.begin(), cpuRatios.end());
         std::printf("readerctl listen with %d idle connections held over without, median of %d "
-                    "rounds: %.3f\n",
-                    idle, rounds, idleRatios[idleRatios.size() / 2]);
+                    "rounds: %.3f (its processor time: %.2f x)\n",
+                    idle, rounds, idleRatios[idleRatios.size() / 2],
+                    cpuRatios[cpuRatios.size() / 2]);
     }
 
     if (memoryReports == 0)

@@ -74,13 +74,13 @@ int fail(int code, const QString &message)
     return code;
 }
 
-const char *const EXIT_STATUS_HELP = R"(Exit status:
+const char *const EXIT_STATUS_SUMMARY = R"(Exit status:
   0  success (every reader verified)
   1  a reader failed: no reply, a bad reply, not verified, not found
      (listen: an expected reader did not report)
   2  bad usage or input: unknown command or field, bad value, unreadable
-     input file, an output file that cannot be written or exists (without
-     --force); nothing was sent
+     input file, an output file that cannot be written or exists; nothing
+     was sent
   3  the work with the readers is done, but its output file could not be
      written)";
 
@@ -154,8 +154,7 @@ Arguments::Arguments(const Command &command)
     : command_(QString::fromLatin1(command.name)),
       help_(synopsisText(command, QStringLiteral("Usage: readerctl ")) + QStringLiteral("\n\n") +
             QString::fromUtf8(command.help)),
-      exitHelp_(command.exitStatus ? QString::fromUtf8(command.exitStatus)
-                                   : QString::fromLatin1(EXIT_STATUS_HELP))
+      exitHelp_(QString::fromUtf8(command.exitStatus))
 {
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));

@@ -28,8 +28,9 @@ class OutputQueue;
 
 enum Exit { EXIT_OK = 0, EXIT_READER = 1, EXIT_USAGE = 2, EXIT_OUTPUT = 3 };
 
-// The exit statuses as the general help and most commands' help list them.
-extern const char *const EXIT_STATUS_HELP;
+// The exit statuses of all commands as the general help sums them up; each
+// command's help lists its own.
+extern const char *const EXIT_STATUS_SUMMARY;
 
 // Lines to standard output and standard error.
 void out(const QString &line);

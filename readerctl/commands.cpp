@@ -48,8 +48,9 @@ until the time-out. One line per reader, sorted by address: name, address,
 address mode, netmask, gateway, server address, server port, and with
 --firmware the version each reader reports when asked afterwards. A reader
 that answers on two networks or twice is listed once. Readers that share an
-address or a name are marked "!" and named in a warning: readerctl refuses to
-write to them or back them up until each has its own. Control characters in
+address or a name are marked "!" (--csv: its conflict column says why) and
+named in a warning: readerctl refuses to write to them or back them up until
+each has its own. Control characters in
 names and texts are shown escaped (\xNN, \u{NNNN}); CSV cells that a
 spreadsheet would take for a formula begin with an apostrophe. With --json
 --fields each reader's block is read too and every field of it listed (a

@@ -208,7 +208,7 @@ private:
     // The summary of the run that just ended (the status line) and a failure,
     // for the log pane.
     void logStatus();
-    void logFailure(int row, const QString &reason, const QString &detail);
+    void logFailure(int row, const QString &reason, const QString &detail = QString());
     void updateCheckedCount();
     // The form to compare with for the fields edited, or none when whole
     // groups are asked for.

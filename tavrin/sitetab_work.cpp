@@ -333,6 +333,8 @@ bool SiteTab::refuseRow(int row)
     if (why.isEmpty())
         return false;
     model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("refused"), why);
+    if (!previewing_)
+        logFailure(row, tr("refused"), why);
     return true;
 }
 
@@ -463,6 +465,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
             if (!started_.contains(i)) {
                 model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Failed,
                                    tr("stopped"));
+                logFailure(batchRows_.at(i), tr("stopped"));
                 ++failed_;
             }
         batch_->deleteLater();
@@ -674,6 +677,7 @@ void SiteTab::runBackups()
     for (int row : batchRows_)
         if (model_->reader(row).outcome == SiteInventoryModel::Outcome::Running) {
             model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("stopped"));
+            logFailure(row, tr("stopped"));
             ++failed_;
         }
     setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),

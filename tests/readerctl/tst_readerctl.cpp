@@ -443,9 +443,9 @@ void TestReaderctl::tablesEscapeNamesAndShowFirmware()
 
     const Run csv = run({"discover", "--scan", "127.0.0.8/29", "--csv", "--timeout", "1500"});
     QCOMPARE(csv.code, 0);
-    QVERIFY2(csv.out.startsWith(
-                 "name,address,mode,netmask,gateway,server_addr,server_port,conflict\n"),
-             qPrintable(csv.out));
+    QVERIFY2(
+        csv.out.startsWith("name,address,mode,netmask,gateway,server_addr,server_port,conflict\n"),
+        qPrintable(csv.out));
     // No reader here shares its address or name: every conflict cell is empty.
     QVERIFY2(csv.out.count(",\n") == 4, qPrintable(csv.out));
 

@@ -210,6 +210,10 @@ private:
     void logStatus();
     void logFailure(int row, const QString &reason, const QString &detail = QString());
     void updateCheckedCount();
+    // Widens each column but the result to the widest cell it shows, so that
+    // no reader's name ("unknown sender, SN …" too), address or time is cut;
+    // a column the user made wider stays so.
+    void fitNameColumns();
     // The form to compare with for the fields edited, or none when whole
     // groups are asked for.
     const FormValues *sentSince() const;
@@ -261,6 +265,7 @@ private:
     FormValues filledForm_;
     bool formFilled_ = false;
     bool countPending_ = false; // updateCheckedCount() is due
+    bool fitPending_ = false;   // fitNameColumns() is due
     QSet<int> started_;         // items the batch has started
 
     // The widgets of sitetab.ui.

@@ -33,6 +33,7 @@ class Batch;
 class Client;
 class ReaderDiscovery;
 class VersionReads;
+struct Finding;
 struct ReaderInfo;
 struct WriteOutcome;
 } // namespace site
@@ -50,6 +51,9 @@ public:
 
     // The tab's title in the current language.
     static QString title();
+    // What a read-back found, in the window's language
+    // ("output_type: wrote 6 (WG26), reads 1 (USB virtual keyboard)").
+    static QString findingText(const site::Finding &finding);
 
     // Where a batch takes its values from: the setting form as it is when the
     // batch starts, and the caption of a form field that stopped it.

@@ -11,6 +11,9 @@ JournalWriter::JournalWriter(Journal *journal, std::function<void(const QString 
                              QObject *parent)
     : QObject(parent), journal_(journal), trouble_(std::move(trouble))
 {
+    outcomeTimer_.setSingleShot(true);
+    outcomeTimer_.setInterval(OUTCOME_WAIT_MS);
+    connect(&outcomeTimer_, &QTimer::timeout, this, &JournalWriter::flush);
 }
 
 JournalWriter::~JournalWriter()
@@ -39,7 +42,8 @@ void JournalWriter::watch(WriteJob *job, const QString &kind)
         if (const proto::ParameterBlock *b = job->readBackBlock())
             done.readBack = *b;
         outcomes_.append(done);
-        schedule();
+        if (!scheduled_ && !outcomeTimer_.isActive())
+            outcomeTimer_.start();
     });
 }
 
@@ -49,13 +53,15 @@ void JournalWriter::schedule()
         return;
     scheduled_ = true;
     // Whatever the jobs hand over until the event loop comes round goes in
-    // the same transaction: the busier the loop, the more in each.
+    // the same transaction: the busier the loop, the more in each. Outcomes
+    // waiting go along.
     QMetaObject::invokeMethod(this, &JournalWriter::flush, Qt::QueuedConnection);
 }
 
 void JournalWriter::flush()
 {
     scheduled_ = false;
+    outcomeTimer_.stop();
     QVector<Intent> intents;
     QVector<Outcome> outcomes;
     intents.swap(intents_);

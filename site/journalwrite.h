@@ -4,10 +4,12 @@
 // (the tool was killed) stays "pending" with its intent.
 //
 // Many writes run at once in a batch, and a commit per intent and per outcome
-// would cost more than the writes themselves. The writer gathers what the jobs
-// hand it while the event loop is busy and commits it together as soon as the
-// loop comes round: every outcome and intent waiting, in one transaction. Only
-// then are the jobs whose intent it holds let go to send.
+// would cost more than the writes themselves. The writer gathers the intents
+// the jobs hand it while the event loop is busy and commits them together as
+// soon as the loop comes round, with every outcome waiting, in one
+// transaction; only then are those jobs let go to send. An outcome holds
+// nobody up: it waits for the next intents, OUTCOME_WAIT_MS at most, or the
+// writer's end.
 #pragma once
 
 #include "protocol/parameters.h"
@@ -16,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -62,11 +65,13 @@ private:
     };
     void schedule();
 
+    static constexpr int OUTCOME_WAIT_MS = 200;
     Journal *journal_;
     std::function<void(const QString &)> trouble_;
     QVector<Intent> intents_;
     QVector<Outcome> outcomes_;
     bool scheduled_ = false;
+    QTimer outcomeTimer_;
     int commits_ = 0;
 };
 

@@ -370,15 +370,18 @@ private:
         const qreal h = tallest + 2 * pad;
         if (!force && y_ + h > height_ && y_ > 0)
             return false;
+        // Grounds, then rules, then texts: one change of pen each.
+        QVector<QRectF> boxes;
         for (int c = 0; c < n; ++c) {
-            const QRectF cell = mirrored(QRectF(x[c], y_, x[c + 1] - x[c], h));
+            boxes << mirrored(QRectF(x[c], y_, x[c + 1] - x[c], h));
             if (head || (keyColumn && c == 0))
-                painter_.fillRect(cell, HEAD);
-            painter_.setPen(QPen(RULE, 0));
-            painter_.drawRect(cell);
-            painter_.setPen(INK);
-            layouts[size_t(c)].draw(&painter_, QPointF(cell.left() + pad, y_ + pad));
+                painter_.fillRect(boxes.last(), HEAD);
         }
+        painter_.setPen(QPen(RULE, 0));
+        painter_.drawRects(boxes);
+        painter_.setPen(INK);
+        for (int c = 0; c < n; ++c)
+            layouts[size_t(c)].draw(&painter_, QPointF(boxes[c].left() + pad, y_ + pad));
         if (!note.isEmpty()) {
             painter_.setPen(DRIFT);
             layouts[size_t(n)].draw(&painter_,

@@ -76,6 +76,14 @@ struct SnapshotRecord {
     proto::ParameterBlock block;
 };
 
+} // namespace site
+
+// Kept in vectors of thousands: moved by copying its bytes.
+Q_DECLARE_TYPEINFO(site::SnapshotRecord, Q_MOVABLE_TYPE);
+
+namespace site
+{
+
 struct AcceptanceReportRecord {
     qint64 run = 0;
     QDateTime time;

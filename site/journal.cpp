@@ -182,17 +182,21 @@ QSqlQuery &Journal::statement(const QString &sql)
 {
     const auto it = statements_.find(sql);
     if (it != statements_.end())
-        return *it;
+        return it->second;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.prepare(sql)) {
-        unprepared_ = q;
+        fail(QStringLiteral("cannot be written"), q.lastError().text());
+        unprepared_ = QSqlQuery();
         return unprepared_;
     }
-    return *statements_.insert(sql, q);
+    return statements_.emplace(sql, q).first->second;
 }
 
 bool Journal::run(QSqlQuery &q, const QVariantList &values)
 {
+    // Why the statement could not be prepared is said already.
+    if (&q == &unprepared_)
+        return false;
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
     if (q.exec())
@@ -352,6 +356,8 @@ std::optional<qint64> Journal::snapshotId(const proto::ParameterBlock &block)
     if (q.numRowsAffected() == 1)
         return q.lastInsertId().toLongLong();
     QSqlQuery &s = statement(QStringLiteral("SELECT id FROM snapshots WHERE sha256 = ?"));
+    if (&s == &unprepared_)
+        return std::nullopt;
     s.bindValue(0, hash);
     if (!s.exec() || !s.next()) {
         fail(QStringLiteral("cannot be read"), s.lastError().text());
@@ -453,18 +459,39 @@ bool Journal::updateAttempt(const Outcome &o, const QString &now)
 }
 
 bool Journal::recordAttempts(const QVector<Outcome> &outcomes, const QVector<Intent> &intents,
-                             QVector<qint64> *ids)
+                             QVector<qint64> *ids, QString *outcomeError)
 {
+    if (outcomeError)
+        outcomeError->clear();
     if (!open_)
         return fail(QStringLiteral("is not open"), {});
     if (!begin())
         return false;
     const QString now = nowText();
-    for (const Outcome &o : outcomes)
-        if (!updateAttempt(o, now)) {
+    if (!outcomes.isEmpty()) {
+        if (!exec(QStringLiteral("SAVEPOINT outcomes"))) {
             rollback();
             return false;
         }
+        bool recorded = true;
+        for (const Outcome &o : outcomes)
+            if (!updateAttempt(o, now)) {
+                recorded = false;
+                break;
+            }
+        if (!recorded) {
+            if (outcomeError)
+                *outcomeError = error_;
+            if (!exec(QStringLiteral("ROLLBACK TO outcomes"))) {
+                rollback();
+                return false;
+            }
+        }
+        if (!exec(QStringLiteral("RELEASE outcomes"))) {
+            rollback();
+            return false;
+        }
+    }
     QVector<qint64> made;
     for (const Intent &i : intents) {
         const auto id = insertAttempt(i, now);
@@ -485,7 +512,7 @@ std::optional<qint64> Journal::beginAttempt(const QString &kind, const QString &
                                             quint32 address, const WritePlan &plan)
 {
     QVector<qint64> ids;
-    if (!recordAttempts({}, {Intent{kind, readerName, address, &plan}}, &ids))
+    if (!recordAttempts({}, {Intent{kind, readerName, address, &plan}}, &ids, nullptr))
         return std::nullopt;
     return ids.first();
 }
@@ -493,7 +520,13 @@ std::optional<qint64> Journal::beginAttempt(const QString &kind, const QString &
 bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome,
                             const proto::ParameterBlock *readBack)
 {
-    return recordAttempts({Outcome{attempt, &outcome, readBack}}, {}, nullptr);
+    QString outcomeError;
+    if (!recordAttempts({Outcome{attempt, &outcome, readBack}}, {}, nullptr, &outcomeError))
+        return false;
+    if (outcomeError.isEmpty())
+        return true;
+    error_ = outcomeError;
+    return false;
 }
 
 bool Journal::recordRead(const QString &readerName, quint32 address,

@@ -9,13 +9,13 @@
 #include "protocol/parameters.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+#include <map>
 #include <optional>
 
 namespace site
@@ -133,11 +133,12 @@ public:
         const proto::ParameterBlock *readBack = nullptr;
     };
     // Outcomes of earlier attempts and the intents of new ones, in one
-    // transaction: all are recorded or none. `ids` gets the new attempts' ids
-    // in the order of `intents`. False when nothing could be recorded (then
-    // nothing of the new attempts may be sent).
+    // transaction. `ids` gets the new attempts' ids in the order of `intents`.
+    // False when the intents could not be recorded (then nothing of the new
+    // attempts may be sent). Outcomes that cannot be recorded do not hold the
+    // intents back: they are left out, with the reason in `outcomeError`.
     bool recordAttempts(const QVector<Outcome> &outcomes, const QVector<Intent> &intents,
-                        QVector<qint64> *ids);
+                        QVector<qint64> *ids, QString *outcomeError);
     // One intent: its id, or nullopt when it could not be recorded.
     std::optional<qint64> beginAttempt(const QString &kind, const QString &readerName,
                                        quint32 address, const WritePlan &plan);
@@ -188,8 +189,8 @@ private:
     bool fail(const QString &what, const QString &detail);
     QString startedAt(qint64 attempt);
 
-    QHash<QString, QSqlQuery> statements_;
-    QSqlQuery unprepared_; // returned when a statement cannot be prepared
+    std::map<QString, QSqlQuery> statements_; // its nodes stay put: references hold
+    QSqlQuery unprepared_;                    // returned when a statement cannot be prepared
     QString connection_;
     QString path_;
     QString error_;

@@ -79,11 +79,14 @@ void JournalWriter::flush()
     for (const Intent &i : intents)
         planned.append({i.kind, i.outcome.name, i.outcome.addressBefore, &i.outcome.plan});
     QVector<qint64> ids;
-    const bool ok = journal_->recordAttempts(finished, planned, &ids);
+    QString outcomeError;
+    const bool ok = journal_->recordAttempts(finished, planned, &ids, &outcomeError);
     if (ok)
         ++commits_;
-    else if (!outcomes.isEmpty() && trouble_)
-        trouble_(journal_->lastError());
+    if (!ok && !outcomes.isEmpty())
+        outcomeError = journal_->lastError();
+    if (!outcomeError.isEmpty() && trouble_)
+        trouble_(outcomeError);
     const QString stop = ok ? QString() : journal_->lastError();
     // Sending may end a job at once (and hand over its outcome): the lists
     // taken above are this flush's own.

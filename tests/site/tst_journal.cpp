@@ -87,6 +87,7 @@ private slots:
     void unusableFilesAreRefusedAndLeftAlone();
     void twoProcessesWriteAtOnce();
     void batchCommitsEachIntentBeforeItsFirstCommand();
+    void outcomeThatCannotBeRecordedHoldsNoWriteBack();
     void writeStoppedHalfWayIsJournaledFieldByField();
     void journalThatCannotBeWrittenStopsTheWrite();
     void driftAfterAnotherWriterNotAfterOurOwn();
@@ -96,6 +97,8 @@ private slots:
 
 private:
     WriteOutcome write(quint32 address, const QStringList &assignments);
+    QVector<BatchItem> batchReaders(int count);
+    QVector<WriteOutcome> runBatch(const QVector<BatchItem> &items, JournalWriter &writer);
     QList<uint> writesReceived() const;
 
     QTemporaryDir dir;
@@ -309,6 +312,64 @@ void TestJournal::twoProcessesWriteAtOnce()
     QCOMPARE(distinct.size(), EACH + 3);
 }
 
+// Items for a batch over COUNT further simulated readers, 127.0.0.21 onwards.
+QVector<BatchItem> TestJournal::batchReaders(int count)
+{
+    QVector<BatchItem> items;
+    for (int i = 0; i < count; ++i) {
+        const quint32 address = 0x7F000015 + quint32(i);
+        if (!sim->addReader(readersim::ReaderModel(
+                "B" + std::to_string(i),
+                readersim::ReaderModel::factoryBlock(address, readersim::netmaskOf(8)))))
+            return {};
+        BatchItem item;
+        item.label = QStringLiteral("127.0.0.%1").arg(21 + i);
+        item.target.address = address;
+        item.request.assignments = assign({"server_port=8080", "output_type=WG26"});
+        items.append(item);
+    }
+    return items;
+}
+
+QVector<WriteOutcome> TestJournal::runBatch(const QVector<BatchItem> &items, JournalWriter &writer)
+{
+    Batch batch(client.get());
+    batch.setJobHook([&writer](int, WriteJob *job) { writer.watch(job, "apply"); });
+    QSignalSpy done(&batch, &Batch::finished);
+    batch.start(items, 8);
+    if (!done.wait(60000))
+        qWarning("the batch did not finish");
+    return batch.outcomes();
+}
+
+void TestJournal::outcomeThatCannotBeRecordedHoldsNoWriteBack()
+{
+    QVERIFY(journal.open(path, tester()));
+    // Outcomes cannot be recorded (a file whose attempts take no update);
+    // intents can.
+    makeSqlite(path, {"CREATE TRIGGER no_outcomes BEFORE UPDATE ON attempts BEGIN SELECT "
+                      "RAISE(FAIL, 'outcomes refused'); END"});
+    // More readers than jobs: later intents share a transaction with outcomes.
+    const QVector<BatchItem> items = batchReaders(12);
+    QCOMPARE(items.size(), 12);
+    QStringList trouble;
+    QVector<WriteOutcome> outcomes;
+    {
+        JournalWriter writer(&journal, [&trouble](const QString &e) { trouble << e; });
+        outcomes = runBatch(items, writer);
+    }
+    QCOMPARE(outcomes.size(), items.size());
+    for (const WriteOutcome &o : outcomes)
+        QCOMPARE(o.result, WriteOutcome::Result::Verified);
+    QVERIFY(!trouble.isEmpty());
+    QVERIFY2(trouble.first().contains("outcomes refused"), qPrintable(trouble.first()));
+    // Each intent is there, its outcome never came.
+    const auto attempts = journal.attempts();
+    QCOMPARE(attempts.size(), items.size());
+    for (const AttemptRecord &a : attempts)
+        QCOMPARE(a.result, QString("pending"));
+}
+
 void TestJournal::batchCommitsEachIntentBeforeItsFirstCommand()
 {
     QVERIFY(journal.open(path, tester()));
@@ -316,18 +377,8 @@ void TestJournal::batchCommitsEachIntentBeforeItsFirstCommand()
     // reader takes a set command, another connection must find that write's
     // intent in the file already.
     constexpr int COUNT = 12;
-    QVector<BatchItem> items;
-    for (int i = 0; i < COUNT; ++i) {
-        const quint32 address = 0x7F000015 + quint32(i); // 127.0.0.21 onwards
-        QVERIFY(sim->addReader(readersim::ReaderModel(
-            "B" + std::to_string(i),
-            readersim::ReaderModel::factoryBlock(address, readersim::netmaskOf(8)))));
-        BatchItem item;
-        item.label = QStringLiteral("127.0.0.%1").arg(21 + i);
-        item.target.address = address;
-        item.request.assignments = assign({"server_port=8080", "output_type=WG26"});
-        items.append(item);
-    }
+    const QVector<BatchItem> items = batchReaders(COUNT);
+    QCOMPARE(items.size(), COUNT);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
     db.setDatabaseName(path);
     QVERIFY(db.open());
@@ -347,16 +398,14 @@ void TestJournal::batchCommitsEachIntentBeforeItsFirstCommand()
             if (!q.exec() || !q.next() || q.value(0).toInt() != 1)
                 early << line;
         });
+    QVector<WriteOutcome> outcomes;
     {
         JournalWriter writer(&journal);
-        Batch batch(client.get());
-        batch.setJobHook([&writer](int, WriteJob *job) { writer.watch(job, "apply"); });
-        QSignalSpy done(&batch, &Batch::finished);
-        batch.start(items, 8);
-        QVERIFY(done.wait(60000));
-        for (const WriteOutcome &o : batch.outcomes())
-            QCOMPARE(o.result, WriteOutcome::Result::Verified);
+        outcomes = runBatch(items, writer);
     }
+    QCOMPARE(outcomes.size(), COUNT);
+    for (const WriteOutcome &o : outcomes)
+        QCOMPARE(o.result, WriteOutcome::Result::Verified);
     disconnect(watching);
     db.close();
     db = QSqlDatabase();

@@ -550,7 +550,7 @@ QByteArray handoverPdf(const HandoverData &d, const HandoverTexts &t, QString *e
         pages.heading(t.readers, 12);
         QStringList notes;
         const Table readers = readerRows(d, t, &notes);
-        pages.table(readerHeads(t), readers, {0.11, 0.09, 0.09, 0.09, 0.15, 0.10, 0.17, 0.10, 0.10},
+        pages.table(readerHeads(t), readers, {0.11, 0.09, 0.09, 0.09, 0.16, 0.10, 0.16, 0.10, 0.10},
                     notes);
         pages.heading(t.journal, 12);
         if (d.journal.isEmpty())

@@ -130,19 +130,21 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     target.nameField = reader.nameField;
     target.addressUnchecked = reader.unchecked;
     site::WriteJob job(&client, target, request);
-    site::JournalAttempt attempt;
+    site::JournalWriter journalWriter(&journal, journalTrouble);
+    site::JournalWriter::Attempt attempt;
     if (journal.isOpen())
-        attempt = site::journalWrite(&journal, &job, args.command(), journalTrouble);
+        attempt = journalWriter.watch(&job, args.command());
     Wait wait;
     QObject::connect(&job, &site::WriteJob::finished, [&wait] { wait.done(); });
     job.start();
     wait.run();
+    journalWriter.flush();
     site::WriteOutcome o = job.outcome();
     // A reader that took the address over during the write is caught here.
     if (o.changed() != site::Changed::No &&
         site::recheckOutcome(o, checkHolders(client, {o.addressAfter}).value(o.addressAfter)) &&
         journal.isOpen())
-        site::journalRecheck(&journal, attempt, o, journalTrouble);
+        journalWriter.recheck(attempt, o);
     if (args.isSet(QStringLiteral("json"))) {
         json::print(json::writeDocument(args.command(), request.dryRun,
                                         {json::writeResult(reader.label, reader.name, o)}));
@@ -410,16 +412,16 @@ QVector<site::WriteOutcome> runItems(site::Client &client, site::Journal &journa
                                      const QVector<site::BatchItem> &items, int jobs, bool dryRun,
                                      bool json)
 {
+    site::JournalWriter journalWriter(&journal, journalTrouble);
     site::Batch batch(&client);
-    QVector<site::JournalAttempt> attempts(items.size());
+    QVector<site::JournalWriter::Attempt> attempts(items.size());
     if (journal.isOpen()) {
-        batch.setJobHook([&journal, &attempts](int index, site::WriteJob *job) {
-            attempts[index] =
-                site::journalWrite(&journal, job, QStringLiteral("apply"), journalTrouble);
+        batch.setJobHook([&journalWriter, &attempts](int index, site::WriteJob *job) {
+            attempts[index] = journalWriter.watch(job, QStringLiteral("apply"));
         });
         QObject::connect(&batch, &site::Batch::itemRechecked,
-                         [&journal, &attempts](int index, const site::WriteOutcome &o) {
-                             site::journalRecheck(&journal, attempts[index], o, journalTrouble);
+                         [&journalWriter, &attempts](int index, const site::WriteOutcome &o) {
+                             journalWriter.recheck(attempts[index], o);
                          });
     }
     const bool terminal = ::isatty(STDERR_FILENO);
@@ -438,6 +440,7 @@ QVector<site::WriteOutcome> runItems(site::Client &client, site::Journal &journa
     QObject::connect(&batch, &site::Batch::finished, [&wait] { wait.done(); });
     batch.start(items, jobs);
     wait.run();
+    journalWriter.flush();
     if (terminal)
         std::fputc('\n', stderr);
     return batch.outcomes();

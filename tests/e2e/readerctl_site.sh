@@ -399,8 +399,7 @@ held_at 10.9.0.5 "restore --force"
 # -- a name that a spreadsheet takes for a formula begins with an apostrophe
 # in every CSV readerctl writes
 e2e_expect "$(rc discover --csv)" "
-'=1+2,192.0.2.31,static,255.255.255.0,192.0.2.1,192.168.1.10,80
-" "discover --csv: a formula name"
+'=1+2,192.0.2.31,static,255.255.255.0,192.0.2.1,192.168.1.10,80," "discover --csv: a formula name"
 printf 'reader,buzzer\n=1+2,off\n' >"$E2E_TMP/formula.csv"
 rc apply "$E2E_TMP/formula.csv" --report "$E2E_TMP/formula.report" >/dev/null 2>&1
 e2e_expect "$(cat "$E2E_TMP/formula.report")" "reader,name,address,result,reason,warnings,changed

@@ -193,9 +193,8 @@ private:
     // Builds one Set command from the form and sends its header, then its data.
     // Sends the command of Set button `buttonId` from the form.
     void SendSetCommand(int buttonId);
-    // Puts the value `s` holds for control `c` into it; an empty optional
-    // leaves the control as it is.
-    void ShowControl(const FormControl &c, const ShownParameters &s);
+    // Puts value `v` into control `c`.
+    void ShowControl(const varnelform::FormControl &c, const varnelform::ControlValue &v);
     // Who a request goes to: every reader (the broadcast address) or the
     // reader selected in the list.
     enum class Destination { AllReaders, SelectedReader };

@@ -12,17 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <optional>
+
+using namespace varnelform;
 
 namespace
 {
 
 // Status text: a hexadecimal prefix or suffix holds other characters.
 const int NOT_HEXADECIMAL_LINE = 96;
-
-// Controls of the code options that only the newer reader variant offers.
-const int CODE_OPTION_CONTROLS[] = {IDC_ENCRYPT,     IDC_CARD_NUMBER_FORMAT, IDC_WORK_MODE2,
-                                    IDC_USAGE_COUNT, IDC_NTP_ADDR,           IDC_BACKUP_ADDR};
 
 DWORD AddressOf(const CIPAddressCtrl &control)
 {
@@ -69,20 +66,20 @@ FormValues CVarnelDlg::ReadFormValues() const
     FormValues f;
     for (const FormControl &c : formControls()) {
         CWnd *control = GetDlgItem(c.id);
+        ControlValue &v = f[c.id];
         switch (c.kind) {
         case ControlKind::Selection:
-            f.*c.formNumber = static_cast<CComboBox *>(control)->GetCurSel();
+            v.number = static_cast<CComboBox *>(control)->GetCurSel();
             break;
         case ControlKind::DialogInteger:
-            f.*c.formNumber = this->*IntegerMember(c.id);
+            v.number = this->*IntegerMember(c.id);
             break;
         case ControlKind::Address:
-            f.*c.formAddress = AddressOf(*static_cast<CIPAddressCtrl *>(control));
+            v.address = AddressOf(*static_cast<CIPAddressCtrl *>(control));
             break;
         case ControlKind::SerialText:
         case ControlKind::Text:
-            (c.cloudText >= 0 ? f.cloudTexts[size_t(c.cloudText)] : f.*c.formText) =
-                WindowText(*control);
+            v.text = WindowText(*control);
             break;
         }
     }
@@ -207,32 +204,22 @@ void CVarnelDlg::OnGetParameters()
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(TRUE);
 }
 
-void CVarnelDlg::ShowControl(const FormControl &c, const ShownParameters &s)
+void CVarnelDlg::ShowControl(const FormControl &c, const ControlValue &v)
 {
     CWnd *control = GetDlgItem(c.id);
     switch (c.kind) {
     case ControlKind::Selection:
-    case ControlKind::SerialText: {
-        auto *combo = static_cast<CComboBox *>(control);
-        if (c.shownNumber)
-            combo->SetCurSel(s.*c.shownNumber);
-        else if (s.*c.shownOptionalNumber)
-            combo->SetCurSel(*(s.*c.shownOptionalNumber));
+    case ControlKind::SerialText:
+        static_cast<CComboBox *>(control)->SetCurSel(v.number);
         break;
-    }
     case ControlKind::DialogInteger:
-        this->*IntegerMember(c.id) = s.*c.shownNumber;
+        this->*IntegerMember(c.id) = v.number;
         break;
     case ControlKind::Address:
-        static_cast<CIPAddressCtrl *>(control)->SetAddress(s.*c.shownAddress);
+        static_cast<CIPAddressCtrl *>(control)->SetAddress(v.address);
         break;
     case ControlKind::Text:
-        if (c.cloudText >= 0)
-            control->SetWindowText(s.cloudTexts[size_t(c.cloudText)].c_str());
-        else if (c.shownText)
-            control->SetWindowText((s.*c.shownText).c_str());
-        else if (s.*c.shownOptionalText)
-            control->SetWindowText((s.*c.shownOptionalText)->c_str());
+        control->SetWindowText(v.text.c_str());
         break;
     }
 }
@@ -241,20 +228,23 @@ void CVarnelDlg::ShowParameters(const BYTE *block)
 {
     m_paramsReceived = 1;
     ShownParameters::SerialItems items;
-    items.baud = ItemsOf(m_baudRateCombo);
-    items.dataBits = ItemsOf(m_dataBitsCombo);
-    items.stopBits = ItemsOf(m_stopBitsCombo);
+    for (const FormControl &c : formControls())
+        if (c.kind == ControlKind::SerialText)
+            items[c.id] = ItemsOf(*static_cast<CComboBox *>(GetDlgItem(c.id)));
     const ShownParameters s = ShownParameters::fromBlock(
         proto::ParameterBlock::fromBytes(block, proto::PARAMETER_BLOCK_LEN), m_clientVersion,
         items);
 
     for (const FormControl &c : formControls())
-        ShowControl(c, s);
+        if (s.controls.has(c.id))
+            ShowControl(c, s.controls[c.id]);
     if (m_clientVersion == 1)
         GetDlgItem(IDC_SET_CODE_OPTIONS)->EnableWindow(TRUE);
 
-    for (int id : CODE_OPTION_CONTROLS)
-        GetDlgItem(id)->EnableWindow(m_clientVersion == 1);
+    // The code options only the newer reader variant offers.
+    for (const FormControl &c : formControls())
+        if (c.newerOnly)
+            GetDlgItem(c.id)->EnableWindow(m_clientVersion == 1);
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(TRUE);
     for (int id : kSetButtons)
         GetDlgItem(id)->EnableWindow(TRUE);

@@ -32,21 +32,22 @@ const quint32 READER = 0x7F000002; // 127.0.0.2
 
 // Texts tried in every edit and address field: valid, invalid, out of range,
 // outside ASCII, too long, hexadecimal and not.
-const char *const TEXTS[] = {"",
-                             "0",
-                             "65535",
-                             "65536",
-                             "-1",
-                             "abc",
-                             "0a1B2c",
-                             "0a1",
-                             "zz",
-                             "192.168.1.20",
-                             "300.1.2.3",
-                             "1.2.3",
-                             "\xc3\xa9t\xc3\xa9",
-                             "\xe4\xb8\xad\xe6\x96\x87",
-                             "123456789012345678901234567890123456789012345678901234567890123456789"};
+const char *const TEXTS[] = {
+    "",
+    "0",
+    "65535",
+    "65536",
+    "-1",
+    "abc",
+    "0a1B2c",
+    "0a1",
+    "zz",
+    "192.168.1.20",
+    "300.1.2.3",
+    "1.2.3",
+    "\xc3\xa9t\xc3\xa9",
+    "\xe4\xb8\xad\xe6\x96\x87",
+    "123456789012345678901234567890123456789012345678901234567890123456789"};
 
 // The readers' search port, where set network goes: its debugger lines give
 // only sizes, so its datagrams are taken from here.
@@ -118,8 +119,7 @@ public:
             m_search.take();
             if (button->isEnabled())
                 QTest::mouseClick(button, Qt::LeftButton);
-            m_out << state << " button " << id << (button->isEnabled() ? "" : " disabled")
-                  << "\n";
+            m_out << state << " button " << id << (button->isEnabled() ? "" : " disabled") << "\n";
             for (const QString &line : varneltest::traces())
                 if (!line.startsWith(QStringLiteral("recv")))
                     m_out << "  " << line.trimmed() << "\n";

@@ -41,6 +41,34 @@ bool askToGoOn(QWidget *parent, const QString &title, const QString &question, c
     return box.clickedButton() == yes;
 }
 
+// A result or a kind as the journal keeps it ("no reply", "drift"), in the
+// window's language; a word this build does not know stays as it is.
+QString journalWord(const QString &word)
+{
+    static const char *const words[][2] = {
+        {"verified", QT_TRANSLATE_NOOP("SiteTab", "verified")},
+        {"written", QT_TRANSLATE_NOOP("SiteTab", "written")},
+        {"not verified", QT_TRANSLATE_NOOP("SiteTab", "not verified")},
+        {"no reply", QT_TRANSLATE_NOOP("SiteTab", "no reply")},
+        {"bad value", QT_TRANSLATE_NOOP("SiteTab", "bad value")},
+        {"refused", QT_TRANSLATE_NOOP("SiteTab", "refused")},
+        {"partial", QT_TRANSLATE_NOOP("SiteTab", "partial")},
+        {"pending", QT_TRANSLATE_NOOP("SiteTab", "pending")},
+        {"changed", QT_TRANSLATE_NOOP("SiteTab", "changed")},
+        {"unchanged", QT_TRANSLATE_NOOP("SiteTab", "unchanged")},
+        {"first", QT_TRANSLATE_NOOP("SiteTab", "first record")},
+        {"set", QT_TRANSLATE_NOOP("SiteTab", "set")},
+        {"apply", QT_TRANSLATE_NOOP("SiteTab", "apply")},
+        {"restore", QT_TRANSLATE_NOOP("SiteTab", "restore")},
+        {"backup", QT_TRANSLATE_NOOP("SiteTab", "backup")},
+        {"drift", QT_TRANSLATE_NOOP("SiteTab", "check for changes")},
+    };
+    for (const auto &w : words)
+        if (word == QLatin1String(w[0]))
+            return SiteTab::tr(w[1]);
+    return word;
+}
+
 QString fieldsText(const QVector<site::FieldRecord> &fields)
 {
     QStringList parts;
@@ -178,13 +206,14 @@ void SiteTab::onHistoryClicked()
     for (int i = 0; i < entries.size(); ++i) {
         // Newest first: what changed last is what is asked about first.
         const site::HistoryEntry &e = entries[entries.size() - 1 - i];
-        QString result = e.result;
+        QString result = journalWord(e.result);
         if (!e.reason.isEmpty())
             result += QStringLiteral(" — ") + e.reason;
-        const QStringList cells = {
-            QLocale().toString(e.time.toLocalTime(), QLocale::ShortFormat),
-            e.write ? tr("write (%1)").arg(e.kind) : tr("read (%1)").arg(e.kind),
-            QStringLiteral("%1@%2 (%3)").arg(e.user, e.host, e.tool), result, fieldsText(e.fields)};
+        const QStringList cells = {QLocale().toString(e.time.toLocalTime(), QLocale::ShortFormat),
+                                   e.write ? tr("write (%1)").arg(journalWord(e.kind))
+                                           : tr("read (%1)").arg(journalWord(e.kind)),
+                                   QStringLiteral("%1@%2 (%3)").arg(e.user, e.host, e.tool), result,
+                                   fieldsText(e.fields)};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setToolTip(cells[c]);

@@ -418,6 +418,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     }
     // A preview reads only; the writes themselves are recorded, or the user
     // said to go on without the journal.
+    journaling_ = false;
     if (!previewing_ && !journalReadyFor(QT_TR_NOOP("The site journal cannot be written: %1. "
                                                     "Write without recording it?"),
                                          QT_TR_NOOP("Write without recording")))

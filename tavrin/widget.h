@@ -232,7 +232,6 @@ private:
     struct JournaledSet {
         qint64 attempt = 0;
         site::WriteOutcome outcome;
-        uint32_t ip = 0;
     } journaled_set;
 
     // Search replies are taken only for a few seconds after a search and from

@@ -77,7 +77,6 @@ bool Widget::journalSet(const DeviceRecord &read, const std::vector<Command> &co
     o.commands.assign(o.plan.commands.size(), site::CommandState::Unanswered);
     journaled_set.attempt = *attempt;
     journaled_set.outcome = o;
-    journaled_set.ip = read.ip;
     return true;
 }
 

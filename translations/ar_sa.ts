@@ -986,6 +986,38 @@
             <numerusform>حُفظ مستند التسليم للأجهزة (عددها: %n) في %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>apply</source>
+        <translation>تطبيق</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>نسخ احتياطي</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>تغيّر</translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation>فحص التغييرات</translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>معلّق</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>ضبط</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>تمت الكتابة</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>

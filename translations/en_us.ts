@@ -917,6 +917,38 @@
             <numerusform>The handover document of %n readers is saved in %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>apply</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>

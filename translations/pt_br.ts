@@ -918,6 +918,38 @@
             <numerusform>O documento de entrega de %n dispositivos foi salvo em %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>apply</source>
+        <translation>aplicação</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>backup</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>alterado</translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation>procura de alterações</translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>pendente</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>restauração</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>envio</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>gravado</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>

@@ -118,9 +118,9 @@ std::optional<QString> SiteTab::noteBlockRead(int row, const proto::ParameterBlo
                               QString::fromStdString(d.b));
         }
         changed = fields.join(QStringLiteral(", "));
-        const QString since =
-            tr("Changed since %1 (%2, %3@%4):")
-                .arg(site::handoverTime(known->time), known->source, known->user, known->host);
+        const QString since = tr("Changed since %1 (%2, %3@%4):")
+                                  .arg(site::handoverTime(known->time), journalWord(known->source),
+                                       known->user, known->host);
         model_->setDrift(row, *changed, since + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     }
     const QString source =

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <netinet/in.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,6 +50,16 @@ qint64 contentLength(const QByteArray &header)
         }
     }
     return 0;
+}
+
+// The address and port of a peer as accept() gave them.
+void peerOf(const sockaddr_storage &peer, QHostAddress &address, quint16 &port)
+{
+    address = ReportReceiver::plainAddress(QHostAddress(reinterpret_cast<const sockaddr *>(&peer)));
+    if (peer.ss_family == AF_INET)
+        port = ntohs(reinterpret_cast<const sockaddr_in *>(&peer)->sin_port);
+    else if (peer.ss_family == AF_INET6)
+        port = ntohs(reinterpret_cast<const sockaddr_in6 *>(&peer)->sin6_port);
 }
 
 } // namespace
@@ -192,6 +204,14 @@ bool ReportReceiver::listen(ReportKind kind, quint16 port, QString *error,
         tcp_->pauseAccepting();
         accept_ = new QSocketNotifier(tcp_->socketDescriptor(), QSocketNotifier::Read, this);
         connect(accept_, &QSocketNotifier::activated, this, &ReportReceiver::onAcceptable);
+        // Connections that have sent nothing yet wait in this set (park());
+        // without it, each gets its socket at once.
+        epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        if (epoll_ >= 0) {
+            parkedReadable_ = new QSocketNotifier(epoll_, QSocketNotifier::Read, this);
+            connect(parkedReadable_, &QSocketNotifier::activated, this,
+                    &ReportReceiver::onParkedReadable);
+        }
         sweep_->start(qBound(50, qMin(idleTimeoutMs_, headerTimeoutMs_) / 5, 1000));
     }
     port_ = port;
@@ -209,6 +229,14 @@ void ReportReceiver::close()
         s->abort();
         s->deleteLater();
     }
+    for (auto it = parked_.cbegin(); it != parked_.cend(); ++it)
+        ::close(it.key());
+    parked_.clear();
+    delete parkedReadable_;
+    parkedReadable_ = nullptr;
+    if (epoll_ >= 0)
+        ::close(epoll_);
+    epoll_ = -1;
     sweep_->stop();
     resume_->stop();
     outOfDescriptors_ = false;
@@ -233,7 +261,10 @@ void ReportReceiver::onAcceptable()
     // A bounded batch, so that a storm of connections leaves room for the
     // rest of the event loop.
     for (int n = 0; n < 256 && accept_; ++n) {
-        const int fd = ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        const int fd = ::accept4(listening, reinterpret_cast<sockaddr *>(&peer), &size,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
@@ -255,13 +286,12 @@ void ReportReceiver::onAcceptable()
             outOfDescriptors_ = false;
             emit acceptingPaused(false);
         }
-        auto *s = new QTcpSocket(this);
-        if (!s->setSocketDescriptor(fd)) {
-            ::close(fd);
-            delete s;
-            continue;
-        }
-        take(s);
+        QHostAddress from;
+        quint16 port = 0;
+        peerOf(peer, from, port);
+        makeRoom();
+        if (!park(fd, from, port))
+            take(fd, from, port);
     }
 }
 
@@ -273,16 +303,69 @@ void ReportReceiver::resumeAccepting()
     }
 }
 
-void ReportReceiver::take(QTcpSocket *s)
+void ReportReceiver::makeRoom()
 {
-    if (connections_.size() >= maxConnections_)
+    if (openConnections() >= maxConnections_)
         reapClosed();
-    if (connections_.size() >= maxConnections_)
+    if (openConnections() >= maxConnections_)
         closeIdlest();
+}
+
+bool ReportReceiver::park(int fd, const QHostAddress &from, quint16 port)
+{
+    if (epoll_ < 0)
+        return false;
+    char byte;
+    if (::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0 ||
+        (errno != EAGAIN && errno != EWOULDBLOCK))
+        return false;
+    epoll_event watch{};
+    watch.events = EPOLLIN | EPOLLRDHUP;
+    watch.data.fd = fd;
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &watch) != 0)
+        return false;
+    parked_.insert(fd, {clock_.elapsed(), from, port});
+    return true;
+}
+
+void ReportReceiver::onParkedReadable()
+{
+    epoll_event ready[256];
+    const int n = ::epoll_wait(epoll_, ready, 256, 0);
+    for (int i = 0; i < n; ++i) {
+        const int fd = ready[i].data.fd;
+        const auto it = parked_.find(fd);
+        if (it == parked_.end())
+            continue;
+        const Parked p = it.value();
+        parked_.erase(it);
+        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+        take(fd, p.from, p.port);
+    }
+}
+
+void ReportReceiver::dropParked(int fd)
+{
+    if (!parked_.remove(fd))
+        return;
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    ::close(fd);
+    if (outOfDescriptors_)
+        resumeAccepting();
+}
+
+void ReportReceiver::take(int fd, const QHostAddress &from, quint16 port)
+{
+    auto *s = new QTcpSocket(this);
+    if (!s->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete s;
+        return;
+    }
     Connection c;
     c.lastActivity = clock_.elapsed();
-    c.from = plainAddress(s->peerAddress());
-    c.port = s->peerPort();
+    c.from = from;
+    c.port = port;
     connections_.insert(s, c);
     // A sender that never pauses is held back by its own connection.
     s->setReadBufferSize(MAX_REQUEST_BYTES);
@@ -298,40 +381,67 @@ void ReportReceiver::take(QTcpSocket *s)
 void ReportReceiver::closeIdlest()
 {
     QTcpSocket *idlest = nullptr;
-    qint64 since = 0;
+    int idlestParked = -1; // when one that never sent anything is older
+    qint64 since = LLONG_MAX;
     for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
-        if (!idlest || it->lastActivity < since) {
+        if (it->lastActivity < since) {
             idlest = it.key();
             since = it->lastActivity;
         }
     }
-    if (!idlest)
-        return;
-    const Connection &c = connections_[idlest];
-    ++refused_;
-    emit connectionRefused(c.from.toString(), c.port);
-    dropConnection(idlest);
+    for (auto it = parked_.cbegin(); it != parked_.cend(); ++it) {
+        if (it->since < since) {
+            idlestParked = it.key();
+            since = it->since;
+        }
+    }
+    if (idlestParked >= 0) {
+        const Parked p = parked_.value(idlestParked);
+        ++refused_;
+        emit connectionRefused(p.from.toString(), p.port);
+        dropParked(idlestParked);
+    } else if (idlest) {
+        const Connection &c = connections_[idlest];
+        ++refused_;
+        emit connectionRefused(c.from.toString(), c.port);
+        dropConnection(idlest);
+    }
 }
 
 void ReportReceiver::reapClosed()
 {
     // Readers that got their reply and hung up may not have been seen to go
     // yet when a burst of new connections is taken: the system knows.
+    const auto ended = [](int fd) {
+        char byte;
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return !(n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)));
+    };
     const QList<QTcpSocket *> sockets = connections_.keys();
     for (QTcpSocket *s : sockets) {
-        char byte;
-        const ssize_t n = ::recv(int(s->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)))
+        if (!ended(int(s->socketDescriptor())))
             continue; // open, or data still to read
         if (s->bytesAvailable() > 0)
             onReadyRead(s);
         dropConnection(s);
     }
+    const QList<int> parked = parked_.keys();
+    for (int fd : parked)
+        if (ended(fd))
+            dropParked(fd);
 }
 
 void ReportReceiver::sweep()
 {
     const qint64 now = clock_.elapsed();
+    QList<int> idleParked;
+    for (auto it = parked_.cbegin(); it != parked_.cend(); ++it)
+        if (now - it->since > idleTimeoutMs_)
+            idleParked << it.key();
+    for (int fd : qAsConst(idleParked)) {
+        ++timedOut_;
+        dropParked(fd);
+    }
     QList<QTcpSocket *> idle, slow, stalled;
     for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
         const Connection &c = it.value();

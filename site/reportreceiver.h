@@ -17,6 +17,12 @@
 // process runs out of descriptors, accepting pauses (counted, signalled) and
 // resumes as connections end.
 //
+// A connection that has sent nothing yet has no socket object: one epoll set
+// watches all of them, and a connection gets its socket once it has something
+// to read. Held idle connections so cost the event loop one descriptor to
+// watch, not one each on every pass (a reader sends its report as soon as it
+// connects, so its connection is served at once).
+//
 // In the HTTP kind the reply says "Connection: close", so after it the
 // receiver shuts its sending side and drains what the client still sends
 // until the client closes (or the idle time-out): an HTTP client that waits
@@ -142,7 +148,8 @@ public:
     ReportKind kind() const { return kind_; }
     quint16 port() const { return port_; }
 
-    int openConnections() const { return connections_.size(); }
+    // Served and idle (not yet sent anything) together.
+    int openConnections() const { return connections_.size() + parked_.size(); }
     // Reports whose reply was written whole (to the system).
     qint64 answered() const { return answered_; }
     // Connections closed over the bound (the one idle the longest).
@@ -197,10 +204,26 @@ private:
         quint16 port = 0;
     };
 
+    // A connection accepted that has sent nothing yet, watched by epoll_.
+    struct Parked {
+        qint64 since = 0; // accepted
+        QHostAddress from;
+        quint16 port = 0;
+    };
+
     // Takes what connections are waiting; out of descriptors, pauses.
     void onAcceptable();
     void resumeAccepting();
-    void take(QTcpSocket *socket);
+    // Makes room for one more connection within the bound.
+    void makeRoom();
+    // Watches a connection with nothing to read yet in epoll_; false when it
+    // has (or has ended, or it cannot be watched): serve it at once.
+    bool park(int fd, const QHostAddress &from, quint16 port);
+    // Gives the parked connections that can be read their socket.
+    void onParkedReadable();
+    void dropParked(int fd);
+    // Serves the connection on `fd` through a socket of its own.
+    void take(int fd, const QHostAddress &from, quint16 port);
     void onReadyRead(QTcpSocket *socket);
     void onBytesWritten(QTcpSocket *socket, qint64 n);
     void onUdpReadyRead();
@@ -241,6 +264,9 @@ private:
     QElapsedTimer clock_;
     bool outOfDescriptors_ = false;
     QHash<QTcpSocket *, Connection> connections_;
+    QHash<int, Parked> parked_; // by descriptor
+    int epoll_ = -1;
+    QSocketNotifier *parkedReadable_ = nullptr;
     QHash<QHostAddress, SenderTally> tallies_;
     QByteArray datagram_;
     qint64 answered_ = 0;

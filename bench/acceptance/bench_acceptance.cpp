@@ -10,7 +10,8 @@
 // tab and of readerctl between the first batch of reports and MEMORY reports;
 // then `readerctl listen` while IDLE connections that send nothing are held
 // open (each one the receiver closes is opened again at once) against
-// `readerctl listen` alone, in the same rounds. Figures, not a test. Runs inside a network
+// `readerctl listen` alone, in the same rounds, with the processor time each
+// used. Figures, not a test. Runs inside a network
 // namespace of its own (bench/ acceptance/run makes it), where every 127.x.y.z address is loopback.
 //
 //   bench_acceptance --readersim PATH --readerctl PATH [--readers N] [--reports N]
@@ -38,6 +39,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -138,6 +140,21 @@ struct Listener {
             err += process.readAllStandardError();
         }
         return err.contains("listening on");
+    }
+    // The processor time it has used so far (user and system), in seconds:
+    // on a loaded machine a steadier figure of its own cost than a rate.
+    double cpuSeconds() const
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray stat = f.readAll();
+        // The fields after the command name, which is in parentheses.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            return -1;
+        return double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) /
+               double(::sysconf(_SC_CLK_TCK));
     }
     // Ctrl-C, then its summary's first line.
     QString stop()
@@ -301,14 +318,16 @@ int main(int argc, char **argv)
 
     if (idle > 0) {
         // Alone and with the idle connections, taking turns.
-        std::vector<double> idleRatios;
+        std::vector<double> idleRatios, cpuRatios;
         for (int round = 0; round < rounds; ++round) {
             Listener alone;
             if (!alone.start())
                 return 1;
             const Outcome bare = runReaders(alone.port);
+            const double bareCpu = alone.cpuSeconds();
             alone.stop();
             print("readerctl listen", bare, bare);
+            std::printf("                 readerctl used %.2f s of processor time\n", bareCpu);
             Listener busy;
             if (!busy.start())
                 return 1;
@@ -320,17 +339,23 @@ int main(int argc, char **argv)
             const int held = holder.connected();
             const Outcome withIdle = runReaders(busy.port);
             const qint64 reopened = holder.reopened();
+            const double busyCpu = busy.cpuSeconds();
             const QString summary = busy.stop();
             std::printf("with %d idle held (%lld reopened after the receiver closed them)\n", held,
                         reopened);
             print("readerctl listen", withIdle, bare);
-            std::printf("                 readerctl: %s\n", qPrintable(summaryLine(summary)));
+            std::printf("                 readerctl: %s; %.2f s of processor time (%.2f x alone)\n",
+                        qPrintable(summaryLine(summary)), busyCpu,
+                        bareCpu > 0 ? busyCpu / bareCpu : 0.0);
             idleRatios.push_back(bare.rate() > 0 ? withIdle.rate() / bare.rate() : 0);
+            cpuRatios.push_back(bareCpu > 0 ? busyCpu / bareCpu : 0);
         }
         std::sort(idleRatios.begin(), idleRatios.end());
+        std::sort(cpuRatios.begin(), cpuRatios.end());
         std::printf("readerctl listen with %d idle connections held over without, median of %d "
-                    "rounds: %.3f\n",
-                    idle, rounds, idleRatios[idleRatios.size() / 2]);
+                    "rounds: %.3f (its processor time: %.2f x)\n",
+                    idle, rounds, idleRatios[idleRatios.size() / 2],
+                    cpuRatios[cpuRatios.size() / 2]);
     }
 
     if (memoryReports == 0)

@@ -113,6 +113,38 @@ assert summary["reports"] == 4001, summary
 assert summary["timed_out_connections"] == 0 and summary["unanswered"] == 0, summary
 EOF
 
+e2e_log "under a low descriptor limit: 150 connections held, then closed; reports still answered"
+# `ulimit -n` lowers the hard limit too: readerctl cannot raise its own past it.
+e2e_start pc "listening on" bash -c 'ulimit -n 64 && exec "$@"' limited \
+    "$READERCTL" listen --http 8087 --json
+pid=$E2E_PID copy=$E2E_COPY log=$E2E_LOG
+grep -Eq '^Max open files +64 +64 ' "/proc/$pid/limits" ||
+    e2e_fail "listen does not run under the low limit: $(grep 'open files' "/proc/$pid/limits")"
+# More connections than 64 descriptors can hold, opened one after the other
+# and held without a byte sent until the release file exists; a reader reports
+# while they are held and another once they have closed.
+release="$E2E_TMP/release"
+e2e_start site "held" python3 -c '
+import os, socket, sys, time
+held = [socket.create_connection(("192.0.2.2", 8087)) for _ in range(150)]
+print("held", flush=True)
+while not os.path.exists(sys.argv[1]):
+    time.sleep(0.05)
+' "$release"
+holder=$E2E_PID
+report --report 192.0.2.2:8087 --from 192.0.2.11 --count 3 --rate 100 --reply-timeout 10000
+touch "$release"
+wait "$holder"
+report --report 192.0.2.2:8087 --from 192.0.2.12 --count 3 --rate 100 --reply-timeout 10000
+kill -TERM "$pid"
+finished "$pid" "$copy"
+python3 - "$log" <<'PY' || e2e_fail "listen under a low limit: $(tail -n 3 "$log")"
+import json, sys
+summary = json.loads([l for l in open(sys.argv[1]) if l.startswith('{"summary"')][-1])["summary"]
+assert summary["reports"] == 6 and summary["unanswered"] == 0, summary
+assert summary["refused_connections"] + summary["descriptor_pauses"] >= 150 - 64, summary
+PY
+
 e2e_log "output that nobody reads: answering goes on, SIGTERM ends it with the summary"
 fifo="$E2E_TMP/stalled.fifo"
 mkfifo "$fifo"

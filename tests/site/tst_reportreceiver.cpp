@@ -12,7 +12,10 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+
+#include <memory>
 
 using site::ReportKind;
 using site::ReportReceiver;
@@ -119,6 +122,13 @@ bool readerServed(quint16 port, ReportKind kind)
     QProcess sim;
     startReader(sim, port, kind);
     return served(sim);
+}
+
+// The bytes the system holds for `socket` that it has not read yet.
+int systemHolds(const QTcpSocket &socket)
+{
+    int n = 0;
+    return ::ioctl(int(socket.socketDescriptor()), FIONREAD, &n) == 0 ? n : -1;
 }
 
 int openDescriptors()
@@ -230,16 +240,35 @@ void TestReportReceiver::reportSplitAcrossWrites()
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(s.waitForConnected(5000));
-    // The receiver's end of the connection: each piece is read there on its
-    // own before the next is sent, however late a loaded machine delivers it.
+    // The receiver's end of the connection, there once the first piece has
+    // arrived: each piece is read there on its own before the next is sent,
+    // however late a loaded machine delivers it.
     QPointer<QTcpSocket> peer;
-    QTRY_VERIFY_WITH_TIMEOUT((peer = receiver.findChild<QTcpSocket *>()) != nullptr, 20000);
-    QSignalSpy reads(peer.data(), &QIODevice::readyRead);
+    std::unique_ptr<QSignalSpy> reads;
+    int readsBefore = 0;
     QByteArray got;
     for (int i = 0; i < writes.size(); ++i) {
         s.write(writes.at(i));
         QVERIFY(s.waitForBytesWritten(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!peer || (reads.size() > i && peer->bytesAvailable() == 0), 20000);
+        if (i == 0) {
+            // Served and ended already, when the first piece was all of it.
+            QTRY_VERIFY_WITH_TIMEOUT((peer = receiver.findChild<QTcpSocket *>()) != nullptr ||
+                                         receiver.answered() == cards.size(),
+                                     20000);
+            if (!peer) {
+                QVERIFY2(i == writes.size() - 1, "the connection ended before the last piece");
+                break;
+            }
+            // Its first read may come before this spy: the piece is read once
+            // neither the system nor the socket holds any of it.
+            reads = std::make_unique<QSignalSpy>(peer.data(), &QIODevice::readyRead);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !peer || (systemHolds(*peer) == 0 && peer->bytesAvailable() == 0), 20000);
+            readsBefore = reads->size();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !peer || (reads->size() >= readsBefore + i && peer->bytesAvailable() == 0), 20000);
+        }
         QVERIFY2(peer || i == writes.size() - 1, "the connection ended before the last piece");
     }
     QVERIFY(awaitReplies(s, got, cards.size()));

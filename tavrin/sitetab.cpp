@@ -95,6 +95,25 @@ void SiteTab::connectControls()
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, recount);
     connect(proxy_, &QAbstractItemModel::modelReset, this, recount);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, recount);
+    // Names, addresses and times are read whole; a burst of rows fits the
+    // columns once.
+    const auto refit = [this] {
+        if (!fitPending_) {
+            fitPending_ = true;
+            QTimer::singleShot(0, this, &SiteTab::fitNameColumns);
+        }
+    };
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, refit);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, refit);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this,
+            [refit](const QModelIndex &from, const QModelIndex &to, const QVector<int> &roles) {
+                // A check mark or a result changes no text that needs room.
+                if (roles == QVector<int>{Qt::CheckStateRole})
+                    return;
+                if (from.column() != SiteInventoryModel::Result ||
+                    to.column() != SiteInventoryModel::Result)
+                    refit();
+            });
     connect(ui_->pushButton_site_export, &QPushButton::clicked, this, &SiteTab::onExportClicked);
     connect(ui_->pushButton_site_apply, &QPushButton::clicked, this, &SiteTab::onApplyClicked);
     connect(ui_->pushButton_site_assign, &QPushButton::clicked, this, &SiteTab::onAssignClicked);
@@ -110,6 +129,22 @@ void SiteTab::connectControls()
     // The results of a run are read in full where the column allows it.
     connect(this, &SiteTab::workFinished, this,
             [this] { ui_->tableView_site->resizeColumnToContents(SiteInventoryModel::Result); });
+}
+
+void SiteTab::fitNameColumns()
+{
+    fitPending_ = false;
+    QTableView *view = ui_->tableView_site;
+    for (int column = 0; column < SiteInventoryModel::ColumnCount; ++column) {
+        // The result is fitted when a run ends; while it runs, its texts come
+        // and go.
+        if (column == SiteInventoryModel::Result || view->isColumnHidden(column))
+            continue;
+        const int before = view->columnWidth(column);
+        view->resizeColumnToContents(column);
+        if (view->columnWidth(column) < before)
+            view->setColumnWidth(column, before);
+    }
 }
 
 void SiteTab::setFilledForm(const FormValues &form, bool filled)

@@ -36,6 +36,7 @@ class Batch;
 class Client;
 class ReaderDiscovery;
 class VersionReads;
+struct Finding;
 struct ReaderInfo;
 struct WriteOutcome;
 } // namespace site
@@ -54,6 +55,9 @@ public:
 
     // The tab's title in the current language.
     static QString title();
+    // What a read-back found, in the window's language
+    // ("output_type: wrote 6 (WG26), reads 1 (USB virtual keyboard)").
+    static QString findingText(const site::Finding &finding);
 
     // Where a batch takes its values from: the setting form as it is when the
     // batch starts, and the caption of a form field that stopped it.
@@ -235,8 +239,12 @@ private:
     // The summary of the run that just ended (the status line) and a failure,
     // for the log pane.
     void logStatus();
-    void logFailure(int row, const QString &reason, const QString &detail);
+    void logFailure(int row, const QString &reason, const QString &detail = QString());
     void updateCheckedCount();
+    // Widens each column but the result to the widest cell it shows, so that
+    // no reader's name ("unknown sender, SN …" too), address or time is cut;
+    // a column the user made wider stays so.
+    void fitNameColumns();
     // The form to compare with for the fields edited, or none when whole
     // groups are asked for.
     const FormValues *sentSince() const;
@@ -300,6 +308,7 @@ private:
     FormValues filledForm_;
     bool formFilled_ = false;
     bool countPending_ = false; // updateCheckedCount() is due
+    bool fitPending_ = false;   // fitNameColumns() is due
     QSet<int> started_;         // items the batch has started
 
     std::unique_ptr<SiteJournal> journal_;

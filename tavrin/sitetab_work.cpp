@@ -15,6 +15,7 @@
 #include "site/pacedreads.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
+#include "site/writeplan.h"
 #include "tavrin/sitejournal.h"
 #include "tavrin/sitetableproxy.h"
 
@@ -344,6 +345,8 @@ bool SiteTab::refuseRow(int row)
     if (why.isEmpty())
         return false;
     model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("refused"), why);
+    if (!previewing_)
+        logFailure(row, tr("refused"), why);
     return true;
 }
 
@@ -466,16 +469,19 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     if (journaling_) {
         // Each write's intent is recorded before its first command, its
         // outcome after; a journal that fails before a write stops that write.
-        site::Journal *journal = journal_->opened();
-        const QString kind = items.size() == 1 && items.first().restore ? QStringLiteral("restore")
-                                                                        : QStringLiteral("apply");
         QPointer<SiteTab> self(this);
-        batch_->setJobHook([journal, kind, self](int, site::WriteJob *job) {
-            site::journalWrite(journal, job, kind, [self](const QString &error) {
+        auto *writer = new site::JournalWriter(
+            journal_->opened(),
+            [self](const QString &error) {
                 if (self)
                     emit self->logMessage(error);
-            });
-        });
+            },
+            batch_);
+        const QString kind = items.size() == 1 && items.first().restore ? QStringLiteral("restore")
+                                                                        : QStringLiteral("apply");
+        batch_->setJobHook([writer, kind](int, site::WriteJob *job) { writer->watch(job, kind); });
+        // Every outcome is in the journal before the run says it has ended.
+        connect(batch_, &site::Batch::finished, writer, &site::JournalWriter::flush);
     }
     connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
         started_.insert(i);
@@ -499,6 +505,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
             if (!started_.contains(i)) {
                 model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Failed,
                                    tr("stopped"));
+                logFailure(batchRows_.at(i), tr("stopped"));
                 ++failed_;
             }
         batch_->deleteLater();
@@ -511,8 +518,61 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
         logStatus();
         finishWork();
     });
-    batch_->start(batchItems, PARALLEL_WRITES);
+    // A preview only reads: as many at once as the tab's other reads.
+    batch_->start(batchItems, previewing_ ? PARALLEL_READS : PARALLEL_WRITES);
     return true;
+}
+
+namespace
+{
+
+// A value and its name, the name as the setting form words it.
+QString valueWords(const site::ValueParts &v)
+{
+    const QString value = QString::fromStdString(v.value);
+    if (v.name.empty())
+        return value;
+    // Flags and numbers no choice lists have names of their own here; a
+    // choice's name is the text of its item in the setting form.
+    static const char *const OWN[] = {QT_TRANSLATE_NOOP("SiteTab", "on"),
+                                      QT_TRANSLATE_NOOP("SiteTab", "off"),
+                                      QT_TRANSLATE_NOOP("SiteTab", "unknown")};
+    const char *name = v.name.c_str();
+    QString word;
+    for (const char *own : OWN)
+        if (v.name == own)
+            word = SiteTab::tr(own);
+    if (word.isEmpty())
+        word = QCoreApplication::translate("Widget", name);
+    return SiteTab::tr("%1 (%2)", "a value and its name").arg(value, word);
+}
+
+} // namespace
+
+QString SiteTab::findingText(const site::Finding &f)
+{
+    using K = site::Finding::Kind;
+    const QString field = f.field ? QString::fromLatin1(f.field->name) : QString();
+    switch (f.kind) {
+    case K::ReadsOther:
+        return (f.sentUnchanged ? tr("%1: wrote %2, reads %3 (sent unchanged in the same command)")
+                                : tr("%1: wrote %2, reads %3"))
+            .arg(field, valueWords(f.before), valueWords(f.after));
+    case K::BytesReadOther:
+        return (f.sentUnchanged
+                    ? tr("%1: its bytes read back other than sent (sent unchanged in the same "
+                         "command)")
+                    : tr("%1: its bytes read back other than sent"))
+            .arg(field);
+    case K::ChangedUnwritten:
+        return tr("%1 changed although not written: %2 → %3")
+            .arg(field, valueWords(f.before), valueWords(f.after));
+    case K::UnnamedReadOther:
+        return tr("bytes %1 to %2 read back other than sent").arg(f.from).arg(f.to);
+    case K::UnnamedChanged:
+        return tr("bytes %1 to %2 changed although not written").arg(f.from).arg(f.to);
+    }
+    return QString();
 }
 
 void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
@@ -533,8 +593,8 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         QStringList warnings;
         for (const std::string &w : outcome.warnings)
             warnings << QString::fromStdString(w);
-        for (const std::string &w : outcome.verification.warnings)
-            warnings << QString::fromStdString(w);
+        for (const site::Finding &w : outcome.verification.warningFindings)
+            warnings << findingText(w);
         if (warnings.isEmpty())
             model_->setOutcome(row, SiteInventoryModel::Outcome::Verified);
         else
@@ -565,8 +625,17 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         reason = QString::fromLatin1(site::outcomeName(outcome.result));
         break;
     }
-    model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, outcome.reason);
-    logFailure(row, reason, outcome.reason);
+    // A read-back that differs is said in the window's language, finding by
+    // finding; other reasons come as the site library words them.
+    QString detail = outcome.reason;
+    if (outcome.result == R::NotVerified && !outcome.verification.failureFindings.empty()) {
+        QStringList findings;
+        for (const site::Finding &f : outcome.verification.failureFindings)
+            findings << findingText(f);
+        detail = findings.join(tr("; "));
+    }
+    model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, detail);
+    logFailure(row, reason, detail);
 }
 
 // ---- backups
@@ -735,6 +804,7 @@ void SiteTab::runBackups()
     for (int row : batchRows_)
         if (model_->reader(row).outcome == SiteInventoryModel::Outcome::Running) {
             model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("stopped"));
+            logFailure(row, tr("stopped"));
             ++failed_;
         }
     if (work_ == Work::Check) {

@@ -107,6 +107,12 @@ private slots:
     void on_listWidget_device_currentRowChanged(int currentRow);
 
 private:
+    // ---- widget_language.cpp
+    // In a right-to-left language, the choice items written left to right
+    // ("C#", "8H10D") keep their order: a trailing "#" would otherwise be
+    // laid out on the item's left. Called after each translation of the form.
+    void keepChoiceItemsLeftToRight();
+
     // ---- widget.cpp: lifecycle and log line
     // Appends one line to the log pane: `format` is an already translated text
     // whose %1 becomes the local date and time (Qt::TextDate) and whose %2, when

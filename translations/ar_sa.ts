@@ -715,6 +715,55 @@
         </translation>
     </message>
     <message>
+        <source>on</source>
+        <translation>مفعّل</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>معطّل</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>غير معروف</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a value and its name</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3</source>
+        <translation>%1: كُتب %2، ويُقرأ %3</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3 (sent unchanged in the same command)</source>
+        <translation>%1: كُتب %2، ويُقرأ %3 (أُرسل دون تغيير في الأمر نفسه)</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent</source>
+        <translation>%1: البايتات المقروءة تختلف عن المُرسَلة</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent (sent unchanged in the same command)</source>
+        <translation>%1: البايتات المقروءة تختلف عن المُرسَلة (أُرسل دون تغيير في الأمر نفسه)</translation>
+    </message>
+    <message>
+        <source>%1 changed although not written: %2 → %3</source>
+        <translation>تغيّر %1 دون أن يُكتب: %2 ← %3</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 read back other than sent</source>
+        <translation>البايتات من %1 إلى %2 المقروءة تختلف عن المُرسَلة</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 changed although not written</source>
+        <translation>تغيّرت البايتات من %1 إلى %2 دون أن تُكتب</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>؛ </translation>
+    </message>
+    <message>
         <source>%1 exists already. Replace it?</source>
         <translation>%1 موجود بالفعل. هل تريد استبداله؟</translation>
     </message>
@@ -933,10 +982,6 @@
     <message>
         <source>unchanged</source>
         <translation>لم يتغيّر</translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <translation>غير معروف</translation>
     </message>
     <message>
         <source>write (%1)</source>

@@ -662,6 +662,55 @@
         </translation>
     </message>
     <message>
+        <source>on</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a value and its name</comment>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3 (sent unchanged in the same command)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent (sent unchanged in the same command)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 changed although not written: %2 → %3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 read back other than sent</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 changed although not written</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation></translation>
+    </message>
+    <message>
         <source>%1 exists already. Replace it?</source>
         <translation></translation>
     </message>
@@ -879,10 +928,6 @@
     </message>
     <message>
         <source>unchanged</source>
-        <translation></translation>
-    </message>
-    <message>
-        <source>unknown</source>
         <translation></translation>
     </message>
     <message>

@@ -650,6 +650,55 @@
         </translation>
     </message>
     <message>
+        <source>on</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a value and its name</comment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3</source>
+        <translation>%1：書き込み %2、読み返し %3</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3 (sent unchanged in the same command)</source>
+        <translation>%1：書き込み %2、読み返し %3（同じコマンドで変更せずに送信）</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent</source>
+        <translation>%1：読み返したバイトが送信したものと異なります</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent (sent unchanged in the same command)</source>
+        <translation>%1：読み返したバイトが送信したものと異なります（同じコマンドで変更せずに送信）</translation>
+    </message>
+    <message>
+        <source>%1 changed although not written: %2 → %3</source>
+        <translation>%1 は書き込んでいないのに変わりました：%2 → %3</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 read back other than sent</source>
+        <translation>バイト %1～%2 の読み返しが送信したものと異なります</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 changed although not written</source>
+        <translation>バイト %1～%2 は書き込んでいないのに変わりました</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
         <source>%1 exists already. Replace it?</source>
         <translation>%1 は既にあります。置き換えますか？</translation>
     </message>
@@ -868,10 +917,6 @@
     <message>
         <source>unchanged</source>
         <translation>変更なし</translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <translation>不明</translation>
     </message>
     <message>
         <source>write (%1)</source>

@@ -663,6 +663,55 @@
         </translation>
     </message>
     <message>
+        <source>on</source>
+        <translation>ligado</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>desligado</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>desconhecido</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a value and its name</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3</source>
+        <translation>%1: gravado %2, lido %3</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3 (sent unchanged in the same command)</source>
+        <translation>%1: gravado %2, lido %3 (enviado sem alteração no mesmo comando)</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent</source>
+        <translation>%1: os bytes lidos diferem dos enviados</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent (sent unchanged in the same command)</source>
+        <translation>%1: os bytes lidos diferem dos enviados (enviado sem alteração no mesmo comando)</translation>
+    </message>
+    <message>
+        <source>%1 changed although not written: %2 → %3</source>
+        <translation>%1 mudou sem ter sido gravado: %2 → %3</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 read back other than sent</source>
+        <translation>os bytes %1 a %2 lidos diferem dos enviados</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 changed although not written</source>
+        <translation>os bytes %1 a %2 mudaram sem terem sido gravados</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>; </translation>
+    </message>
+    <message>
         <source>%1 exists already. Replace it?</source>
         <translation>%1 já existe. Substituir?</translation>
     </message>
@@ -881,10 +930,6 @@
     <message>
         <source>unchanged</source>
         <translation>sem alteração</translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <translation>desconhecido</translation>
     </message>
     <message>
         <source>write (%1)</source>

@@ -650,6 +650,55 @@
         </translation>
     </message>
     <message>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a value and its name</comment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3</source>
+        <translation>%1：写入 %2，读回 %3</translation>
+    </message>
+    <message>
+        <source>%1: wrote %2, reads %3 (sent unchanged in the same command)</source>
+        <translation>%1：写入 %2，读回 %3（在同一命令中原样发送）</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent</source>
+        <translation>%1：读回的字节与发送的不同</translation>
+    </message>
+    <message>
+        <source>%1: its bytes read back other than sent (sent unchanged in the same command)</source>
+        <translation>%1：读回的字节与发送的不同（在同一命令中原样发送）</translation>
+    </message>
+    <message>
+        <source>%1 changed although not written: %2 → %3</source>
+        <translation>%1 未写入却已改变：%2 → %3</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 read back other than sent</source>
+        <translation>字节 %1 至 %2 读回的与发送的不同</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 changed although not written</source>
+        <translation>字节 %1 至 %2 未写入却已改变</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
         <source>%1 exists already. Replace it?</source>
         <translation>%1 已存在。要替换它吗？</translation>
     </message>
@@ -868,10 +917,6 @@
     <message>
         <source>unchanged</source>
         <translation>未更改</translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <translation>未知</translation>
     </message>
     <message>
         <source>write (%1)</source>

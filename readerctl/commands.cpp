@@ -26,6 +26,18 @@ int runReport(const Command &command, const QStringList &arguments);
 namespace
 {
 
+// The options every command that talks to readers takes, as its synopsis
+// shows them.
+#define READER_OPTIONS "[--timeout MS] [--retries N] [--scan CIDR]... [--search-time MS]"
+
+// The statuses of the commands whose work ends in a verified write.
+#define WRITE_EXIT_STATUS                                                                          \
+    "  1  a reader failed: not found, no reply or a bad reply, refused (its address\n"             \
+    "     or name is shared, or a move where this computer cannot reach it without\n"              \
+    "     --force), or it does not hold what was sent (not verified)\n"                            \
+    "  2  bad usage or input: an unknown field, a bad value, an unreadable file, or\n"             \
+    "     the journal cannot be opened; nothing was sent"
+
 const Command COMMANDS[] = {
     {"discover", "[--timeout MS] [--scan CIDR]... [--firmware] [--json [--fields]|--csv]",
      "list the readers that answer a search",
@@ -36,8 +48,9 @@ until the time-out. One line per reader, sorted by address: name, address,
 address mode, netmask, gateway, server address, server port, and with
 --firmware the version each reader reports when asked afterwards. A reader
 that answers on two networks or twice is listed once. Readers that share an
-address or a name are marked "!" and named in a warning: readerctl refuses to
-write to them or back them up until each has its own. Control characters in
+address or a name are marked "!" (--csv: its conflict column says why) and
+named in a warning: readerctl refuses to write to them or back them up until
+each has its own. Control characters in
 names and texts are shown escaped (\xNN, \u{NNNN}); CSV cells that a
 spreadsheet would take for a formula begin with an apostrophe. With --json
 --fields each reader's block is read too and every field of it listed (a
@@ -56,8 +69,11 @@ Examples:
     {"fields", "[--json]", "list every named field of the parameter block",
      R"(Lists every named field of the 720-byte parameter block: name, offset, width,
 kind, the values it takes (with their names), and the set command that writes
-it. These are the names that get prints and set, restore, diff and site plans
-take.
+it.
+
+These names are used wherever readerctl names a field: get and diff print
+them, set takes them as FIELD=VALUE, and a site plan for apply has them as its
+column headers.
 
 Kinds: integer (a whole number in a range), choice (one of the listed values,
 by number or by name), flag (0/off or 1/on), ipv4 (a.b.c.d), text (at most
@@ -67,8 +83,12 @@ field's type field says).
 Examples:
   readerctl fields
   readerctl fields --json)",
-     nullptr, runFields},
-    {"get", "READER [--json] [--raw FILE [--force]]", "print every field of a reader",
+     R"(Exit status:
+  0  the fields were listed
+  2  bad usage)",
+     runFields},
+    {"get", "READER [--json] [--raw FILE [--force]]\n" READER_OPTIONS,
+     "print every field of a reader",
      R"(Reads the reader's parameter block and prints every named field, one
 "name = value" per line in block order; a value with a name shows it in
 brackets (output_type = 6 (WG26)). READER is an IPv4 address or a reader's
@@ -78,20 +98,36 @@ Examples:
   readerctl get 192.0.2.11
   readerctl get R1 --json
   readerctl get 192.0.2.11 --raw r1.block)",
-     nullptr, runGet},
-    {"set", "READER FIELD=VALUE... [--dry-run] [--no-verify] [--json]",
+     R"(Exit status:
+  0  the fields were printed (and the --raw FILE saved)
+  1  the reader was not found, did not answer or gave a bad reply
+  2  bad usage, or a --raw FILE that exists (without --force) or cannot be
+     written; nothing was asked
+  3  the fields were read, but the --raw FILE could not be written)",
+     runGet},
+    {"set",
+     "READER FIELD=VALUE... [--dry-run] [--no-verify] [--force]\n"
+     "[--json] [--no-journal]\n" READER_OPTIONS,
      "set fields on a reader and verify them",
-     R"(Sets fields of one reader. Every value is checked first (kind, range, allowed
-values, text length); a bad value or an unknown field stops with exit status 2
-and nothing is sent. Then the reader's block is read, and only the set
-commands whose part of the block changes are sent, one at a time, each
-acknowledged, with the data taken from the block read plus the new values.
+     R"(Sets fields of one reader and proves, by reading them back, that it holds them.
+
+Every value is checked before anything is sent (kind, range, allowed values,
+text length): a bad value or an unknown field stops with exit status 2 and
+nothing is sent. Then the reader's block is read, and only the set commands
+whose part of the block changes are sent, one at a time, each waiting for its
+acknowledgement; each carries the block as read with the new values in it.
+
 The network fields (dhcp, ip, netmask, gateway, dns1, dns2, server_addr,
-server_port, http_language) go with set network to port 24582, carrying the
-reader's name as it gives it, and after every other command. Last, the block
-is read back (at the new address after a change of ip) and every field given
-must hold its new value: then "verified" and exit status 0. A byte outside
-the parts sent that changed is reported as a warning.
+server_port, http_language) are sent last, by the set network command to port
+24582, which names the reader by the name it gave. A change that leaves this
+computer unable to reach the reader (a new ip on a network it has no address
+on, a netmask that leaves it outside, no gateway for a reader behind a router)
+is refused, since the reader could not be verified afterwards; --force moves
+it all the same.
+
+Last, the block is read back (from the new address after a change of ip) and
+every field given must hold its new value: then "verified" is printed and the
+exit status is 0. Any other byte that changed is reported as a warning.
 
 Values: numbers in decimal; a choice by number or name (output_type=WG26,
 uart_parity=none); flags as 0/1, off/on; addresses as a.b.c.d; affixes as hex
@@ -103,8 +139,12 @@ Examples:
   readerctl set R1 output_type=WG26 buzzer=off
   readerctl set R1 tavrin_prefix_type=hex tavrin_prefix=0d0a
   readerctl set 192.0.2.11 ip=192.0.2.50 --dry-run)",
-     nullptr, runSet},
-    {"backup", "READER FILE [--force] [--json]", "save a reader's 720-byte block to FILE",
+     "Exit status:\n"
+     "  0  verified (--dry-run: planned, nothing sent; --no-verify: "
+     "acknowledged)\n" WRITE_EXIT_STATUS,
+     runSet},
+    {"backup", "READER FILE [--force] [--json] [--no-journal]\n" READER_OPTIONS,
+     "save a reader's 720-byte block to FILE",
      R"(Saves the reader's whole 720-byte parameter block to FILE, byte for byte (the
 form readersim --block reads). restore puts it back; diff compares it. The
 reader that answers at the address must be the one named (and alone there),
@@ -118,22 +158,35 @@ Examples:
   readerctl backup 192.0.2.11 r1.block
   for r in $(readerctl discover --csv | tail -n +2 | cut -d, -f2); do
       readerctl backup "$r" "site-$r.block"; done)",
-     nullptr, runBackup},
-    {"restore", "READER FILE [--with-network] [--dry-run] [--json]",
+     R"(Exit status:
+  0  the block was saved
+  1  the reader was not found, did not answer, gave a bad reply, or is not
+     the one named (or not alone at its address); nothing was saved
+  2  bad usage, a FILE that exists (without --force) or cannot be written, or
+     the journal cannot be opened; nothing was asked
+  3  the block was read, but FILE could not be written)",
+     runBackup},
+    {"restore",
+     "READER FILE [--with-network] [--dry-run] [--no-verify] [--force]\n"
+     "[--json] [--no-journal]\n" READER_OPTIONS,
      "write a saved block back, network group only if asked",
      R"(Writes a saved block (as backup writes it) back to a reader: every group whose
 part of the block differs between FILE and the reader is sent, then the block
 is read back and verified. The network group (address mode, address, netmask,
 gateway, DNS servers, server address and port, HTTP language) is left alone
 unless --with-network is given; with it the reader moves to the file's
-address and is verified there. Fields of a group left alone that differ from
-FILE are listed at the end.
+address and is verified there (a move that leaves this computer unable to
+reach it is refused, as set refuses it, unless --force is given). Fields of a
+group left alone that differ from FILE are listed at the end.
 
 Examples:
   readerctl restore 192.0.2.12 r1.block
   readerctl restore R1 r1.block --with-network --dry-run)",
-     nullptr, runRestore},
-    {"diff", "A B",
+     "Exit status:\n"
+     "  0  verified (--dry-run: planned, nothing sent; --no-verify: "
+     "acknowledged)\n" WRITE_EXIT_STATUS,
+     runRestore},
+    {"diff", "A B " READER_OPTIONS,
      "fields that differ between readers or block files\n"
      "(exit status 1 when they differ, as diff's)",
      R"(Compares two parameter blocks and prints each named field that differs as
@@ -152,7 +205,9 @@ Examples:
   2  trouble: bad usage, a file missing or unreadable, a reader not found or
      not answering)",
      runDiff},
-    {"apply", "PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]] [--json]",
+    {"apply",
+     "PLAN.csv [--jobs N] [--dry-run] [--report FILE [--replace-report]]\n"
+     "[--force] [--json] [--no-journal]\n" READER_OPTIONS,
      "set the fields of a site plan on many readers",
      R"(Applies a site plan: a CSV file whose header row is reader,FIELD,FIELD,...
 and then one row per reader (an IPv4 address or a name). Each row's
@@ -164,7 +219,8 @@ value, a reader given twice (exit status 2) or a reader that does not answer
 a search (exit status 1) refuses it whole, naming line and column (columns
 counted from 1) of every error (up to 20). Names are looked up by a search on
 the local networks and the --scan ranges; addresses are searched one by one.
-The cells are separated by commas.
+The cells are separated by commas. --force lets a row move its reader where
+this computer cannot reach it, as set's --force does.
 
 Progress goes to standard error: a bar (done/total, failures, rate) on a
 terminal, a line per reader otherwise. At the end a table of each row's
@@ -181,10 +237,19 @@ Example plan:
 Examples:
   readerctl apply site.csv --dry-run
   readerctl apply site.csv --jobs 32 --report result.csv)",
-     nullptr, runApply},
+     R"(Exit status:
+  0  every reader verified (--dry-run: every reader planned, nothing sent)
+  1  the plan was refused because a reader did not answer a search, or a
+     reader failed (its row of the table says why)
+  2  bad usage or input: an unreadable plan, an unknown field, a bad value, a
+     reader given twice, a --report FILE that exists (without
+     --replace-report) or cannot be written, or the journal cannot be opened;
+     nothing was sent
+  3  the readers were worked on, but the --report FILE could not be written)",
+     runApply},
     {"listen",
      "(--http|--tcp|--udp) PORT [--expect PLAN.csv|--expect-discovered]\n"
-     "[--until-all] [--duration S] [--json]",
+     "[--until-all] [--duration S] [--json] [--no-journal]\n" READER_OPTIONS,
      "answer the readers' card reports and say which\n"
      "expected readers reported",
      R"(Listens on PORT for the card reports of the readers and answers each with the
@@ -202,14 +267,17 @@ else to the reader its SN names. The run ends on Ctrl-C, after --duration
 seconds, or, with --until-all, once every expected reader has reported; then
 a summary says which reported and which did not.
 
-Exit status: 0 every expected reader reported (without expected readers: at
-least one report arrived), 1 some did not, 2 bad usage or the port could not
-be opened.
-
 Examples:
   readerctl listen --http 8080 --expect site.csv --until-all --duration 3600
   readerctl listen --udp 9000 --expect-discovered --json > reports.jsonl)",
-     nullptr, runListen},
+     R"(Exit status:
+  0  every expected reader reported (without expected readers: at least one
+     report arrived)
+  1  an expected reader did not report (without expected readers: no report
+     arrived), or --expect-discovered found no reader
+  2  bad usage, an unreadable plan, the port could not be opened, or the
+     journal cannot be opened)",
+     runListen},
     {"journal", "[READER] [--since TIME] [--json|--csv]",
      "what these tools did to readers, and what they\nfound changed",
      R"(Prints the journal: every write attempt of readerctl and tavrin (time in UTC,
@@ -234,7 +302,7 @@ Examples:
   1  nothing is recorded for the READER given
   2  bad usage, or the journal cannot be opened)",
      runJournal},
-    {"drift", "[--scan CIDR]... [--search-time MS] [--json]",
+    {"drift", "[--json]\n" READER_OPTIONS,
      "readers changed since these tools last verified\nor read them",
      R"(Finds every reader (a search on the local networks, the limited broadcast and
 the --scan ranges), reads its block and compares it with its last known state
@@ -301,11 +369,13 @@ Options of the commands that talk to readers:
                          messages stay on standard error, the exit status is the same
 
 %2
+"readerctl COMMAND --help" lists the statuses that command ends with.
 
-Output files (backup, get --raw, apply --report) are checked before anything
-is sent, never replace an existing file without --force (apply: --replace-report),
-never follow a link,
-and are written whole or not at all.
+Output files (backup FILE, get --raw, apply --report, report --out) are checked
+before anything is sent and never follow a link; one that exists is replaced
+only with --force (apply: --replace-report), and each is written whole or not
+at all. For set, restore and apply, --force means something else: move a
+reader even where this computer cannot reach it (and so cannot verify it).
 
 Examples:
   readerctl discover
@@ -345,7 +415,7 @@ QString generalHelp()
             lines << QString(COLUMN, QLatin1Char(' ')) + summary.at(next);
     }
     return QString::fromUtf8(GENERAL_HELP)
-        .arg(lines.join(QLatin1Char('\n')), QString::fromLatin1(EXIT_STATUS_HELP));
+        .arg(lines.join(QLatin1Char('\n')), QString::fromLatin1(EXIT_STATUS_SUMMARY));
 }
 
 } // namespace readerctl

@@ -18,7 +18,7 @@ struct Command {
     // "readerctl NAME --help": what stands between the usage line and the
     // options the command declares.
     const char *help;
-    // The exit statuses its help lists; nullptr: EXIT_STATUS_HELP.
+    // The exit statuses its help lists, those it can end with and no other.
     const char *exitStatus;
     // Takes the command's own arguments (after the program name, without the
     // command word) and returns the exit status.

@@ -74,13 +74,13 @@ int fail(int code, const QString &message)
     return code;
 }
 
-const char *const EXIT_STATUS_HELP = R"(Exit status:
+const char *const EXIT_STATUS_SUMMARY = R"(Exit status:
   0  success (every reader verified)
   1  a reader failed: no reply, a bad reply, not verified, not found
      (listen: an expected reader did not report)
   2  bad usage or input: unknown command or field, bad value, unreadable
-     input file, an output file that cannot be written or exists (without
-     --force); nothing was sent
+     input file, an output file that cannot be written or exists; nothing
+     was sent
   3  the work with the readers is done, but its output file could not be
      written)";
 
@@ -154,8 +154,7 @@ Arguments::Arguments(const Command &command)
     : command_(QString::fromLatin1(command.name)),
       help_(synopsisText(command, QStringLiteral("Usage: readerctl ")) + QStringLiteral("\n\n") +
             QString::fromUtf8(command.help)),
-      exitHelp_(command.exitStatus ? QString::fromUtf8(command.exitStatus)
-                                   : QString::fromLatin1(EXIT_STATUS_HELP))
+      exitHelp_(QString::fromUtf8(command.exitStatus))
 {
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
@@ -417,6 +416,77 @@ QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::Re
                          });
     });
     return results;
+}
+
+std::optional<ReadSite> discoverAndRead(site::Client &client, const site::DiscoveryOptions &options,
+                                        int atOnce, QString *error)
+{
+    struct Read {
+        site::BlockResult block;
+        QString version;
+    };
+    auto key = [](const site::ReaderInfo &r) {
+        return QByteArray(reinterpret_cast<const char *>(r.nameField.data()),
+                          int(r.nameField.size())) +
+               QByteArray::number(r.address);
+    };
+    QHash<QByteArray, Read> reads;
+    QList<site::ReaderInfo> queue;
+    int next = 0, running = 0;
+    bool searching = true, over = false;
+    Wait wait;
+    std::function<void()> startMore = [&] {
+        while (running < atOnce && next < queue.size()) {
+            const site::ReaderInfo r = queue[next++];
+            ++running;
+            site::readBackup(&client, r.address, r.nameField, [&, r](const site::BackupResult &b) {
+                Read &read = reads[key(r)];
+                read.block.ok = b.ok;
+                read.block.error = b.error;
+                read.block.block = b.block;
+                site::readVersion(&client, r.address, [&, r](const site::VersionResult &v) {
+                    if (v.ok)
+                        reads[key(r)].version = v.version;
+                    --running;
+                    startMore();
+                });
+            });
+        }
+        if (!searching && running == 0 && next == queue.size() && !over) {
+            over = true;
+            wait.done();
+        }
+    };
+    site::ReaderDiscovery discovery(&client);
+    QObject::connect(&discovery, &site::ReaderDiscovery::readerFound,
+                     [&](const site::ReaderInfo &r) {
+                         queue.append(r);
+                         startMore();
+                     });
+    QObject::connect(&discovery, &site::ReaderDiscovery::finished, [&] {
+        searching = false;
+        startMore();
+    });
+    if (!discovery.start(options, error))
+        return std::nullopt;
+    if (!over)
+        wait.run();
+    ReadSite out;
+    out.readers = discovery.readers();
+    for (const site::ReaderInfo &r : out.readers) {
+        out.conflicts << site::identityConflict(out.readers, r);
+        const Read read = reads.value(key(r));
+        site::BlockResult block = read.block;
+        if (!out.conflicts.last().isEmpty()) {
+            block = {};
+            block.error = out.conflicts.last() + QStringLiteral("; not read");
+        } else if (!reads.contains(key(r))) {
+            block.error = QStringLiteral("not read");
+        }
+        out.blocks << block;
+        out.versions << (out.conflicts.last().isEmpty() ? read.version : QString());
+    }
+    return out;
 }
 
 } // namespace readerctl

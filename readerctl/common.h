@@ -28,8 +28,9 @@ class OutputQueue;
 
 enum Exit { EXIT_OK = 0, EXIT_READER = 1, EXIT_USAGE = 2, EXIT_OUTPUT = 3 };
 
-// The exit statuses as the general help and most commands' help list them.
-extern const char *const EXIT_STATUS_HELP;
+// The exit statuses of all commands as the general help sums them up; each
+// command's help lists its own.
+extern const char *const EXIT_STATUS_SUMMARY;
 
 // Lines to standard output and standard error.
 void out(const QString &line);
@@ -165,5 +166,19 @@ void forEachReader(int count, int atOnce,
 // from another (a non-empty `conflicts` entry) are not read.
 QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
                                       const QStringList &conflicts);
+
+// A search and, meanwhile, a read of each reader's block and version as soon
+// as it answers (`atOnce` readers at a time), so that the reads fill the
+// search's time-out instead of following it. Readers that cannot be told
+// apart from another once the search is over (`conflicts`) count as not read,
+// whatever was read from their address before the second one answered.
+struct ReadSite {
+    QList<site::ReaderInfo> readers; // sorted as discover() sorts them
+    QStringList conflicts;
+    QVector<site::BlockResult> blocks;
+    QVector<QString> versions; // empty when the reader did not say
+};
+std::optional<ReadSite> discoverAndRead(site::Client &client, const site::DiscoveryOptions &options,
+                                        int atOnce, QString *error);
 
 } // namespace readerctl

@@ -76,6 +76,8 @@ std::optional<proto::ParameterBlock> fetchBlock(site::Client &client, const Argu
 // One reader of discover's list, as its outputs show it.
 struct DiscoveredRow {
     QString name, address, mode, netmask, gateway, server, port, firmware;
+    // Why the reader cannot be told apart from another; empty when it can.
+    QString conflict;
 };
 
 void readFirmware(site::Client &client, const QList<site::ReaderInfo> &readers,
@@ -162,7 +164,7 @@ void printDiscoveredJson(site::Client &client, const QList<site::ReaderInfo> &re
 void printDiscoveredCsv(const QVector<DiscoveredRow> &rows, bool firmware)
 {
     out(QStringLiteral("name,address,mode,netmask,gateway,server_addr,server_port") +
-        (firmware ? QStringLiteral(",firmware") : QString()));
+        (firmware ? QStringLiteral(",firmware") : QString()) + QStringLiteral(",conflict"));
     for (const DiscoveredRow &r : rows) {
         QStringList cells{site::csvText(r.name),
                           site::csvText(r.address),
@@ -173,6 +175,7 @@ void printDiscoveredCsv(const QVector<DiscoveredRow> &rows, bool firmware)
                           site::csvNumber(r.port.toLongLong())};
         if (firmware)
             cells << site::csvText(r.firmware);
+        cells << site::csvText(r.conflict);
         out(site::csvLine(cells));
     }
 }
@@ -260,7 +263,7 @@ int runDiscover(const Command &command, const QStringList &arguments)
                      mode.empty() ? QString::number(site::numberOf(dhcp, b)) : text(mode),
                      ipText(b.u32(proto::field::netmask)), ipText(b.u32(proto::field::gateway)),
                      text(b.text(proto::field::server_addr)),
-                     QString::number(b.u32(proto::field::server_port)), QString()});
+                     QString::number(b.u32(proto::field::server_port)), QString(), conflict});
     }
     if (firmware)
         readFirmware(client, readers, rows);

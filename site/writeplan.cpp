@@ -11,6 +11,7 @@ namespace site
 
 using proto::Field;
 using proto::FieldInfo;
+using proto::FieldKind;
 using proto::ParameterBlock;
 
 namespace
@@ -89,6 +90,50 @@ std::vector<const FieldInfo *> fieldsWrittenBy(const std::vector<PlannedCommand>
     return out;
 }
 
+ValueParts valueParts(const FieldInfo &f, const ParameterBlock &block)
+{
+    ValueParts parts{valueText(f, block), std::string()};
+    if (f.kind == FieldKind::Choice || f.kind == FieldKind::Flag) {
+        parts.name = proto::valueName(f, numberOf(f, block));
+        if (parts.name.empty() && f.kind == FieldKind::Choice && !f.values.empty() &&
+            *f.values.front().name)
+            parts.name = "unknown";
+    }
+    return parts;
+}
+
+namespace
+{
+
+std::string partsText(const ValueParts &v)
+{
+    return v.name.empty() ? v.value : v.value + " (" + v.name + ")";
+}
+
+} // namespace
+
+std::string findingText(const Finding &f)
+{
+    const std::string bytes = "bytes " + std::to_string(f.from) + " to " + std::to_string(f.to);
+    const std::string unchanged = f.sentUnchanged ? " (sent unchanged in the same command)" : "";
+    switch (f.kind) {
+    case Finding::Kind::ReadsOther:
+        return std::string(f.field->name) + ": wrote " + partsText(f.before) + ", reads " +
+               partsText(f.after) + unchanged;
+    case Finding::Kind::BytesReadOther:
+        return std::string(f.field->name) + ": its bytes read back other than sent" + unchanged;
+    case Finding::Kind::ChangedUnwritten:
+        return std::string(f.field->name) +
+               " changed although not written: " + partsText(f.before) + " -> " +
+               partsText(f.after);
+    case Finding::Kind::UnnamedReadOther:
+        return bytes + " read back other than sent";
+    case Finding::Kind::UnnamedChanged:
+        return bytes + " changed although not written";
+    }
+    return std::string();
+}
+
 Verification verifyWrite(const WritePlan &plan, const ParameterBlock &readBack)
 {
     Verification v;
@@ -98,17 +143,23 @@ Verification verifyWrite(const WritePlan &plan, const ParameterBlock &readBack)
     auto wasSent = [&](const Field &f) {
         return std::any_of(sent.begin(), sent.end(), [&](const Field &s) { return inside(f, s); });
     };
-    auto wroteOther = [&](const FieldInfo &f) {
-        const std::string wrote = shownValue(f, plan.after), reads = shownValue(f, readBack);
-        if (wrote == reads) // bytes that do not show, a slot's upper bytes
-            return std::string(f.name) + ": its bytes read back other than sent";
-        return std::string(f.name) + ": wrote " + wrote + ", reads " + reads;
+    auto wroteOther = [&](const FieldInfo &f, bool sentUnchanged) {
+        Finding finding;
+        finding.field = &f;
+        finding.before = valueParts(f, plan.after);
+        finding.after = valueParts(f, readBack);
+        finding.sentUnchanged = sentUnchanged;
+        // Bytes that do not show (a slot's upper bytes) differ, the values alike.
+        finding.kind = partsText(finding.before) == partsText(finding.after)
+                           ? Finding::Kind::BytesReadOther
+                           : Finding::Kind::ReadsOther;
+        return finding;
     };
     // The fields asked for first; then every other byte of the slices sent,
     // which the reader must hold as sent too.
     for (const FieldInfo *f : plan.checked)
         if (sliceDiffers(plan.after, readBack, f->range))
-            v.failures.push_back(wroteOther(*f));
+            v.failureFindings.push_back(wroteOther(*f, false));
     std::vector<bool> named(ParameterBlock::size(), false);
     for (const FieldInfo &f : proto::parameterFields()) {
         for (size_t i = f.range.offset; i < f.range.end(); ++i)
@@ -117,13 +168,17 @@ Verification verifyWrite(const WritePlan &plan, const ParameterBlock &readBack)
             std::find(plan.checked.begin(), plan.checked.end(), &f) != plan.checked.end();
         if (wasSent(f.range)) {
             if (!isChecked && sliceDiffers(plan.after, readBack, f.range))
-                v.failures.push_back(wroteOther(f) + " (sent unchanged in the same command)");
+                v.failureFindings.push_back(wroteOther(f, true));
             continue;
         }
         if (!sliceDiffers(plan.before, readBack, f.range))
             continue;
-        v.warnings.push_back(std::string(f.name) + " changed although not written: " +
-                             shownValue(f, plan.before) + " -> " + shownValue(f, readBack));
+        Finding finding;
+        finding.kind = Finding::Kind::ChangedUnwritten;
+        finding.field = &f;
+        finding.before = valueParts(f, plan.before);
+        finding.after = valueParts(f, readBack);
+        v.warningFindings.push_back(finding);
     }
     // Bytes outside every named field, in runs: inside a slice sent they must
     // read as sent, elsewhere as they were.
@@ -137,13 +192,17 @@ Verification verifyWrite(const WritePlan &plan, const ParameterBlock &readBack)
                wasSent(Field{end + 1, 1}) == inSent &&
                expected.data()[end + 1] != readBack.data()[end + 1])
             ++end;
-        const std::string where = "bytes " + std::to_string(i) + " to " + std::to_string(end);
-        if (inSent)
-            v.failures.push_back(where + " read back other than sent");
-        else
-            v.warnings.push_back(where + " changed although not written");
+        Finding finding;
+        finding.kind = inSent ? Finding::Kind::UnnamedReadOther : Finding::Kind::UnnamedChanged;
+        finding.from = i;
+        finding.to = end;
+        (inSent ? v.failureFindings : v.warningFindings).push_back(finding);
         i = end;
     }
+    for (const Finding &f : v.failureFindings)
+        v.failures.push_back(findingText(f));
+    for (const Finding &f : v.warningFindings)
+        v.warnings.push_back(findingText(f));
     v.verified = v.failures.empty();
     return v;
 }

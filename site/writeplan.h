@@ -58,10 +58,42 @@ proto::ParameterBlock restoreTarget(const proto::ParameterBlock &current,
 // The named fields inside the slices of `commands`.
 std::vector<const proto::FieldInfo *> fieldsWrittenBy(const std::vector<PlannedCommand> &commands);
 
+// A field's value in a block as its parts: the value ("6", "192.0.2.1") and,
+// for a choice or a flag, the name of that value ("WG26"; "unknown" for a
+// number the field does not list), so that a window can word the name in
+// its own language.
+struct ValueParts {
+    std::string value;
+    std::string name;
+};
+ValueParts valueParts(const proto::FieldInfo &f, const proto::ParameterBlock &block);
+
+// One thing a read-back found, as values; findingText() words it in English
+// (readerctl, the journal), a window in its language.
+struct Finding {
+    enum class Kind {
+        ReadsOther,       // `field`: wrote `before`, reads `after`
+        BytesReadOther,   // `field`'s bytes read back other than sent (the values show alike)
+        ChangedUnwritten, // `field` changed although not written: `before` -> `after`
+        UnnamedReadOther, // bytes `from` to `to` (in no field) read back other than sent
+        UnnamedChanged,   // bytes `from` to `to` (in no field) changed although not written
+    };
+    Kind kind = Kind::ReadsOther;
+    const proto::FieldInfo *field = nullptr;
+    ValueParts before, after;
+    // The field was not asked for: its command carried it unchanged.
+    bool sentUnchanged = false;
+    size_t from = 0, to = 0;
+};
+std::string findingText(const Finding &finding);
+
 struct Verification {
     bool verified = false;
     std::vector<std::string> failures; // "field: wrote X, reads Y"
     std::vector<std::string> warnings; // changes outside the slices sent
+    // The same, as values: failures[i] is findingText(failureFindings[i]).
+    std::vector<Finding> failureFindings;
+    std::vector<Finding> warningFindings;
 };
 
 // Compares the block read back after a write with the plan: every checked field

@@ -4,6 +4,7 @@
 // dialogs in sitetab_dialogs.cpp.
 #include "tavrin/sitetab.h"
 
+#include "tavrin/sitejournal.h"
 #include "tavrin/sitetab_acceptance.h"
 #include "tavrin/sitetableproxy.h"
 
@@ -13,7 +14,7 @@
 #include <QHeaderView>
 #include <QTimer>
 
-SiteTab::SiteTab(QWidget *parent) : QWidget(parent), ui_(new Ui::SiteTab)
+SiteTab::SiteTab(QWidget *parent) : QWidget(parent), journal_(new SiteJournal), ui_(new Ui::SiteTab)
 {
     ui_->setupUi(this);
     model_ = new SiteInventoryModel(this);
@@ -94,16 +95,56 @@ void SiteTab::connectControls()
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, recount);
     connect(proxy_, &QAbstractItemModel::modelReset, this, recount);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, recount);
+    // Names, addresses and times are read whole; a burst of rows fits the
+    // columns once.
+    const auto refit = [this] {
+        if (!fitPending_) {
+            fitPending_ = true;
+            QTimer::singleShot(0, this, &SiteTab::fitNameColumns);
+        }
+    };
+    connect(proxy_, &QAbstractItemModel::rowsInserted, this, refit);
+    connect(proxy_, &QAbstractItemModel::modelReset, this, refit);
+    connect(proxy_, &QAbstractItemModel::dataChanged, this,
+            [refit](const QModelIndex &from, const QModelIndex &to, const QVector<int> &roles) {
+                // A check mark or a result changes no text that needs room.
+                if (roles == QVector<int>{Qt::CheckStateRole})
+                    return;
+                if (from.column() != SiteInventoryModel::Result ||
+                    to.column() != SiteInventoryModel::Result)
+                    refit();
+            });
     connect(ui_->pushButton_site_export, &QPushButton::clicked, this, &SiteTab::onExportClicked);
     connect(ui_->pushButton_site_apply, &QPushButton::clicked, this, &SiteTab::onApplyClicked);
     connect(ui_->pushButton_site_assign, &QPushButton::clicked, this, &SiteTab::onAssignClicked);
     connect(ui_->pushButton_site_backup, &QPushButton::clicked, this, &SiteTab::onBackupClicked);
     connect(ui_->pushButton_site_restore, &QPushButton::clicked, this, &SiteTab::onRestoreClicked);
     connect(ui_->pushButton_site_load, &QPushButton::clicked, this, &SiteTab::onLoadClicked);
+    connect(ui_->pushButton_site_check_changes, &QPushButton::clicked, this,
+            [this] { checkForChanges(); });
+    connect(ui_->pushButton_site_history, &QPushButton::clicked, this, &SiteTab::onHistoryClicked);
+    connect(ui_->pushButton_site_handover, &QPushButton::clicked, this,
+            &SiteTab::onHandoverClicked);
     connect(ui_->pushButton_site_stop, &QPushButton::clicked, this, &SiteTab::stop);
     // The results of a run are read in full where the column allows it.
     connect(this, &SiteTab::workFinished, this,
             [this] { ui_->tableView_site->resizeColumnToContents(SiteInventoryModel::Result); });
+}
+
+void SiteTab::fitNameColumns()
+{
+    fitPending_ = false;
+    QTableView *view = ui_->tableView_site;
+    for (int column = 0; column < SiteInventoryModel::ColumnCount; ++column) {
+        // The result is fitted when a run ends; while it runs, its texts come
+        // and go.
+        if (column == SiteInventoryModel::Result || view->isColumnHidden(column))
+            continue;
+        const int before = view->columnWidth(column);
+        view->resizeColumnToContents(column);
+        if (view->columnWidth(column) < before)
+            view->setColumnWidth(column, before);
+    }
 }
 
 void SiteTab::setFilledForm(const FormValues &form, bool filled)
@@ -235,7 +276,7 @@ void SiteTab::updateButtons()
     for (QWidget *w : std::initializer_list<QWidget *>{
              ui_->pushButton_site_refresh, ui_->pushButton_site_ranges, ui_->pushButton_site_apply,
              ui_->pushButton_site_assign, ui_->pushButton_site_backup, ui_->pushButton_site_restore,
-             ui_->pushButton_site_load})
+             ui_->pushButton_site_load, ui_->pushButton_site_check_changes})
         w->setEnabled(idle);
     ui_->pushButton_site_stop->setEnabled(!idle && !stopping_);
 }

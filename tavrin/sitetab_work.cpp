@@ -11,9 +11,12 @@
 #include "site/batch.h"
 #include "site/client.h"
 #include "site/files.h"
+#include "site/journalwrite.h"
 #include "site/pacedreads.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
+#include "site/writeplan.h"
+#include "tavrin/sitejournal.h"
 #include "tavrin/sitetableproxy.h"
 
 #include <QDateTime>
@@ -159,7 +162,7 @@ void SiteTab::stop()
         onDiscoveryFinished();
         return;
     }
-    if (work_ == Work::Backup && backupInFlight_ == 0)
+    if ((work_ == Work::Backup || work_ == Work::Check) && backupInFlight_ == 0)
         runBackups();
 }
 
@@ -313,6 +316,15 @@ bool SiteTab::checkedRowsOrSay(QList<int> &rows)
     return !rows.isEmpty();
 }
 
+bool SiteTab::idleWithCheckedRows(QList<int> &rows)
+{
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    return checkedRowsOrSay(rows);
+}
+
 QString SiteTab::refusal(int row) const
 {
     const SiteInventoryModel::Reader &r = model_->reader(row);
@@ -333,6 +345,8 @@ bool SiteTab::refuseRow(int row)
     if (why.isEmpty())
         return false;
     model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("refused"), why);
+    if (!previewing_)
+        logFailure(row, tr("refused"), why);
     return true;
 }
 
@@ -401,6 +415,17 @@ bool SiteTab::assignAddresses(const AddressPlan &plan, bool force)
 
 bool SiteTab::runWrites(const QList<WriteItem> &items)
 {
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    // A preview reads only; the writes themselves are recorded, or the user
+    // said to go on without the journal.
+    journaling_ = false;
+    if (!previewing_ && !journalReadyFor(QT_TR_NOOP("The site journal cannot be written: %1. "
+                                                    "Write without recording it?"),
+                                         QT_TR_NOOP("Write without recording")))
+        return false;
     if (!startWork(Work::Writes))
         return false;
     QVector<site::BatchItem> batchItems;
@@ -441,6 +466,23 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     setStatus(QT_TR_N_NOOP("Writing to %n readers…"), {}, int(batchItems.size()));
 
     batch_ = new site::Batch(client_, this);
+    if (journaling_) {
+        // Each write's intent is recorded before its first command, its
+        // outcome after; a journal that fails before a write stops that write.
+        QPointer<SiteTab> self(this);
+        auto *writer = new site::JournalWriter(
+            journal_->opened(),
+            [self](const QString &error) {
+                if (self)
+                    emit self->logMessage(error);
+            },
+            batch_);
+        const QString kind = items.size() == 1 && items.first().restore ? QStringLiteral("restore")
+                                                                        : QStringLiteral("apply");
+        batch_->setJobHook([writer, kind](int, site::WriteJob *job) { writer->watch(job, kind); });
+        // Every outcome is in the journal before the run says it has ended.
+        connect(batch_, &site::Batch::finished, writer, &site::JournalWriter::flush);
+    }
     connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
         started_.insert(i);
         model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Running, tr("writing"));
@@ -463,6 +505,7 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
             if (!started_.contains(i)) {
                 model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Failed,
                                    tr("stopped"));
+                logFailure(batchRows_.at(i), tr("stopped"));
                 ++failed_;
             }
         batch_->deleteLater();
@@ -475,8 +518,61 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
         logStatus();
         finishWork();
     });
-    batch_->start(batchItems, PARALLEL_WRITES);
+    // A preview only reads: as many at once as the tab's other reads.
+    batch_->start(batchItems, previewing_ ? PARALLEL_READS : PARALLEL_WRITES);
     return true;
+}
+
+namespace
+{
+
+// A value and its name, the name as the setting form words it.
+QString valueWords(const site::ValueParts &v)
+{
+    const QString value = QString::fromStdString(v.value);
+    if (v.name.empty())
+        return value;
+    // Flags and numbers no choice lists have names of their own here; a
+    // choice's name is the text of its item in the setting form.
+    static const char *const OWN[] = {QT_TRANSLATE_NOOP("SiteTab", "on"),
+                                      QT_TRANSLATE_NOOP("SiteTab", "off"),
+                                      QT_TRANSLATE_NOOP("SiteTab", "unknown")};
+    const char *name = v.name.c_str();
+    QString word;
+    for (const char *own : OWN)
+        if (v.name == own)
+            word = SiteTab::tr(own);
+    if (word.isEmpty())
+        word = QCoreApplication::translate("Widget", name);
+    return SiteTab::tr("%1 (%2)", "a value and its name").arg(value, word);
+}
+
+} // namespace
+
+QString SiteTab::findingText(const site::Finding &f)
+{
+    using K = site::Finding::Kind;
+    const QString field = f.field ? QString::fromLatin1(f.field->name) : QString();
+    switch (f.kind) {
+    case K::ReadsOther:
+        return (f.sentUnchanged ? tr("%1: wrote %2, reads %3 (sent unchanged in the same command)")
+                                : tr("%1: wrote %2, reads %3"))
+            .arg(field, valueWords(f.before), valueWords(f.after));
+    case K::BytesReadOther:
+        return (f.sentUnchanged
+                    ? tr("%1: its bytes read back other than sent (sent unchanged in the same "
+                         "command)")
+                    : tr("%1: its bytes read back other than sent"))
+            .arg(field);
+    case K::ChangedUnwritten:
+        return tr("%1 changed although not written: %2 → %3")
+            .arg(field, valueWords(f.before), valueWords(f.after));
+    case K::UnnamedReadOther:
+        return tr("bytes %1 to %2 read back other than sent").arg(f.from).arg(f.to);
+    case K::UnnamedChanged:
+        return tr("bytes %1 to %2 changed although not written").arg(f.from).arg(f.to);
+    }
+    return QString();
 }
 
 void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
@@ -492,11 +588,13 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         // The row follows the reader to its new network group.
         if (outcome.plan.sends(proto::CMD_SET_NETWORK))
             model_->setNetworkGroup(row, outcome.plan.after.data());
+        // What the reader holds is known again.
+        model_->setDrift(row, QString());
         QStringList warnings;
         for (const std::string &w : outcome.warnings)
             warnings << QString::fromStdString(w);
-        for (const std::string &w : outcome.verification.warnings)
-            warnings << QString::fromStdString(w);
+        for (const site::Finding &w : outcome.verification.warningFindings)
+            warnings << findingText(w);
         if (warnings.isEmpty())
             model_->setOutcome(row, SiteInventoryModel::Outcome::Verified);
         else
@@ -527,8 +625,17 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         reason = QString::fromLatin1(site::outcomeName(outcome.result));
         break;
     }
-    model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, outcome.reason);
-    logFailure(row, reason, outcome.reason);
+    // A read-back that differs is said in the window's language, finding by
+    // finding; other reasons come as the site library words them.
+    QString detail = outcome.reason;
+    if (outcome.result == R::NotVerified && !outcome.verification.failureFindings.empty()) {
+        QStringList findings;
+        for (const site::Finding &f : outcome.verification.failureFindings)
+            findings << findingText(f);
+        detail = findings.join(tr("; "));
+    }
+    model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason, detail);
+    logFailure(row, reason, detail);
 }
 
 // ---- backups
@@ -551,22 +658,20 @@ QStringList SiteTab::backupPaths(const QString &folder, const QList<int> &rows) 
 
 bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
 {
-    if (isBusy()) {
-        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
-        return false;
-    }
     QList<int> rows;
-    if (!checkedRowsOrSay(rows))
+    if (!idleWithCheckedRows(rows))
         return false;
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         setStatus(QT_TR_NOOP("The folder %1 cannot be made."), {folder});
         return false;
     }
+    if (!journalReadyFor(QT_TR_NOOP("The site journal cannot be written: %1. Save the backups "
+                                    "without recording them?"),
+                         QT_TR_NOOP("Save without recording")))
+        return false;
     if (!startWork(Work::Backup))
         return false;
     backupFolder_ = folder;
-    model_->clearOutcomes();
-    backupQueue_.clear();
     backupExisting_ = existing;
     backupPath_.clear();
     const QStringList paths = backupPaths(folder, rows);
@@ -582,6 +687,19 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
         }
         backupPath_.insert(rows[i], path);
     }
+    startReads(rows);
+    setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
+    return true;
+}
+
+void SiteTab::startReads(const QList<int> &rows)
+{
+    model_->clearOutcomes();
+    backupQueue_.clear();
+    known_.clear();
+    if (site::Journal *j = journaling_ ? journal_->opened() : nullptr)
+        for (const site::SnapshotRecord &s : j->lastStates())
+            known_.insert(s.readerName, s);
     batchRows_ = rows;
     total_ = rows.size();
     for (int row : rows) {
@@ -594,7 +712,6 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("waiting"));
     }
     setProgress(0, total_);
-    setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
     // Who holds each address is learnt by one broadcast first: a block read
     // from an address two readers hold could be either one's.
     QList<quint32> addresses;
@@ -621,7 +738,6 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
             runBackups();
         },
         options);
-    return true;
 }
 
 void SiteTab::runBackups()
@@ -644,7 +760,10 @@ void SiteTab::runBackups()
                 --self->backupInFlight_;
                 ++self->done_;
                 proto::FileResult saved;
+                std::optional<QString> changed;
                 if (b.ok)
+                    changed = self->noteBlockRead(row, b.block);
+                if (b.ok && self->work_ == Work::Backup)
                     saved = proto::saveBlockFile(site::localPath(path), b.block, replace);
                 if (!b.ok) {
                     ++self->failed_;
@@ -653,6 +772,17 @@ void SiteTab::runBackups()
                     self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason,
                                              b.error);
                     self->logFailure(row, reason, b.error);
+                } else if (self->work_ == Work::Check) {
+                    if (!changed)
+                        self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
+                                                 SiteTab::tr("first record"));
+                    else if (changed->isEmpty())
+                        self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
+                                                 SiteTab::tr("unchanged"));
+                    else
+                        self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
+                                                 SiteTab::tr("changed: %1").arg(*changed),
+                                                 self->model_->reader(row).driftDetail);
                 } else if (!saved.ok()) {
                     ++self->failed_;
                     const QString reason = saved.status == proto::FileStatus::Exists
@@ -674,10 +804,20 @@ void SiteTab::runBackups()
     for (int row : batchRows_)
         if (model_->reader(row).outcome == SiteInventoryModel::Outcome::Running) {
             model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, tr("stopped"));
+            logFailure(row, tr("stopped"));
             ++failed_;
         }
-    setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
-              {backupFolder_, QString::number(failed_)}, total_ - failed_);
+    if (work_ == Work::Check) {
+        int changed = 0;
+        for (int row : batchRows_)
+            changed += !model_->reader(row).drift.isEmpty();
+        setStatus(QT_TR_N_NOOP("%n readers read: %1 changed since the journal's last record, %2 "
+                               "failed."),
+                  {QString::number(changed), QString::number(failed_)}, total_ - failed_);
+    } else {
+        setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
+                  {backupFolder_, QString::number(failed_)}, total_ - failed_);
+    }
     logStatus();
     finishWork();
 }

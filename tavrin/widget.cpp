@@ -135,6 +135,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), ui(new Ui::Widget)
     handler_before_form = qInstallMessageHandler(drop_unmatched_slot_warnings);
     ui->setupUi(this);
     qInstallMessageHandler(handler_before_form);
+    keepChoiceItemsLeftToRight();
     put_groups_in_scroll_area(ui);
     fit_setting_groups({ui->groupBox, ui->groupBox_2, ui->groupBox_3});
     // The sizes the form worked out while it was built are worked out again
@@ -230,6 +231,8 @@ void Widget::addSiteTab()
 {
     site_tab = new SiteTab(this);
     ui->tabWidget->addTab(site_tab, SiteTab::title());
+    // Both tabs write one journal through one connection.
+    journal = site_tab->journal();
     // A batch takes the form's groups as they are when it starts.
     site_tab->setFormSource([this] { return readForm(); },
                             [this](const QString &field) { return fieldCaption(field); });

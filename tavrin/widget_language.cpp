@@ -1,10 +1,13 @@
 // The window's language switch.
 #include "tavrin/language.h"
 #include "tavrin/paced_update.h"
+#include "tavrin/setting_form.h"
 #include "tavrin/sitetab.h"
 #include "tavrin/widget.h"
 #include "ui_widget.h"
 
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -21,6 +24,16 @@ struct KeptTexts {
     // Report words shown in the old language, by their source text.
     QList<QPair<QLabel *, const char *>> words;
 };
+
+// Whether any letter of `text` is written right to left (a mixed item such
+// as "IP ثابت" is laid out as the language has it).
+bool holdsRightToLeft(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -52,6 +65,7 @@ void Widget::on_language_change(int index)
 
     switch_language(translator, index);
     ui->retranslateUi(this);
+    keepChoiceItemsLeftToRight();
     for (const auto &e : kept.edits)
         e.first->setText(e.second);
     for (const auto &l : kept.labels)
@@ -67,4 +81,26 @@ void Widget::on_language_change(int index)
     ui->comboBox_language->addItems(language_names());
     ui->comboBox_language->setCurrentIndex(index);
     ui->label_ver->setText(QStringLiteral("V1.6.4"));
+}
+
+void Widget::keepChoiceItemsLeftToRight()
+{
+    if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
+        return;
+    // A left-to-right mark after a text written left to right makes its
+    // trailing neutrals (#, +, brackets) follow the letters before them. Choices are read by
+    // index, so the mark never reaches a reader.
+    const QChar mark(0x200E);
+    for (const FormControl &c : formControls()) {
+        if (c.kind != ControlKind::Choice)
+            continue;
+        auto *box = findChild<QComboBox *>(QLatin1String(c.widget));
+        if (!box)
+            continue;
+        for (int i = 0; i < box->count(); ++i) {
+            const QString text = box->itemText(i);
+            if (!holdsRightToLeft(text) && !text.endsWith(mark))
+                box->setItemText(i, text + mark);
+        }
+    }
 }

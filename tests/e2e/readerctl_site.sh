@@ -103,14 +103,16 @@ set_commands() { grep -o '([0-9]*) data' "$1" | tr -d '()' | awk '$1 != 2 && $1 
 
 # -- discover: both local networks, each reader once, sorted by address
 out="$(rc discover --csv)"
-e2e_expect "$out" "name,address,mode,netmask,gateway,server_addr,server_port
-R1,192.0.2.11,static,255.255.255.0,192.0.2.1,192.168.1.10,80
-R2,192.0.2.12,static,255.255.255.0,192.0.2.1,192.168.1.10,80
-R7,192.0.2.17,static,255.255.255.0,192.0.2.1,192.168.1.10,80
-R8,192.0.2.18,static,255.255.255.0,192.0.2.1,192.168.1.10,80
-X-B15,192.0.2.25,static,255.255.255.0,192.0.2.1,192.168.1.10,80
-X-C01,192.0.2.25,static,255.255.255.0,192.0.2.1,192.168.1.10,80
-R3,198.51.100.21,static,255.255.255.0,198.51.100.1,192.168.1.10,80" "discover"
+# A shared pair is marked in its conflict column, so a spreadsheet shows it.
+shared='"192.0.2.25 is held by 2 readers: X-B15, X-C01; unplug one, give the other a new address, then plug the first back in"'
+e2e_expect "$out" "name,address,mode,netmask,gateway,server_addr,server_port,conflict
+R1,192.0.2.11,static,255.255.255.0,192.0.2.1,192.168.1.10,80,
+R2,192.0.2.12,static,255.255.255.0,192.0.2.1,192.168.1.10,80,
+R7,192.0.2.17,static,255.255.255.0,192.0.2.1,192.168.1.10,80,
+R8,192.0.2.18,static,255.255.255.0,192.0.2.1,192.168.1.10,80,
+X-B15,192.0.2.25,static,255.255.255.0,192.0.2.1,192.168.1.10,80,$shared
+X-C01,192.0.2.25,static,255.255.255.0,192.0.2.1,192.168.1.10,80,$shared
+R3,198.51.100.21,static,255.255.255.0,198.51.100.1,192.168.1.10,80," "discover"
 [ "$(echo "$out" | wc -l)" -eq 8 ] || e2e_fail "discover lists more than seven readers: $out"
 out="$(rc discover 2>&1)"
 e2e_expect "$out" "X-B15 !" "discover marks a shared address"

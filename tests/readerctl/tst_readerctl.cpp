@@ -52,6 +52,9 @@ private:
     Run run(const QStringList &arguments, int timeoutMs = 60000,
             const QString &program = QStringLiteral(READERCTL_BIN));
     QString path(const QString &name) const { return work.filePath(name); }
+    // The exit statuses `command --help` lists, in its one list; empty when it
+    // has none or more than one.
+    QList<int> listedExitStatus(const QString &command);
     // The block a reader holds as the simulator saved it; empty before its first change.
     QByteArray stateOf(const QString &reader) const;
 
@@ -231,6 +234,13 @@ void TestReaderctl::exitStatus_data()
     QTest::newRow("get: nobody answers")
         << "" << (QStringList{"get", "127.0.0.99"} + fast) << 1 << "127.0.0.99"
         << "";
+    QTest::newRow("listen: no report in its time")
+        << "" << QStringList{"listen", "--udp", "47911", "--duration", "1", "--no-journal"} << 1
+        << "no report"
+        << "";
+    QTest::newRow("listen: a port out of range")
+        << "" << QStringList{"listen", "--tcp", "70000", "--no-journal"} << 2 << "--tcp"
+        << "";
 }
 
 void TestReaderctl::exitStatus()
@@ -310,6 +320,11 @@ void TestReaderctl::exitStatus()
             QStringLiteral("exit %1, expected %2\n%3%4").arg(r.code).arg(code).arg(r.out, r.err)));
     message.replace("WORK/", work.path() + "/");
     QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
+    // The command's help lists the status it ended with.
+    const QString command = prepare == "full" ? arguments.at(7) : arguments.at(0);
+    if (command != "frobnicate")
+        QVERIFY2(listedExitStatus(command).contains(code),
+                 qPrintable(QStringLiteral("%1 --help does not list %2").arg(command).arg(code)));
     // Bad input ends at once, without waiting on a pipe or reading a device.
     if (code == 2)
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
@@ -377,12 +392,39 @@ void TestReaderctl::everyHelpListsTheExitStatus()
     QFETCH(bool, writesFiles);
     const Run r = run(arguments);
     QCOMPARE(r.code, 0);
-    // Success and bad usage at least (1 only where a reader can fail it).
-    QVERIFY2(r.out.contains(QRegularExpression("Exit status.*:\n  0  .*\n  2  ",
-                                               QRegularExpression::DotMatchesEverythingOption)),
-             qPrintable(r.out));
-    if (writesFiles)
-        QVERIFY2(r.out.contains(QRegularExpression("\n  3  ")), qPrintable(r.out));
+    const QList<int> codes =
+        arguments.size() == 1 ? QList<int>{0, 1, 2, 3} : listedExitStatus(arguments.at(0));
+    QVERIFY2(r.out.count(QStringLiteral("Exit status")) == 1, qPrintable(r.out));
+    // Success and bad usage at least; 3 exactly where work is done before a
+    // file is written.
+    QVERIFY2(codes.contains(0) && codes.contains(2), qPrintable(r.out));
+    QCOMPARE(codes.contains(3), writesFiles);
+    if (arguments.size() == 1)
+        return;
+    // The usage line shows every option the command takes.
+    const QString usage = r.out.section(QStringLiteral("\n\n"), 0, 0);
+    const QString options = r.out.section(QStringLiteral("Options:\n"), 1).section("\n\n", 0, 0);
+    const QRegularExpression option(QStringLiteral("^  (--[a-z-]+)"),
+                                    QRegularExpression::MultilineOption);
+    for (auto it = option.globalMatch(options); it.hasNext();) {
+        const QString o = it.next().captured(1);
+        if (o != "--help")
+            QVERIFY2(usage.contains(QRegularExpression(QRegularExpression::escape(o) + "\\b")),
+                     qPrintable(QStringLiteral("%1 is missing from\n%2").arg(o, usage)));
+    }
+}
+
+QList<int> TestReaderctl::listedExitStatus(const QString &command)
+{
+    const QString help = run({command, "--help"}).out;
+    if (help.count(QStringLiteral("Exit status")) != 1)
+        return {};
+    QList<int> codes;
+    const QRegularExpression line(QStringLiteral("^  ([0-9])  "),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(help.section(QStringLiteral("Exit status"), 1)); it.hasNext();)
+        codes << it.next().captured(1).toInt();
+    return codes;
 }
 
 // Names from readers cannot break a table or a message, nor reach the
@@ -401,8 +443,11 @@ void TestReaderctl::tablesEscapeNamesAndShowFirmware()
 
     const Run csv = run({"discover", "--scan", "127.0.0.8/29", "--csv", "--timeout", "1500"});
     QCOMPARE(csv.code, 0);
-    QVERIFY2(csv.out.startsWith("name,address,mode,netmask,gateway,server_addr,server_port\n"),
-             qPrintable(csv.out));
+    QVERIFY2(
+        csv.out.startsWith("name,address,mode,netmask,gateway,server_addr,server_port,conflict\n"),
+        qPrintable(csv.out));
+    // No reader here shares its address or name: every conflict cell is empty.
+    QVERIFY2(csv.out.count(",\n") == 4, qPrintable(csv.out));
 
     // Messages name the reader, escaped as in tables: a backup given by
     // address says whose block it saved, on one line.

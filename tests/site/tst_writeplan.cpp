@@ -186,6 +186,22 @@ void TestWritePlan::verify()
     for (const std::string &w : v.warnings)
         got << QString::fromStdString(w);
     QCOMPARE(got, warnings);
+    // The same findings as values, for a window to word in its language.
+    QCOMPARE(v.failureFindings.size(), v.failures.size());
+    QCOMPARE(v.warningFindings.size(), v.warnings.size());
+    if (damage == "keep buzzer") {
+        const Finding &f = v.failureFindings.front();
+        QCOMPARE(f.kind, Finding::Kind::ReadsOther);
+        QCOMPARE(f.field->name, "buzzer");
+        QCOMPARE(f.before.value + "|" + f.before.name, std::string("0|off"));
+        QCOMPARE(f.after.value + "|" + f.after.name, std::string("1|on"));
+    }
+    if (damage == "reserved") {
+        const Finding &f = v.warningFindings.front();
+        QCOMPARE(f.kind, Finding::Kind::UnnamedChanged);
+        QCOMPARE(f.from, size_t(100));
+        QCOMPARE(f.to, size_t(101));
+    }
 }
 
 void TestWritePlan::restoreLeavesTheNetworkAlone()

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 namespace
@@ -74,6 +75,8 @@ private slots:
     void same_language_again();
     void log_lines_read_in_the_language_direction_data();
     void log_lines_read_in_the_language_direction();
+    void choice_items_keep_their_order_data();
+    void choice_items_keep_their_order();
 };
 
 void TestLanguageSwitch::switch_through_box_data()
@@ -187,6 +190,43 @@ void TestLanguageSwitch::log_lines_read_in_the_language_direction()
     QVERIFY(!line.text().isEmpty());
     QCOMPARE(line.text().startsWith(QChar(0x200F)), right_to_left);
     QCOMPARE(line.textDirection(), right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void TestLanguageSwitch::choice_items_keep_their_order_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("choices");
+    QTest::newRow("ar") << 2 << QList<int>{};
+    QTest::newRow("en -> ar") << 0 << QList<int>{2};
+    QTest::newRow("ar -> en") << 2 << QList<int>{0};
+    QTest::newRow("ar -> ja -> ar") << 2 << QList<int>{4, 2};
+}
+
+// "C#" in the HTTP server language box reads "C#" in every direction: laid
+// out in the window's direction, its "#" stands right of its "C".
+void TestLanguageSwitch::choice_items_keep_their_order()
+{
+    QFETCH(int, start);
+    QFETCH(QList<int>, choices);
+    QLocale::setDefault(QLocale(LOCALES[start]));
+    Widget w;
+    for (int choice : choices)
+        choose_from_list(w.findChild<QLanguageComboBox *>("comboBox_language"), choice);
+    auto *box = w.findChild<QComboBox *>("comboBox_http_language");
+    const QString text = box->itemText(2);
+    QVERIFY2(text.startsWith("C#"), qPrintable(text));
+    QTextLayout layout(text, box->font());
+    QTextOption option;
+    option.setTextDirection(w.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QVERIFY2(line.cursorToX(1) < line.cursorToX(2),
+             qPrintable(QStringLiteral("'#' of \"%1\" is drawn left of 'C' (%2, %3)")
+                            .arg(text)
+                            .arg(line.cursorToX(1))
+                            .arg(line.cursorToX(2))));
 }
 
 QTEST_MAIN(TestLanguageSwitch)

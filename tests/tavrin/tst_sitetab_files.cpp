@@ -59,6 +59,7 @@ private slots:
 
     void backupOfExistingFiles_data();
     void backupOfExistingFiles();
+    void backupNamesEachFailedReader();
     void twoRowsNeverShareABackupFile();
     void loadIntoFormReadsOnlyBlockFiles_data();
     void loadIntoFormReadsOnlyBlockFiles();
@@ -164,6 +165,48 @@ void TestSiteTabFiles::backupOfExistingFiles()
     QCOMPARE(verified, saved);
     QVERIFY2(status().contains(QStringLiteral("%1 backups saved").arg(saved)),
              qPrintable(status()));
+}
+
+// A run with failures logs a line for each failed reader, with its name,
+// address and reason, besides the count.
+void TestSiteTabFiles::backupNamesEachFailedReader()
+{
+    QVERIFY(refresh());
+    SiteInventoryModel *m = tab->model();
+    QCOMPARE(m->rowCount(), 3);
+    // R3 did not answer the last refresh; a second reader claims R2's address.
+    m->beginRefresh();
+    for (int row = 0; row < 3; ++row)
+        if (m->reader(row).ip() != R3)
+            m->addReply(m->reader(row).record, QDateTime::currentDateTime());
+    m->endRefresh();
+    proto::DISCOVER_DEV_T twin = m->reader(0).record;
+    twin.setName("R2-TWIN");
+    twin.setIp(R2);
+    m->addReply(twin, QDateTime::currentDateTime());
+    QCOMPARE(m->rowCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        m->setChecked(row, true);
+    QTemporaryDir folder;
+    put(folder.filePath("R1_127.0.0.11.block"), QByteArray(720, 'o'));
+
+    QSignalSpy log(tab.get(), &SiteTab::logMessage);
+    QSignalSpy done(tab.get(), &SiteTab::workFinished);
+    QVERIFY(tab->backupChecked(folder.path(), SiteTab::ExistingFiles::Keep));
+    QVERIFY(done.wait(60000));
+    QStringList lines;
+    for (const QList<QVariant> &l : qAsConst(log))
+        lines << l.at(0).toString();
+    lines.sort();
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines[0].startsWith("0 backups saved in ") && lines[0].endsWith(", 4 failed."),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith("R1 (127.0.0.11): exists — "), qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith("R2 (127.0.0.12): refused — Another row"), qPrintable(lines[2]));
+    QVERIFY2(lines[3].startsWith("R2-TWIN (127.0.0.12): refused — Another row"),
+             qPrintable(lines[3]));
+    QVERIFY2(lines[4].startsWith("R3 (127.0.0.13): refused — This reader did not answer"),
+             qPrintable(lines[4]));
 }
 
 void TestSiteTabFiles::twoRowsNeverShareABackupFile()

@@ -3,12 +3,17 @@
 // an assignment hands out, and where a backup is saved.
 #include "tavrin/sitetab_plans.h"
 
+#include "site/writeplan.h"
+#include "tavrin/language.h"
+#include "tavrin/sitetab.h"
+
 #include "protocol/conversions.h"
 #include "protocol/fields.h"
 #include "site/addressplan.h"
 #include "site/fieldvalues.h"
 #include "tests/tavrin/control_values.h"
 
+#include <QTranslator>
 #include <QtTest>
 #include <functional>
 
@@ -80,6 +85,8 @@ class TestSiteTabPlans : public QObject
     Q_OBJECT
 
 private slots:
+    void findingsInTheWindowsLanguage_data();
+    void findingsInTheWindowsLanguage();
     void groupsFromForm_data();
     void groupsFromForm();
     void invalidFormSendsNothing_data();
@@ -362,6 +369,59 @@ void TestSiteTabPlans::backupNames()
     QFETCH(QByteArray, name);
     QFETCH(QString, file);
     QCOMPARE(backupFileName(name, ip("192.0.2.11")), file);
+}
+
+void TestSiteTabPlans::findingsInTheWindowsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("choice");  // output_type wrote 6, reads 1
+    QTest::addColumn<QString>("flag");    // buzzer changed unwritten, off -> on
+    QTest::addColumn<QString>("unnamed"); // bytes 100 to 101 read back other than sent
+    QTest::newRow("en") << 0 << "output_type: wrote 6 (WG26), reads 1 (USB virtual keyboard)"
+                        << "buzzer changed although not written: 0 (off) → 1 (on)"
+                        << "bytes 100 to 101 read back other than sent";
+    QTest::newRow("zh") << 1 << "output_type：写入 6（WG26），读回 1（USB虚拟键盘）"
+                        << "buzzer 未写入却已改变：0（关） → 1（开）"
+                        << "字节 100 至 101 读回的与发送的不同";
+    QTest::newRow("ar") << 2 << "output_type: كُتب 6 (WG26)، ويُقرأ 1 (لوحة مفاتيح USB افتراضية)"
+                        << "تغيّر buzzer دون أن يُكتب: 0 (معطّل) ← 1 (مفعّل)"
+                        << "البايتات من 100 إلى 101 المقروءة تختلف عن المُرسَلة";
+}
+
+// What a read-back found reaches the Site tab as values and is worded in the
+// window's language, the names of values as the setting form has them.
+void TestSiteTabPlans::findingsInTheWindowsLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, choice);
+    QFETCH(QString, flag);
+    QFETCH(QString, unnamed);
+    QTranslator translator;
+    switch_language(&translator, language);
+
+    site::Finding wrote;
+    wrote.field = proto::findField("output_type");
+    wrote.before = {"6", "WG26"};
+    wrote.after = {"1", "USB virtual keyboard"};
+    site::Finding changed;
+    changed.kind = site::Finding::Kind::ChangedUnwritten;
+    changed.field = proto::findField("buzzer");
+    changed.before = {"0", "off"};
+    changed.after = {"1", "on"};
+    site::Finding bytes;
+    bytes.kind = site::Finding::Kind::UnnamedReadOther;
+    bytes.from = 100;
+    bytes.to = 101;
+    const QStringList got{SiteTab::findingText(wrote), SiteTab::findingText(changed),
+                          SiteTab::findingText(bytes)};
+    switch_language(&translator, 0);
+    QCOMPARE(got, QStringList({choice, flag, unnamed}));
+    // The English is the site library's own, which readerctl prints.
+    if (language == 0)
+        QCOMPARE(got,
+                 QStringList({QString::fromStdString(site::findingText(wrote)),
+                              QString::fromStdString(site::findingText(changed)).replace("->", "→"),
+                              QString::fromStdString(site::findingText(bytes))}));
 }
 
 QTEST_MAIN(TestSiteTabPlans)

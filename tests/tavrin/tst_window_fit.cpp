@@ -3,6 +3,8 @@
 // text of any tab is cut at that size, a language switch keeps the size the
 // user gave the window, and starting it prints nothing on the terminal.
 #include "tavrin/qlanguagecombobox.h"
+#include "tavrin/siteinventorymodel.h"
+#include "tavrin/sitetab.h"
 #include "tavrin/widget.h"
 #include "tests/tavrin/form_texts.h"
 
@@ -105,6 +107,21 @@ QStringList cut_texts(QWidget *page)
                 if (!header->isSectionHidden(i))
                     check(header, header->model()->headerData(i, header->orientation()).toString(),
                           header->sectionSize(i) - 2 * margin);
+        } else if (auto *table = qobject_cast<QTableView *>(w)) {
+            // A cell is elided when it needs more than its column's width.
+            const QAbstractItemModel *m = table->model();
+            for (int row = 0; row < m->rowCount(); ++row)
+                for (int column = 0; column < m->columnCount(); ++column) {
+                    if (table->isColumnHidden(column))
+                        continue;
+                    const QModelIndex index = m->index(row, column);
+                    const int need = table->sizeHintForIndex(index).width();
+                    if (need > table->columnWidth(column))
+                        faults << QStringLiteral("%1 cell \"%2\": %3 px, room for %4")
+                                      .arg(table->objectName(), index.data().toString())
+                                      .arg(need)
+                                      .arg(table->columnWidth(column));
+                }
         } else if (auto *bar = qobject_cast<QTabBar *>(w)) {
             // A tab's title is elided when its tab is narrower than the title.
             const int margin =
@@ -151,6 +168,16 @@ void TestWindowFit::fitsALaptop()
     QVERIFY2(minimum.width() <= LAPTOP.width() && minimum.height() <= LAPTOP.height(),
              qPrintable(
                  QStringLiteral("minimum size %1×%2").arg(minimum.width()).arg(minimum.height())));
+    // The Site table holds a reader of the longest name a reader has (15
+    // characters) and the two kinds of unknown senders of reports.
+    SiteInventoryModel *site = w.findChild<SiteTab *>()->model();
+    proto::DISCOVER_DEV_T record;
+    record.setName("MAIN-ENTRANCE-W");
+    record.setIp(0xC000020B); // 192.0.2.11
+    site->addReply(record, QDateTime(QDate(2026, 12, 18), QTime(21, 37, 5)));
+    const QDateTime reported(QDate(2026, 12, 18), QTime(22, 1, 44));
+    site->noteReport(QHostAddress("192.0.2.250"), "", "0012345678", reported);
+    site->noteReport(QHostAddress("192.0.2.251"), "20261218000042", "0012345678", reported);
     w.resize(LAPTOP);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

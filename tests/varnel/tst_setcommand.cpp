@@ -110,6 +110,10 @@ void TestSetCommand::commandBytes_data()
         f[IDC_CODE_SUFFIX].text = "0d0a";
     }) << hex("58585858000000000e00000024000000e8")
                                      << hex("000000000d0a") + zeros(30) << 0;
+    // The one affix-type box gives the suffix its type as well as the prefix.
+    QTest::newRow("code suffix ascii")
+        << 14u << Edit([](FormValues &f) { f[IDC_CODE_SUFFIX].text = "END"; })
+        << hex("58585858000000000e0000002400000027") << hex("01000000") + text("END", 32) << 0;
     QTest::newRow("fill light") << 16u << Edit([](FormValues &f) { f[IDC_LIGHT].number = 1; })
                                 << hex("58585858000000001000000004000000fe") << hex("01000000")
                                 << 10;

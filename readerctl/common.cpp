@@ -418,4 +418,75 @@ QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::Re
     return results;
 }
 
+std::optional<ReadSite> discoverAndRead(site::Client &client, const site::DiscoveryOptions &options,
+                                        int atOnce, QString *error)
+{
+    struct Read {
+        site::BlockResult block;
+        QString version;
+    };
+    auto key = [](const site::ReaderInfo &r) {
+        return QByteArray(reinterpret_cast<const char *>(r.nameField.data()),
+                          int(r.nameField.size())) +
+               QByteArray::number(r.address);
+    };
+    QHash<QByteArray, Read> reads;
+    QList<site::ReaderInfo> queue;
+    int next = 0, running = 0;
+    bool searching = true, over = false;
+    Wait wait;
+    std::function<void()> startMore = [&] {
+        while (running < atOnce && next < queue.size()) {
+            const site::ReaderInfo r = queue[next++];
+            ++running;
+            site::readBackup(&client, r.address, r.nameField, [&, r](const site::BackupResult &b) {
+                Read &read = reads[key(r)];
+                read.block.ok = b.ok;
+                read.block.error = b.error;
+                read.block.block = b.block;
+                site::readVersion(&client, r.address, [&, r](const site::VersionResult &v) {
+                    if (v.ok)
+                        reads[key(r)].version = v.version;
+                    --running;
+                    startMore();
+                });
+            });
+        }
+        if (!searching && running == 0 && next == queue.size() && !over) {
+            over = true;
+            wait.done();
+        }
+    };
+    site::ReaderDiscovery discovery(&client);
+    QObject::connect(&discovery, &site::ReaderDiscovery::readerFound,
+                     [&](const site::ReaderInfo &r) {
+                         queue.append(r);
+                         startMore();
+                     });
+    QObject::connect(&discovery, &site::ReaderDiscovery::finished, [&] {
+        searching = false;
+        startMore();
+    });
+    if (!discovery.start(options, error))
+        return std::nullopt;
+    if (!over)
+        wait.run();
+    ReadSite out;
+    out.readers = discovery.readers();
+    for (const site::ReaderInfo &r : out.readers) {
+        out.conflicts << site::identityConflict(out.readers, r);
+        const Read read = reads.value(key(r));
+        site::BlockResult block = read.block;
+        if (!out.conflicts.last().isEmpty()) {
+            block = {};
+            block.error = out.conflicts.last() + QStringLiteral("; not read");
+        } else if (!reads.contains(key(r))) {
+            block.error = QStringLiteral("not read");
+        }
+        out.blocks << block;
+        out.versions << (out.conflicts.last().isEmpty() ? read.version : QString());
+    }
+    return out;
+}
+
 } // namespace readerctl

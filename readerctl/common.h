@@ -167,4 +167,18 @@ void forEachReader(int count, int atOnce,
 QVector<site::BlockResult> readBlocks(site::Client &client, const QList<site::ReaderInfo> &readers,
                                       const QStringList &conflicts);
 
+// A search and, meanwhile, a read of each reader's block and version as soon
+// as it answers (`atOnce` readers at a time), so that the reads fill the
+// search's time-out instead of following it. Readers that cannot be told
+// apart from another once the search is over (`conflicts`) count as not read,
+// whatever was read from their address before the second one answered.
+struct ReadSite {
+    QList<site::ReaderInfo> readers; // sorted as discover() sorts them
+    QStringList conflicts;
+    QVector<site::BlockResult> blocks;
+    QVector<QString> versions; // empty when the reader did not say
+};
+std::optional<ReadSite> discoverAndRead(site::Client &client, const site::DiscoveryOptions &options,
+                                        int atOnce, QString *error);
+
 } // namespace readerctl

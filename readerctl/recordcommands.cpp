@@ -24,6 +24,10 @@ namespace readerctl
 namespace
 {
 
+// Readers drift reads at once, each asked its name, block, name again and
+// version in turn: the time goes to waiting for replies, hardly to work.
+constexpr int DRIFT_READS_AT_ONCE = 64;
+
 // Times as the journal's readers want them: UTC, to the second.
 QString timeText(const QDateTime &t)
 {
@@ -281,21 +285,13 @@ int runDrift(const Command &command, const QStringList &arguments)
     options.timeoutMs = args.searchTimeMs;
     options.scan = args.scan;
     QString error;
-    const QList<site::ReaderInfo> readers = discover(client, options, &error);
-    if (!error.isEmpty())
+    const std::optional<ReadSite> found =
+        discoverAndRead(client, options, DRIFT_READS_AT_ONCE, &error);
+    if (!found || !error.isEmpty())
         return fail(EXIT_USAGE, error);
-    QStringList conflicts;
-    for (const site::ReaderInfo &r : readers)
-        conflicts << site::identityConflict(readers, r);
-    const QVector<site::BlockResult> blocks = readBlocks(client, readers, conflicts);
-    QVector<QString> versions(readers.size());
-    forEachReader(readers.size(), 16, [&](int i, const std::function<void()> &done) {
-        site::readVersion(&client, readers[i].address, [&, i, done](const site::VersionResult &v) {
-            if (v.ok)
-                versions[i] = v.version;
-            done();
-        });
-    });
+    const QList<site::ReaderInfo> &readers = found->readers;
+    const QVector<site::BlockResult> &blocks = found->blocks;
+    const QVector<QString> &versions = found->versions;
     QVector<site::ReaderNow> now;
     QVector<site::Journal::Read> reads;
     for (int i = 0; i < readers.size(); ++i) {

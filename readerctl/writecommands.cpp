@@ -130,12 +130,14 @@ int runWrite(const Arguments &args, const site::WriteRequest &request)
     target.nameField = reader.nameField;
     target.addressUnchecked = reader.unchecked;
     site::WriteJob job(&client, target, request);
+    site::JournalWriter journalWriter(&journal, journalTrouble);
     if (journal.isOpen())
-        site::journalWrite(&journal, &job, args.command(), journalTrouble);
+        journalWriter.watch(&job, args.command());
     Wait wait;
     QObject::connect(&job, &site::WriteJob::finished, [&wait] { wait.done(); });
     job.start();
     wait.run();
+    journalWriter.flush();
     site::WriteOutcome o = job.outcome();
     // A reader that took the address over during the write is caught here.
     if (o.changed() != site::Changed::No)
@@ -407,10 +409,11 @@ QVector<site::WriteOutcome> runItems(site::Client &client, site::Journal &journa
                                      const QVector<site::BatchItem> &items, int jobs, bool dryRun,
                                      bool json)
 {
+    site::JournalWriter journalWriter(&journal, journalTrouble);
     site::Batch batch(&client);
     if (journal.isOpen())
-        batch.setJobHook([&journal](int, site::WriteJob *job) {
-            site::journalWrite(&journal, job, QStringLiteral("apply"), journalTrouble);
+        batch.setJobHook([&journalWriter](int, site::WriteJob *job) {
+            journalWriter.watch(job, QStringLiteral("apply"));
         });
     const bool terminal = ::isatty(STDERR_FILENO);
     QObject::connect(&batch, &site::Batch::itemFinished,
@@ -428,6 +431,7 @@ QVector<site::WriteOutcome> runItems(site::Client &client, site::Journal &journa
     QObject::connect(&batch, &site::Batch::finished, [&wait] { wait.done(); });
     batch.start(items, jobs);
     wait.run();
+    journalWriter.flush();
     if (terminal)
         std::fputc('\n', stderr);
     return batch.outcomes();

@@ -151,6 +151,8 @@ Journal::~Journal()
 
 void Journal::close()
 {
+    statements_.clear();
+    unprepared_ = QSqlQuery();
     if (QSqlDatabase::contains(connection_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -172,6 +174,32 @@ bool Journal::exec(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (q.exec(sql))
+        return true;
+    return fail(QStringLiteral("cannot be written"), q.lastError().text());
+}
+
+QSqlQuery &Journal::statement(const QString &sql)
+{
+    const auto it = statements_.find(sql);
+    if (it != statements_.end())
+        return it->second;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.prepare(sql)) {
+        fail(QStringLiteral("cannot be written"), q.lastError().text());
+        unprepared_ = QSqlQuery();
+        return unprepared_;
+    }
+    return statements_.emplace(sql, q).first->second;
+}
+
+bool Journal::run(QSqlQuery &q, const QVariantList &values)
+{
+    // Why the statement could not be prepared is said already.
+    if (&q == &unprepared_)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (q.exec())
         return true;
     return fail(QStringLiteral("cannot be written"), q.lastError().text());
 }
@@ -321,20 +349,19 @@ std::optional<qint64> Journal::snapshotId(const proto::ParameterBlock &block)
     const QByteArray bytes(reinterpret_cast<const char *>(block.data()), int(block.size()));
     const QString hash =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR IGNORE INTO snapshots(sha256, block) VALUES(?, ?)"));
-    q.addBindValue(hash);
-    q.addBindValue(bytes);
-    if (!q.exec()) {
-        fail(QStringLiteral("cannot be written"), q.lastError().text());
+    QSqlQuery &q =
+        statement(QStringLiteral("INSERT OR IGNORE INTO snapshots(sha256, block) VALUES(?, ?)"));
+    if (!run(q, {hash, bytes}))
         return std::nullopt;
-    }
-    QSqlQuery s(db);
-    s.prepare(QStringLiteral("SELECT id FROM snapshots WHERE sha256 = ?"));
-    s.addBindValue(hash);
+    if (q.numRowsAffected() == 1)
+        return q.lastInsertId().toLongLong();
+    QSqlQuery &s = statement(QStringLiteral("SELECT id FROM snapshots WHERE sha256 = ?"));
+    if (&s == &unprepared_)
+        return std::nullopt;
+    s.bindValue(0, hash);
     if (!s.exec() || !s.next()) {
         fail(QStringLiteral("cannot be read"), s.lastError().text());
+        s.finish();
         return std::nullopt;
     }
     const qint64 id = s.value(0).toLongLong();
@@ -345,144 +372,161 @@ std::optional<qint64> Journal::snapshotId(const proto::ParameterBlock &block)
 bool Journal::insertRead(const QString &readerName, quint32 address, qint64 snapshot,
                          const QString &source, const QString &version, const QString &time)
 {
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(QStringLiteral("INSERT INTO reads(time, reader_name, address, snapshot, source, "
-                             "version, tool, tool_version, os_user, host) "
-                             "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariant &v :
-         {QVariant(time), QVariant(readerName), QVariant(ipText(address)), QVariant(snapshot),
-          QVariant(source), QVariant(version), QVariant(who_.tool), QVariant(who_.toolVersion),
-          QVariant(who_.user), QVariant(who_.host)})
-        q.addBindValue(v);
-    if (q.exec())
-        return true;
-    return fail(QStringLiteral("cannot be written"), q.lastError().text());
+    QSqlQuery &q =
+        statement(QStringLiteral("INSERT INTO reads(time, reader_name, address, snapshot, source, "
+                                 "version, tool, tool_version, os_user, host) "
+                                 "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    return run(q, {time, readerName, ipText(address), snapshot, source, version, who_.tool,
+                   who_.toolVersion, who_.user, who_.host});
 }
 
-std::optional<qint64> Journal::beginAttempt(const QString &kind, const QString &readerName,
-                                            quint32 address, const WritePlan &plan)
+std::optional<qint64> Journal::insertAttempt(const Intent &intent, const QString &now)
 {
-    if (!open_) {
-        fail(QStringLiteral("is not open"), {});
+    const WritePlan &plan = *intent.plan;
+    QSqlQuery &q =
+        statement(QStringLiteral("INSERT INTO attempts(started, tool, tool_version, os_user, "
+                                 "host, kind, reader_name, address, address_after) "
+                                 "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!run(q, {now, who_.tool, who_.toolVersion, who_.user, who_.host, intent.kind,
+                 intent.readerName, ipText(intent.address),
+                 ipText(plan.addressAfter(intent.address))}))
         return std::nullopt;
-    }
-    if (!begin())
-        return std::nullopt;
-    const QString now = nowText();
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO attempts(started, tool, tool_version, os_user, host, "
-                             "kind, reader_name, address, address_after) "
-                             "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const QVariant &v :
-         {QVariant(now), QVariant(who_.tool), QVariant(who_.toolVersion), QVariant(who_.user),
-          QVariant(who_.host), QVariant(kind), QVariant(readerName), QVariant(ipText(address)),
-          QVariant(ipText(plan.addressAfter(address)))})
-        q.addBindValue(v);
-    if (!q.exec()) {
-        fail(QStringLiteral("cannot be written"), q.lastError().text());
-        rollback();
-        return std::nullopt;
-    }
     const qint64 id = q.lastInsertId().toLongLong();
-    QSqlQuery f(db);
-    f.prepare(QStringLiteral("INSERT INTO attempt_fields(attempt, position, field, cmd, before, "
-                             "after) VALUES(?, ?, ?, ?, ?, ?)"));
+    QSqlQuery &f =
+        statement(QStringLiteral("INSERT INTO attempt_fields(attempt, position, field, cmd, "
+                                 "before, after) VALUES(?, ?, ?, ?, ?, ?)"));
     int position = 0;
-    for (const FieldChange &c : plan.changes) {
-        f.addBindValue(id);
-        f.addBindValue(position++);
-        f.addBindValue(QString::fromLatin1(c.field->name));
-        f.addBindValue(proto::writingCommand(*c.field));
-        f.addBindValue(QString::fromStdString(c.before));
-        f.addBindValue(QString::fromStdString(c.after));
-        if (!f.exec()) {
-            fail(QStringLiteral("cannot be written"), f.lastError().text());
-            rollback();
+    for (const FieldChange &c : plan.changes)
+        if (!run(f, {id, position++, QString::fromLatin1(c.field->name),
+                     proto::writingCommand(*c.field), QString::fromStdString(c.before),
+                     QString::fromStdString(c.after)}))
             return std::nullopt;
-        }
-    }
-    if (!commit())
-        return std::nullopt;
     return id;
 }
 
-QString Journal::startedAt(qint64 attempt) const
+QString Journal::startedAt(qint64 attempt)
 {
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(QStringLiteral("SELECT started FROM attempts WHERE id = ?"));
-    q.addBindValue(attempt);
-    if (!q.exec() || !q.next())
-        return nowText();
-    const QString t = q.value(0).toString();
+    QSqlQuery &q = statement(QStringLiteral("SELECT started FROM attempts WHERE id = ?"));
+    q.bindValue(0, attempt);
+    QString t = nowText();
+    if (q.exec() && q.next())
+        t = q.value(0).toString();
     q.finish();
     return t;
 }
 
-bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome,
-                            const proto::ParameterBlock *readBack)
+bool Journal::updateAttempt(const Outcome &o, const QString &now)
 {
-    if (!begin())
-        return false;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    const WriteOutcome &outcome = *o.outcome;
     QStringList warnings;
     for (const std::string &w : outcome.warnings)
         warnings << QString::fromStdString(w);
     for (const std::string &w : outcome.verification.warnings)
         warnings << QString::fromStdString(w);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE attempts SET finished = ?, result = ?, changed = ?, "
-                             "reason = ?, warnings = ?, address_after = ?, reader_name = "
-                             "coalesce(nullif(reader_name, ''), ?) WHERE id = ?"));
-    const QString now = nowText();
-    for (const QVariant &v :
-         {QVariant(now), QVariant(QString::fromLatin1(outcomeName(outcome.result))),
-          QVariant(QString::fromLatin1(changedName(outcome.changed()))), QVariant(outcome.reason),
-          QVariant(warnings.join(QLatin1Char('\n'))), QVariant(ipText(outcome.addressAfter)),
-          QVariant(readerName(outcome)), QVariant(attempt)})
-        q.addBindValue(v);
-    if (!q.exec()) {
-        fail(QStringLiteral("cannot be written"), q.lastError().text());
-        rollback();
+    QSqlQuery &q =
+        statement(QStringLiteral("UPDATE attempts SET finished = ?, result = ?, changed = ?, "
+                                 "reason = ?, warnings = ?, address_after = ?, reader_name = "
+                                 "coalesce(nullif(reader_name, ''), ?) WHERE id = ?"));
+    if (!run(q, {now, QString::fromLatin1(outcomeName(outcome.result)),
+                 QString::fromLatin1(changedName(outcome.changed())), outcome.reason,
+                 warnings.join(QLatin1Char('\n')), ipText(outcome.addressAfter),
+                 readerName(outcome), o.attempt}))
         return false;
-    }
     // Each change as the write settled it.
-    QSqlQuery f(db);
-    f.prepare(QStringLiteral("UPDATE attempt_fields SET sent = ?, acknowledged = ?, verified = ? "
-                             "WHERE attempt = ? AND position = ?"));
+    QSqlQuery &f = statement(QStringLiteral("UPDATE attempt_fields SET sent = ?, acknowledged = ?, "
+                                            "verified = ? WHERE attempt = ? AND position = ?"));
     for (size_t i = 0; i < outcome.changes.size(); ++i) {
         const ChangeResult &c = outcome.changes[i];
-        f.addBindValue(int(c.sent));
-        f.addBindValue(int(c.acknowledged));
-        f.addBindValue(int(c.verified));
-        f.addBindValue(attempt);
-        f.addBindValue(int(i));
-        if (!f.exec()) {
-            fail(QStringLiteral("cannot be written"), f.lastError().text());
-            rollback();
+        if (!run(f, {int(c.sent), int(c.acknowledged), int(c.verified), o.attempt, int(i)}))
             return false;
-        }
     }
     // The block the write started from is a read of its own (kept with the
     // outcome, so that the intent before the first command is small).
     const auto before = snapshotId(outcome.plan.before);
     if (!before || !insertRead(readerName(outcome), outcome.addressBefore, *before,
-                               QStringLiteral("write"), {}, startedAt(attempt))) {
-        rollback();
+                               QStringLiteral("write"), {}, startedAt(o.attempt)))
         return false;
-    }
-    if (readBack) {
-        const auto snapshot = snapshotId(*readBack);
+    if (o.readBack) {
+        const auto snapshot = snapshotId(*o.readBack);
         const QString source = outcome.result == WriteOutcome::Result::Verified
                                    ? QStringLiteral("verified")
                                    : QStringLiteral("read-back");
         if (!snapshot ||
-            !insertRead(readerName(outcome), outcome.addressAfter, *snapshot, source, {}, now)) {
+            !insertRead(readerName(outcome), outcome.addressAfter, *snapshot, source, {}, now))
+            return false;
+    }
+    return true;
+}
+
+bool Journal::recordAttempts(const QVector<Outcome> &outcomes, const QVector<Intent> &intents,
+                             QVector<qint64> *ids, QString *outcomeError)
+{
+    if (outcomeError)
+        outcomeError->clear();
+    if (!open_)
+        return fail(QStringLiteral("is not open"), {});
+    if (!begin())
+        return false;
+    const QString now = nowText();
+    if (!outcomes.isEmpty()) {
+        if (!exec(QStringLiteral("SAVEPOINT outcomes"))) {
+            rollback();
+            return false;
+        }
+        bool recorded = true;
+        for (const Outcome &o : outcomes)
+            if (!updateAttempt(o, now)) {
+                recorded = false;
+                break;
+            }
+        if (!recorded) {
+            if (outcomeError)
+                *outcomeError = error_;
+            if (!exec(QStringLiteral("ROLLBACK TO outcomes"))) {
+                rollback();
+                return false;
+            }
+        }
+        if (!exec(QStringLiteral("RELEASE outcomes"))) {
             rollback();
             return false;
         }
     }
-    return commit();
+    QVector<qint64> made;
+    for (const Intent &i : intents) {
+        const auto id = insertAttempt(i, now);
+        if (!id) {
+            rollback();
+            return false;
+        }
+        made.append(*id);
+    }
+    if (!commit())
+        return false;
+    if (ids)
+        *ids = made;
+    return true;
+}
+
+std::optional<qint64> Journal::beginAttempt(const QString &kind, const QString &readerName,
+                                            quint32 address, const WritePlan &plan)
+{
+    QVector<qint64> ids;
+    if (!recordAttempts({}, {Intent{kind, readerName, address, &plan}}, &ids, nullptr))
+        return std::nullopt;
+    return ids.first();
+}
+
+bool Journal::finishAttempt(qint64 attempt, const WriteOutcome &outcome,
+                            const proto::ParameterBlock *readBack)
+{
+    QString outcomeError;
+    if (!recordAttempts({Outcome{attempt, &outcome, readBack}}, {}, nullptr, &outcomeError))
+        return false;
+    if (outcomeError.isEmpty())
+        return true;
+    error_ = outcomeError;
+    return false;
 }
 
 bool Journal::recordRead(const QString &readerName, quint32 address,

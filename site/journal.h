@@ -9,10 +9,13 @@
 #include "protocol/parameters.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
+#include <map>
 #include <optional>
 
 namespace site
@@ -73,6 +76,14 @@ struct SnapshotRecord {
     proto::ParameterBlock block;
 };
 
+} // namespace site
+
+// Kept in vectors of thousands: moved by copying its bytes.
+Q_DECLARE_TYPEINFO(site::SnapshotRecord, Q_MOVABLE_TYPE);
+
+namespace site
+{
+
 struct AcceptanceReportRecord {
     qint64 run = 0;
     QDateTime time;
@@ -107,11 +118,31 @@ public:
     int schemaVersion() const;
     const JournalIdentity &identity() const { return who_; }
 
-    // A write attempt's intent: every change planned, nothing sent yet. The id,
-    // or nullopt when it could not be recorded (then nothing may be sent).
+    // A write attempt's intent: every change planned, nothing sent yet.
+    struct Intent {
+        QString kind;
+        QString readerName;
+        quint32 address = 0;
+        const WritePlan *plan = nullptr;
+    };
+    // An attempt's outcome, each change as it settled, and the block read
+    // back (nullptr when there was none).
+    struct Outcome {
+        qint64 attempt = 0;
+        const WriteOutcome *outcome = nullptr;
+        const proto::ParameterBlock *readBack = nullptr;
+    };
+    // Outcomes of earlier attempts and the intents of new ones, in one
+    // transaction. `ids` gets the new attempts' ids in the order of `intents`.
+    // False when the intents could not be recorded (then nothing of the new
+    // attempts may be sent). Outcomes that cannot be recorded do not hold the
+    // intents back: they are left out, with the reason in `outcomeError`.
+    bool recordAttempts(const QVector<Outcome> &outcomes, const QVector<Intent> &intents,
+                        QVector<qint64> *ids, QString *outcomeError);
+    // One intent: its id, or nullopt when it could not be recorded.
     std::optional<qint64> beginAttempt(const QString &kind, const QString &readerName,
                                        quint32 address, const WritePlan &plan);
-    // The outcome, each change as it settled, and the block read back.
+    // One outcome.
     bool finishAttempt(qint64 attempt, const WriteOutcome &outcome,
                        const proto::ParameterBlock *readBack);
 
@@ -142,6 +173,11 @@ public:
 
 private:
     bool exec(const QString &sql);
+    // The statement prepared once per connection and kept for reuse.
+    QSqlQuery &statement(const QString &sql);
+    bool run(QSqlQuery &q, const QVariantList &values);
+    std::optional<qint64> insertAttempt(const Intent &intent, const QString &now);
+    bool updateAttempt(const Outcome &o, const QString &now);
     bool begin();
     bool commit();
     void rollback();
@@ -151,8 +187,10 @@ private:
     bool insertRead(const QString &readerName, quint32 address, qint64 snapshot,
                     const QString &source, const QString &version, const QString &time);
     bool fail(const QString &what, const QString &detail);
-    QString startedAt(qint64 attempt) const;
+    QString startedAt(qint64 attempt);
 
+    std::map<QString, QSqlQuery> statements_; // its nodes stay put: references hold
+    QSqlQuery unprepared_;                    // returned when a statement cannot be prepared
     QString connection_;
     QString path_;
     QString error_;

@@ -329,12 +329,23 @@ void WriteJob::plan()
         return;
     }
     if (beforeSending_ && !outcome_.plan.commands.empty()) {
-        const QString stop = beforeSending_(outcome_);
-        if (!stop.isEmpty()) {
-            finish(WriteOutcome::Result::Refused, stop + QStringLiteral("; nothing was sent"));
-            return;
-        }
+        beforeSending_(outcome_, guarded<QString>(this, [this](const QString &stop) {
+                           if (!stop.isEmpty()) {
+                               finish(WriteOutcome::Result::Refused,
+                                      stop + QStringLiteral("; nothing was sent"));
+                               return;
+                           }
+                           startSending();
+                       }));
+        return;
     }
+    startSending();
+}
+
+void WriteJob::startSending()
+{
+    if (done_)
+        return;
     if (outcome_.addressAfter != target_.address) {
         checkNewAddressFree();
         return;

@@ -137,9 +137,11 @@ public:
         return hasReadBack_ ? &readBack_ : nullptr;
     }
     // Asked once the plan is made, before anything is sent (not for a dry run
-    // or a plan with nothing to send): a non-empty answer stops the job with
-    // that reason (Refused, nothing sent). The journal records its intent here.
-    void setBeforeSending(std::function<QString(const WriteOutcome &)> gate)
+    // or a plan with nothing to send). The job waits until the gate calls
+    // `go`, now or later: with an empty text it sends, with a reason it stops
+    // (Refused, nothing sent). The journal records its intent here.
+    using Go = std::function<void(const QString &stop)>;
+    void setBeforeSending(std::function<void(const WriteOutcome &, const Go &go)> gate)
     {
         beforeSending_ = std::move(gate);
     }
@@ -153,6 +155,7 @@ private:
     void onIdentity(const IdentityResult &r);
     void onBlock(const BlockResult &r);
     void plan();
+    void startSending();
     void checkNewAddressFree();
     void sendNext(size_t i);
     void send(size_t i);
@@ -172,7 +175,7 @@ private:
     bool hasReadBack_ = false;
     WriteOutcome outcome_;
     bool done_ = false;
-    std::function<QString(const WriteOutcome &)> beforeSending_;
+    std::function<void(const WriteOutcome &, const Go &)> beforeSending_;
 };
 
 } // namespace site

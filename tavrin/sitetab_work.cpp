@@ -479,7 +479,8 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
         logStatus();
         finishWork();
     });
-    batch_->start(batchItems, PARALLEL_WRITES);
+    // A preview only reads: as many at once as the tab's other reads.
+    batch_->start(batchItems, previewing_ ? PARALLEL_READS : PARALLEL_WRITES);
     return true;
 }
 

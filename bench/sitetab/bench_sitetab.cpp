@@ -82,13 +82,13 @@ int main(int argc, char *argv[])
     int withFirmware = 0;
     for (int r = 0; r < tab->model()->rowCount(); ++r)
         withFirmware += tab->model()->reader(r).firmware.isEmpty() ? 0 : 1;
-    std::printf(
-        "refresh: %d of %d readers listed (%d lost), last row after %lld ms, firmware of "
-        "%d read, done after %lld ms (the tab's own search time-out); longest event gap %lld "
-        "ms\n",
-        tab->model()->rowCount(), expected, expected - tab->model()->rowCount(),
-        static_cast<long long>(lastRow), withFirmware, static_cast<long long>(refreshMs),
-        static_cast<long long>(gaps.longest()));
+    std::printf("refresh: %d of %d readers listed (%d lost), last row after %lld ms, firmware of "
+                "%d read, done after %lld ms (%lld ms after the last row: the tab's quiet time and "
+                "the firmware reads); longest event gap %lld ms\n",
+                tab->model()->rowCount(), expected, expected - tab->model()->rowCount(),
+                static_cast<long long>(lastRow), withFirmware, static_cast<long long>(refreshMs),
+                static_cast<long long>(refreshMs - lastRow),
+                static_cast<long long>(gaps.longest()));
 
     // Apply the format group to every reader, each verified by reading back:
     // the form's output type is edited so that every reader changes; the
@@ -107,14 +107,16 @@ int main(int argc, char *argv[])
     if (tab->sendPreview())
         done.wait(600000);
     const qint64 applyMs = clock.elapsed();
+    // After Send: the check of the addresses, the writes and the check after them.
+    const qint64 sentMs = applyMs - previewMs;
     int verified = 0;
     for (int r = 0; r < tab->model()->rowCount(); ++r)
         verified +=
             tab->model()->reader(r).outcome == SiteInventoryModel::Outcome::Verified ? 1 : 0;
-    std::printf("apply format group: %d of %d verified in %lld ms (%.0f readers/s); longest "
-                "event gap %lld ms\n",
-                verified, tab->model()->rowCount(), static_cast<long long>(applyMs),
-                applyMs > 0 ? 1000.0 * verified / applyMs : 0.0,
+    std::printf("apply format group: %d of %d verified in %lld ms after Send (%.0f readers/s), "
+                "%lld ms with the preview; longest event gap %lld ms\n",
+                verified, tab->model()->rowCount(), static_cast<long long>(sentMs),
+                sentMs > 0 ? 1000.0 * verified / sentMs : 0.0, static_cast<long long>(applyMs),
                 static_cast<long long>(gaps.longest()));
     return verified == expected ? 0 : 1;
 }

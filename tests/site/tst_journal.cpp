@@ -5,6 +5,7 @@
 #include "readersim/readermodel.h"
 #include "readersim/readerspec.h"
 #include "readersim/simulator.h"
+#include "site/batch.h"
 #include "site/client.h"
 #include "site/drift.h"
 #include "site/history.h"
@@ -85,6 +86,8 @@ private slots:
     void unusableFilesAreRefusedAndLeftAlone_data();
     void unusableFilesAreRefusedAndLeftAlone();
     void twoProcessesWriteAtOnce();
+    void batchCommitsEachIntentBeforeItsFirstCommand();
+    void outcomeThatCannotBeRecordedHoldsNoWriteBack();
     void writeStoppedHalfWayIsJournaledFieldByField();
     void journalThatCannotBeWrittenStopsTheWrite();
     void driftAfterAnotherWriterNotAfterOurOwn();
@@ -94,6 +97,8 @@ private slots:
 
 private:
     WriteOutcome write(quint32 address, const QStringList &assignments);
+    QVector<BatchItem> batchReaders(int count);
+    QVector<WriteOutcome> runBatch(const QVector<BatchItem> &items, JournalWriter &writer);
     QList<uint> writesReceived() const;
 
     QTemporaryDir dir;
@@ -147,11 +152,13 @@ WriteOutcome TestJournal::write(quint32 address, const QStringList &assignments)
     WriteRequest request;
     request.assignments = assign(assignments);
     WriteJob job(client.get(), target, request);
-    journalWrite(&journal, &job, QStringLiteral("set"));
+    JournalWriter writer(&journal);
+    writer.watch(&job, QStringLiteral("set"));
     QSignalSpy done(&job, &WriteJob::finished);
     job.start();
     if (!done.wait(30000))
         qWarning("the write did not finish");
+    writer.flush();
     return job.outcome();
 }
 
@@ -256,7 +263,8 @@ void TestJournal::unusableFilesAreRefusedAndLeftAlone()
     WriteRequest request;
     request.assignments = assign({"server_port=9000"});
     WriteJob job(client.get(), target, request);
-    journalWrite(&journal, &job, QStringLiteral("set"));
+    JournalWriter writer(&journal);
+    writer.watch(&job, QStringLiteral("set"));
     QSignalSpy done(&job, &WriteJob::finished);
     job.start();
     QVERIFY(done.wait(30000));
@@ -302,6 +310,118 @@ void TestJournal::twoProcessesWriteAtOnce()
     for (const SnapshotRecord &s : reads)
         distinct.insert(QByteArray(reinterpret_cast<const char *>(s.block.data()), 720));
     QCOMPARE(distinct.size(), EACH + 3);
+}
+
+// Items for a batch over COUNT further simulated readers, 127.0.0.21 onwards.
+QVector<BatchItem> TestJournal::batchReaders(int count)
+{
+    QVector<BatchItem> items;
+    for (int i = 0; i < count; ++i) {
+        const quint32 address = 0x7F000015 + quint32(i);
+        if (!sim->addReader(readersim::ReaderModel(
+                "B" + std::to_string(i),
+                readersim::ReaderModel::factoryBlock(address, readersim::netmaskOf(8)))))
+            return {};
+        BatchItem item;
+        item.label = QStringLiteral("127.0.0.%1").arg(21 + i);
+        item.target.address = address;
+        item.request.assignments = assign({"server_port=8080", "output_type=WG26"});
+        items.append(item);
+    }
+    return items;
+}
+
+QVector<WriteOutcome> TestJournal::runBatch(const QVector<BatchItem> &items, JournalWriter &writer)
+{
+    Batch batch(client.get());
+    batch.setJobHook([&writer](int, WriteJob *job) { writer.watch(job, "apply"); });
+    QSignalSpy done(&batch, &Batch::finished);
+    batch.start(items, 8);
+    if (!done.wait(60000))
+        qWarning("the batch did not finish");
+    return batch.outcomes();
+}
+
+void TestJournal::outcomeThatCannotBeRecordedHoldsNoWriteBack()
+{
+    QVERIFY(journal.open(path, tester()));
+    // Outcomes cannot be recorded (a file whose attempts take no update);
+    // intents can.
+    makeSqlite(path, {"CREATE TRIGGER no_outcomes BEFORE UPDATE ON attempts BEGIN SELECT "
+                      "RAISE(FAIL, 'outcomes refused'); END"});
+    // More readers than jobs: later intents share a transaction with outcomes.
+    const QVector<BatchItem> items = batchReaders(12);
+    QCOMPARE(items.size(), 12);
+    QStringList trouble;
+    QVector<WriteOutcome> outcomes;
+    {
+        JournalWriter writer(&journal, [&trouble](const QString &e) { trouble << e; });
+        outcomes = runBatch(items, writer);
+    }
+    QCOMPARE(outcomes.size(), items.size());
+    for (const WriteOutcome &o : outcomes)
+        QCOMPARE(o.result, WriteOutcome::Result::Verified);
+    QVERIFY(!trouble.isEmpty());
+    QVERIFY2(trouble.first().contains("outcomes refused"), qPrintable(trouble.first()));
+    // Each intent is there, its outcome never came.
+    const auto attempts = journal.attempts();
+    QCOMPARE(attempts.size(), items.size());
+    for (const AttemptRecord &a : attempts)
+        QCOMPARE(a.result, QString("pending"));
+}
+
+void TestJournal::batchCommitsEachIntentBeforeItsFirstCommand()
+{
+    QVERIFY(journal.open(path, tester()));
+    // Intents of the writes in flight are committed together: whenever a
+    // reader takes a set command, another connection must find that write's
+    // intent in the file already.
+    constexpr int COUNT = 12;
+    const QVector<BatchItem> items = batchReaders(COUNT);
+    QCOMPARE(items.size(), COUNT);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QStringList early;
+    int commands = 0;
+    const auto watching =
+        connect(sim.get(), &readersim::Simulator::logLine, this, [&](const QString &line) {
+            const auto m = QRegularExpression(QStringLiteral("-> ([0-9.]+):\\d+ len \\d+: "
+                                                             "[a-z ]+ \\((\\d+)\\) data"))
+                               .match(line);
+            if (!m.hasMatch() || !proto::isSetCommand(m.captured(2).toUInt()))
+                return;
+            ++commands;
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("SELECT count(*) FROM attempts WHERE address = ?"));
+            q.addBindValue(m.captured(1));
+            if (!q.exec() || !q.next() || q.value(0).toInt() != 1)
+                early << line;
+        });
+    QVector<WriteOutcome> outcomes;
+    {
+        JournalWriter writer(&journal);
+        outcomes = runBatch(items, writer);
+    }
+    QCOMPARE(outcomes.size(), COUNT);
+    for (const WriteOutcome &o : outcomes)
+        QCOMPARE(o.result, WriteOutcome::Result::Verified);
+    disconnect(watching);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    QVERIFY2(early.isEmpty(), qPrintable(early.join('\n')));
+    QCOMPARE(commands, 2 * COUNT);
+    // Every attempt once, its outcome recorded when the writer closed.
+    const auto attempts = journal.attempts();
+    QCOMPARE(attempts.size(), COUNT);
+    QSet<QString> names;
+    for (const AttemptRecord &a : attempts) {
+        names.insert(a.readerName);
+        QCOMPARE(a.result, QString("verified"));
+        QCOMPARE(fieldsText(a), QString("server_port sav, output_type sav"));
+    }
+    QCOMPARE(names.size(), COUNT);
 }
 
 void TestJournal::writeStoppedHalfWayIsJournaledFieldByField()

@@ -149,6 +149,8 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
             return note;
         if (index.column() == Result && !r.detail.isEmpty())
             return r.detail;
+        if (index.column() == Name && !r.drift.isEmpty())
+            return r.driftDetail;
         break;
     }
     case SortRole:
@@ -182,6 +184,8 @@ QVariant SiteInventoryModel::data(const QModelIndex &index, int role) const
         return r.reports.count > 0;
     case UnknownRole:
         return r.reports.unknown;
+    case DriftRole:
+        return !r.drift.isEmpty();
     }
     return QVariant();
 }
@@ -385,6 +389,15 @@ void SiteInventoryModel::setOutcome(int row, Outcome outcome, const QString &rea
     readers_[row].detail = detail;
     const QModelIndex i = createIndex(row, Result);
     emit dataChanged(i, i);
+}
+
+void SiteInventoryModel::setDrift(int row, const QString &fields, const QString &detail)
+{
+    if (row < 0 || row >= readers_.size())
+        return;
+    readers_[row].drift = fields;
+    readers_[row].driftDetail = fields.isEmpty() ? QString() : detail;
+    emit dataChanged(createIndex(row, 0), createIndex(row, ColumnCount - 1));
 }
 
 void SiteInventoryModel::clearOutcomes()

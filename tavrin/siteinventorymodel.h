@@ -43,6 +43,7 @@ public:
         OutcomeRole,                 // int: the Outcome of the Result column
         ReportedRole,                // bool: a report was heard from it
         UnknownRole,                 // bool: a report sender that matches no reader
+        DriftRole,                   // bool: its last read found fields changed behind the tools
     };
     enum class Outcome { None, Running, Verified, Failed };
 
@@ -66,6 +67,11 @@ public:
         Outcome outcome = Outcome::None;
         QString reason; // why a failed step failed, what a running step does
         QString detail; // the full story, shown as the result's tooltip
+        // Fields its last read found changed since the journal's last known
+        // state ("buzzer, server_port"), and each one's before → after, shown
+        // as the name's tooltip; empty when none.
+        QString drift;
+        QString driftDetail;
         ReportTally reports;
 
         QByteArray name() const { return QByteArray::fromStdString(record.name()); }
@@ -109,6 +115,8 @@ public:
     // `detail` as the cell's tooltip.
     void setOutcome(int row, Outcome outcome, const QString &reason = QString(),
                     const QString &detail = QString());
+    // The drift mark of the row: empty `fields` clears it.
+    void setDrift(int row, const QString &fields, const QString &detail = QString());
     // Empties the Result column (a new run begins).
     void clearOutcomes();
 

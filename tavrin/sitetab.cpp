@@ -4,6 +4,7 @@
 // dialogs in sitetab_dialogs.cpp.
 #include "tavrin/sitetab.h"
 
+#include "tavrin/sitejournal.h"
 #include "tavrin/sitetab_acceptance.h"
 #include "tavrin/sitetableproxy.h"
 
@@ -13,7 +14,7 @@
 #include <QHeaderView>
 #include <QTimer>
 
-SiteTab::SiteTab(QWidget *parent) : QWidget(parent), ui_(new Ui::SiteTab)
+SiteTab::SiteTab(QWidget *parent) : QWidget(parent), journal_(new SiteJournal), ui_(new Ui::SiteTab)
 {
     ui_->setupUi(this);
     model_ = new SiteInventoryModel(this);
@@ -119,6 +120,11 @@ void SiteTab::connectControls()
     connect(ui_->pushButton_site_backup, &QPushButton::clicked, this, &SiteTab::onBackupClicked);
     connect(ui_->pushButton_site_restore, &QPushButton::clicked, this, &SiteTab::onRestoreClicked);
     connect(ui_->pushButton_site_load, &QPushButton::clicked, this, &SiteTab::onLoadClicked);
+    connect(ui_->pushButton_site_check_changes, &QPushButton::clicked, this,
+            [this] { checkForChanges(); });
+    connect(ui_->pushButton_site_history, &QPushButton::clicked, this, &SiteTab::onHistoryClicked);
+    connect(ui_->pushButton_site_handover, &QPushButton::clicked, this,
+            &SiteTab::onHandoverClicked);
     connect(ui_->pushButton_site_stop, &QPushButton::clicked, this, &SiteTab::stop);
     // The results of a run are read in full where the column allows it.
     connect(this, &SiteTab::workFinished, this,
@@ -270,7 +276,7 @@ void SiteTab::updateButtons()
     for (QWidget *w : std::initializer_list<QWidget *>{
              ui_->pushButton_site_refresh, ui_->pushButton_site_ranges, ui_->pushButton_site_apply,
              ui_->pushButton_site_assign, ui_->pushButton_site_backup, ui_->pushButton_site_restore,
-             ui_->pushButton_site_load})
+             ui_->pushButton_site_load, ui_->pushButton_site_check_changes})
         w->setEnabled(idle);
     ui_->pushButton_site_stop->setEnabled(!idle && !stopping_);
 }

@@ -6,6 +6,8 @@
 // runs on the event loop and the table stays live while it goes on.
 #pragma once
 
+#include "site/history.h"
+#include "site/journal.h"
 #include "tavrin/siteinventorymodel.h"
 #include "tavrin/sitetab_plans.h"
 
@@ -17,6 +19,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QDialog;
@@ -39,6 +42,7 @@ struct WriteOutcome;
 } // namespace site
 
 class SiteAcceptance;
+class SiteJournal;
 class SiteTableProxy;
 
 class SiteTab : public QWidget
@@ -118,6 +122,27 @@ public:
     bool loadIntoForm(const QString &file);
     void stop();
 
+    // ---- The site's record (sitetab_record.cpp)
+    // The journal the tab records its writes and reads in; the window shares
+    // it with the setting tab.
+    SiteJournal *journal() const { return journal_.get(); }
+    // Asked before a write when the journal cannot take it (`reason`), with
+    // Cancel as the default: true when the user chose to write without
+    // recording it.
+    static bool writeWithoutJournal(QWidget *parent, const QString &reason);
+    // Reads each checked reader's block (its name confirmed before and after)
+    // and compares it with the last state the journal knows: a reader changed
+    // behind the tools' back gets its row marked with the fields. The reads
+    // are recorded, so the next check compares with them.
+    bool checkForChanges();
+    // The journal's entries about the reader of `row`, oldest first; empty
+    // with `error` set when the journal cannot be read.
+    QVector<site::HistoryEntry> history(int row, QString *error = nullptr);
+    // Writes the handover document of the whole journal to `file`, HTML or
+    // PDF by its suffix, in the window's language. A file that exists is
+    // replaced only when `replace`. False, with the status saying why.
+    bool exportHandover(const QString &file, bool replace);
+
     bool isBusy() const;
     SiteInventoryModel *model() const { return model_; }
     // The acceptance mode: listening for the readers' reports (sitetab_acceptance.h).
@@ -152,7 +177,7 @@ protected:
 
 private:
     // Work in progress: one run at a time.
-    enum class Work { None, Refresh, Writes, Backup };
+    enum class Work { None, Refresh, Writes, Backup, Check };
     // One reader's write: values to set, or a saved block to put back.
     struct WriteItem {
         int row = -1;
@@ -178,6 +203,8 @@ private:
     void updateButtons();
     // The checked rows in table order; false (and a status) when none is.
     bool checkedRowsOrSay(QList<int> &rows);
+    // The same, false (and a status) also while another run is going on.
+    bool idleWithCheckedRows(QList<int> &rows);
     // Why row `row` may not be written or backed up now (greyed, or its name or
     // address held by another row too), or empty. The row's Result says it.
     QString refusal(int row) const;
@@ -222,6 +249,18 @@ private:
     // groups are asked for.
     const FormValues *sentSince() const;
     void runBackups();
+    // Starts the block reads of a backup or a check for changes of `rows`.
+    void startReads(const QList<int> &rows);
+    // A block read by a backup or a check: recorded in the journal and
+    // compared with the reader's last known state. The fields that changed,
+    // or nullopt when the journal knew no state of the reader.
+    std::optional<QString> noteBlockRead(int row, const proto::ParameterBlock &block);
+    // Before a run that sends or reads: the journal open, or the user's leave
+    // to go on without it (`question`, its %1 the reason; `goOn`, the
+    // button's text). False when the answer is Cancel.
+    bool journalReadyFor(const char *question, const char *goOn);
+    void onHistoryClicked();
+    void onHandoverClicked();
 
     void onApplyClicked();
     void onAssignClicked();
@@ -271,6 +310,12 @@ private:
     bool countPending_ = false; // updateCheckedCount() is due
     bool fitPending_ = false;   // fitNameColumns() is due
     QSet<int> started_;         // items the batch has started
+
+    std::unique_ptr<SiteJournal> journal_;
+    bool journaling_ = false; // the run in progress records in the journal
+    // The last state the journal knew of each reader (by name) when a read
+    // run began.
+    QHash<QString, site::SnapshotRecord> known_;
 
     // The widgets of sitetab.ui.
     std::unique_ptr<Ui::SiteTab> ui_;

@@ -11,10 +11,12 @@
 #include "site/batch.h"
 #include "site/client.h"
 #include "site/files.h"
+#include "site/journalwrite.h"
 #include "site/pacedreads.h"
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
 #include "site/writeplan.h"
+#include "tavrin/sitejournal.h"
 #include "tavrin/sitetableproxy.h"
 
 #include <QDateTime>
@@ -160,7 +162,7 @@ void SiteTab::stop()
         onDiscoveryFinished();
         return;
     }
-    if (work_ == Work::Backup && backupInFlight_ == 0)
+    if ((work_ == Work::Backup || work_ == Work::Check) && backupInFlight_ == 0)
         runBackups();
 }
 
@@ -314,6 +316,15 @@ bool SiteTab::checkedRowsOrSay(QList<int> &rows)
     return !rows.isEmpty();
 }
 
+bool SiteTab::idleWithCheckedRows(QList<int> &rows)
+{
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    return checkedRowsOrSay(rows);
+}
+
 QString SiteTab::refusal(int row) const
 {
     const SiteInventoryModel::Reader &r = model_->reader(row);
@@ -404,6 +415,17 @@ bool SiteTab::assignAddresses(const AddressPlan &plan, bool force)
 
 bool SiteTab::runWrites(const QList<WriteItem> &items)
 {
+    if (isBusy()) {
+        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
+        return false;
+    }
+    // A preview reads only; the writes themselves are recorded, or the user
+    // said to go on without the journal.
+    journaling_ = false;
+    if (!previewing_ && !journalReadyFor(QT_TR_NOOP("The site journal cannot be written: %1. "
+                                                    "Write without recording it?"),
+                                         QT_TR_NOOP("Write without recording")))
+        return false;
     if (!startWork(Work::Writes))
         return false;
     QVector<site::BatchItem> batchItems;
@@ -444,6 +466,23 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
     setStatus(QT_TR_N_NOOP("Writing to %n readers…"), {}, int(batchItems.size()));
 
     batch_ = new site::Batch(client_, this);
+    if (journaling_) {
+        // Each write's intent is recorded before its first command, its
+        // outcome after; a journal that fails before a write stops that write.
+        QPointer<SiteTab> self(this);
+        auto *writer = new site::JournalWriter(
+            journal_->opened(),
+            [self](const QString &error) {
+                if (self)
+                    emit self->logMessage(error);
+            },
+            batch_);
+        const QString kind = items.size() == 1 && items.first().restore ? QStringLiteral("restore")
+                                                                        : QStringLiteral("apply");
+        batch_->setJobHook([writer, kind](int, site::WriteJob *job) { writer->watch(job, kind); });
+        // Every outcome is in the journal before the run says it has ended.
+        connect(batch_, &site::Batch::finished, writer, &site::JournalWriter::flush);
+    }
     connect(batch_, &site::Batch::itemStarted, this, [this](int i) {
         started_.insert(i);
         model_->setOutcome(batchRows_.at(i), SiteInventoryModel::Outcome::Running, tr("writing"));
@@ -549,6 +588,8 @@ void SiteTab::onWriteFinished(int row, const site::WriteOutcome &outcome)
         // The row follows the reader to its new network group.
         if (outcome.plan.sends(proto::CMD_SET_NETWORK))
             model_->setNetworkGroup(row, outcome.plan.after.data());
+        // What the reader holds is known again.
+        model_->setDrift(row, QString());
         QStringList warnings;
         for (const std::string &w : outcome.warnings)
             warnings << QString::fromStdString(w);
@@ -617,22 +658,20 @@ QStringList SiteTab::backupPaths(const QString &folder, const QList<int> &rows) 
 
 bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
 {
-    if (isBusy()) {
-        setStatus(QT_TR_NOOP("Another run is going on; wait for it or press Stop."));
-        return false;
-    }
     QList<int> rows;
-    if (!checkedRowsOrSay(rows))
+    if (!idleWithCheckedRows(rows))
         return false;
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         setStatus(QT_TR_NOOP("The folder %1 cannot be made."), {folder});
         return false;
     }
+    if (!journalReadyFor(QT_TR_NOOP("The site journal cannot be written: %1. Save the backups "
+                                    "without recording them?"),
+                         QT_TR_NOOP("Save without recording")))
+        return false;
     if (!startWork(Work::Backup))
         return false;
     backupFolder_ = folder;
-    model_->clearOutcomes();
-    backupQueue_.clear();
     backupExisting_ = existing;
     backupPath_.clear();
     const QStringList paths = backupPaths(folder, rows);
@@ -648,6 +687,19 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
         }
         backupPath_.insert(rows[i], path);
     }
+    startReads(rows);
+    setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
+    return true;
+}
+
+void SiteTab::startReads(const QList<int> &rows)
+{
+    model_->clearOutcomes();
+    backupQueue_.clear();
+    known_.clear();
+    if (site::Journal *j = journaling_ ? journal_->opened() : nullptr)
+        for (const site::SnapshotRecord &s : j->lastStates())
+            known_.insert(s.readerName, s);
     batchRows_ = rows;
     total_ = rows.size();
     for (int row : rows) {
@@ -660,7 +712,6 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
         model_->setOutcome(row, SiteInventoryModel::Outcome::Running, tr("waiting"));
     }
     setProgress(0, total_);
-    setStatus(QT_TR_N_NOOP("Saving %n backups…"), {}, total_);
     // Who holds each address is learnt by one broadcast first: a block read
     // from an address two readers hold could be either one's.
     QList<quint32> addresses;
@@ -687,7 +738,6 @@ bool SiteTab::backupChecked(const QString &folder, ExistingFiles existing)
             runBackups();
         },
         options);
-    return true;
 }
 
 void SiteTab::runBackups()
@@ -710,7 +760,10 @@ void SiteTab::runBackups()
                 --self->backupInFlight_;
                 ++self->done_;
                 proto::FileResult saved;
+                std::optional<QString> changed;
                 if (b.ok)
+                    changed = self->noteBlockRead(row, b.block);
+                if (b.ok && self->work_ == Work::Backup)
                     saved = proto::saveBlockFile(site::localPath(path), b.block, replace);
                 if (!b.ok) {
                     ++self->failed_;
@@ -719,6 +772,17 @@ void SiteTab::runBackups()
                     self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed, reason,
                                              b.error);
                     self->logFailure(row, reason, b.error);
+                } else if (self->work_ == Work::Check) {
+                    if (!changed)
+                        self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
+                                                 SiteTab::tr("first record"));
+                    else if (changed->isEmpty())
+                        self->model_->setOutcome(row, SiteInventoryModel::Outcome::Verified,
+                                                 SiteTab::tr("unchanged"));
+                    else
+                        self->model_->setOutcome(row, SiteInventoryModel::Outcome::Failed,
+                                                 SiteTab::tr("changed: %1").arg(*changed),
+                                                 self->model_->reader(row).driftDetail);
                 } else if (!saved.ok()) {
                     ++self->failed_;
                     const QString reason = saved.status == proto::FileStatus::Exists
@@ -743,8 +807,17 @@ void SiteTab::runBackups()
             logFailure(row, tr("stopped"));
             ++failed_;
         }
-    setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
-              {backupFolder_, QString::number(failed_)}, total_ - failed_);
+    if (work_ == Work::Check) {
+        int changed = 0;
+        for (int row : batchRows_)
+            changed += !model_->reader(row).drift.isEmpty();
+        setStatus(QT_TR_N_NOOP("%n readers read: %1 changed since the journal's last record, %2 "
+                               "failed."),
+                  {QString::number(changed), QString::number(failed_)}, total_ - failed_);
+    } else {
+        setStatus(QT_TR_N_NOOP("%n backups saved in %1, %2 failed."),
+                  {backupFolder_, QString::number(failed_)}, total_ - failed_);
+    }
     logStatus();
     finishWork();
 }

@@ -23,6 +23,11 @@ QVariant SiteTableProxy::data(const QModelIndex &index, int role) const
         return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
     if (role == Qt::BackgroundRole && index.data(SiteInventoryModel::DuplicateRole).toBool())
         return QBrush(QColor(255, 224, 160));
+    // A reader changed behind the tools' back: its name in red, the fields
+    // in its tooltip.
+    if (role == Qt::ForegroundRole && index.column() == SiteInventoryModel::Name &&
+        index.data(SiteInventoryModel::DriftRole).toBool())
+        return QBrush(QColor(192, 0, 0));
     if (role == Qt::ForegroundRole && index.column() == SiteInventoryModel::Result) {
         const auto outcome =
             SiteInventoryModel::Outcome(index.data(SiteInventoryModel::OutcomeRole).toInt());

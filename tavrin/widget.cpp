@@ -231,6 +231,8 @@ void Widget::addSiteTab()
 {
     site_tab = new SiteTab(this);
     ui->tabWidget->addTab(site_tab, SiteTab::title());
+    // Both tabs write one journal through one connection.
+    journal = site_tab->journal();
     // A batch takes the form's groups as they are when it starts.
     site_tab->setFormSource([this] { return readForm(); },
                             [this](const QString &field) { return fieldCaption(field); });

@@ -9,6 +9,7 @@
 
 #include "protocol/searchwindow.h"
 #include "site/report.h"
+#include "site/writeresult.h"
 #include "tavrin/device_record.h"
 #include "tavrin/setting_form.h"
 
@@ -36,11 +37,13 @@ class QLabel;
 class QTimer;
 QT_END_NAMESPACE
 class PacedUpdate;
+class SiteJournal;
 class SiteTab;
 namespace site
 {
 class Client;
-}
+struct BlockResult;
+} // namespace site
 
 class Widget : public QWidget
 {
@@ -174,6 +177,22 @@ private:
     // values of those commands had changed since they were read. The Set
     // sends what it always sends either way.
     void warnBeforeSet(const DeviceRecord &record, const std::vector<Command> &commands);
+    // ---- widget_journal.cpp: the journal of the setting tab's writes
+    // Records a Set's intent (each field of the group's slices, before →
+    // after) before anything of it is sent. When the journal cannot take it,
+    // asks whether to write without recording it; false when the answer is
+    // Cancel (nothing may be sent then).
+    bool journalSet(const DeviceRecord &read, const std::vector<Command> &commands);
+    // A reply on the configuration socket: an acknowledgement of a journaled
+    // Set's command from its reader.
+    void noteSetReply(uint32_t cmdId, const QHostAddress &sender);
+    // The journaled Set's outcome: once the last command is acknowledged the
+    // reader's block is read back on check_client and compared; a Set whose
+    // acknowledgement never came ends when its answer wait does.
+    void readBackJournaledSet();
+    void finishJournaledSet(const site::BlockResult *readBack);
+    bool openCheckClient();
+
     // One single-shot timer per request kind: a search, a read and a write
     // that get no answer within two seconds say so in the log. A late answer
     // is still taken.
@@ -215,6 +234,13 @@ private:
     QHash<QByteArray, qint64> read_at;
     // Reads blocks for warnBeforeSet, apart from udp_setting.
     site::Client *check_client = nullptr;
+    // The site's journal, shared with the Site tab.
+    SiteJournal *journal = nullptr;
+    // The journaled Set whose outcome is awaited (attempt 0: none).
+    struct JournaledSet {
+        qint64 attempt = 0;
+        site::WriteOutcome outcome;
+    } journaled_set;
 
     // Search replies are taken only for a few seconds after a search and from
     // the networks it went to; search_window_timer writes the count of those

@@ -73,6 +73,7 @@ void Widget::handleDatagram(const uint8_t *datagram, size_t len, const QHostAddr
     const Received r = validateTavrin(datagram, len);
     if (r.status != RecvStatus::Ok)
         return;
+    noteSetReply(r.header.cmdId, sender);
     switch (dispatchReply(r.header.cmdId, r.dataLen, selected_row != -1)) {
     case ReplyAction::SearchReply:
         // A reply nobody asked for is not listed: anyone on the network
@@ -124,8 +125,13 @@ void Widget::createAnswerTimers()
     });
     read_timer = make(
         [this, unanswered] { unanswered(tr("%1 %2 did not answer within 2 s."), read_reader); });
-    write_timer = make(
-        [this, unanswered] { unanswered(tr("%1 %2 did not answer within 2 s."), write_reader); });
+    write_timer = make([this, unanswered] {
+        unanswered(tr("%1 %2 did not answer within 2 s."), write_reader);
+        // A journaled Set without its last acknowledgement ends here.
+        if (journaled_set.attempt &&
+            journaled_set.outcome.commands.back() != site::CommandState::Acknowledged)
+            finishJournaledSet(nullptr);
+    });
 }
 
 void Widget::on_pushButton_search_device_clicked()
@@ -413,17 +419,8 @@ void Widget::warnBeforeSet(const DeviceRecord &record, const std::vector<Command
         logLine(tr("%1 Warning: the values of %2 were read more than a minute ago; another "
                    "tool may have changed them since. Get parameter reads them again."),
                 QString::fromUtf8(record.name));
-    if (!check_client) {
-        check_client = new site::Client(this);
-        site::ClientOptions options;
-        options.retries = 0; // a late repeat could read what this Set wrote
-        options.timeoutMs = ANSWER_WAIT_MS;
-        if (!check_client->open(options)) {
-            delete check_client;
-            check_client = nullptr;
-            return;
-        }
-    }
+    if (!openCheckClient())
+        return;
     // Asked before the Set's own requests go out, so that the reader answers
     // with what it held before them.
     const ParameterBlock before = blockOf(record.parameters);
@@ -466,8 +463,11 @@ void Widget::on_pushButton_set_network_clicked()
     // The record's own name bytes, exactly as the reader sent them.
     const GroupRequests group =
         groupRequests(FormGroup::Network, readForm(), record.parameters, record.name);
-    if (group.invalid.isEmpty())
+    if (group.invalid.isEmpty()) {
+        if (!journalSet(read, group.commands))
+            return;
         warnBeforeSet(read, group.commands);
+    }
     if (!sendGroup(group, record.ip))
         return;
     // A reader given a fixed address answers there from now on: the record
@@ -490,8 +490,11 @@ void Widget::on_pushButton_set_format_clicked()
     DeviceRecord record = device_list.at(selected_row);
     const DeviceRecord read = record;
     const GroupRequests group = groupRequests(FormGroup::Format, readForm(), record.parameters);
-    if (group.invalid.isEmpty())
+    if (group.invalid.isEmpty()) {
+        if (!journalSet(read, group.commands))
+            return;
         warnBeforeSet(read, group.commands);
+    }
     if (!sendGroup(group, record.ip))
         return;
     device_list[selected_row] = record;
@@ -505,8 +508,11 @@ void Widget::on_pushButton_set_exteral_clicked()
     DeviceRecord record = device_list.at(selected_row);
     const DeviceRecord read = record;
     const GroupRequests group = groupRequests(FormGroup::External, readForm(), record.parameters);
-    if (group.invalid.isEmpty())
+    if (group.invalid.isEmpty()) {
+        if (!journalSet(read, group.commands))
+            return;
         warnBeforeSet(read, group.commands);
+    }
     if (!sendGroup(group, record.ip))
         return;
     device_list[selected_row] = record;

@@ -763,6 +763,306 @@
         <source>; </source>
         <translation>؛ </translation>
     </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 موجود بالفعل. هل تريد استبداله؟</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>بواسطة</translation>
+    </message>
+    <message>
+        <source>Changed behind the tools</source>
+        <translation>تغيّرت خارج الأدوات</translation>
+    </message>
+    <message>
+        <source>Changed since %1 (%2, %3@%4):</source>
+        <translation>تغيّر منذ %1 (%2، %3@%4):</translation>
+    </message>
+    <message>
+        <source>Check for changes</source>
+        <translation>فحص التغييرات</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>فشل</translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation>الحقول</translation>
+    </message>
+    <message>
+        <source>Firmware versions</source>
+        <translation>إصدارات البرنامج الثابت</translation>
+    </message>
+    <message>
+        <source>First report</source>
+        <translation>أول إشعار</translation>
+    </message>
+    <message>
+        <source>Generated %1 from the journal %2</source>
+        <translation>أُنشئ في %1 من السجل %2</translation>
+    </message>
+    <message>
+        <source>Handover document…</source>
+        <translation>مستند التسليم…</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>سجل %1</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>السجل…</translation>
+    </message>
+    <message>
+        <source>Journal of the period</source>
+        <translation>سجل الفترة</translation>
+    </message>
+    <message>
+        <source>Last verified write</source>
+        <translation>آخر كتابة تم التحقق منها</translation>
+    </message>
+    <message>
+        <source>Name the file .html or .pdf.</source>
+        <translation>سمِّ الملف بامتداد .html أو .pdf.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>الشبكات</translation>
+    </message>
+    <message>
+        <source>No acceptance reports in this period.</source>
+        <translation>لا توجد إشعارات قبول في هذه الفترة.</translation>
+    </message>
+    <message>
+        <source>Nothing recorded in this period.</source>
+        <translation>لا شيء مسجل في هذه الفترة.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the site journal cannot be written.</source>
+        <translation>لم يُرسل شيء: لا يمكن الكتابة في سجل الموقع.</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>الإخراج</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>مستند PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Period: from %1</source>
+        <translation>الفترة: من %1</translation>
+    </message>
+    <message>
+        <source>Period: the whole journal</source>
+        <translation>الفترة: السجل كله</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>الرسوم</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>الجهاز</translation>
+    </message>
+    <message>
+        <source>Readers</source>
+        <translation>الأجهزة</translation>
+    </message>
+    <message>
+        <source>Readers per firmware version</source>
+        <translation>الأجهزة حسب إصدار البرنامج الثابت</translation>
+    </message>
+    <message>
+        <source>Readers per network</source>
+        <translation>الأجهزة حسب الشبكة</translation>
+    </message>
+    <message>
+        <source>Reads the checked readers and marks those changed since the site journal&apos;s last record of them</source>
+        <translation>يقرأ الأجهزة المعلَّمة ويميّز ما تغيّر منها منذ آخر تسجيل لها في سجل الموقع</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>استبدال</translation>
+    </message>
+    <message>
+        <source>Reports over time during acceptance</source>
+        <translation>الإشعارات عبر الوقت أثناء القبول</translation>
+    </message>
+    <message>
+        <source>Save the handover document</source>
+        <translation>حفظ مستند التسليم</translation>
+    </message>
+    <message>
+        <source>Save without recording</source>
+        <translation>الحفظ دون تسجيل</translation>
+    </message>
+    <message>
+        <source>Select the reader whose history to show.</source>
+        <translation>اختر الجهاز الذي تريد عرض سجله.</translation>
+    </message>
+    <message>
+        <source>Site handover</source>
+        <translation>تسليم الموقع</translation>
+    </message>
+    <message>
+        <source>Site journal</source>
+        <translation>سجل الموقع</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>الملخص</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be read: %1</source>
+        <translation>لا يمكن قراءة سجل الموقع: %1</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Save the backups without recording them?</source>
+        <translation>لا يمكن الكتابة في سجل الموقع: %1. هل تحفظ النسخ الاحتياطية دون تسجيلها؟</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Write without recording it?</source>
+        <translation>لا يمكن الكتابة في سجل الموقع: %1. هل تكتب دون تسجيل؟</translation>
+    </message>
+    <message>
+        <source>The site journal holds nothing about this reader yet.</source>
+        <translation>لا يحتوي سجل الموقع على شيء عن هذا الجهاز بعد.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>الوقت</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>الوقت (UTC)</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>تم التحقق</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>صفحة ويب (*.html)</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>ماذا</translation>
+    </message>
+    <message>
+        <source>What the site journal holds about the highlighted reader</source>
+        <translation>ما يحتويه سجل الموقع عن الجهاز المبرز</translation>
+    </message>
+    <message>
+        <source>Write without recording</source>
+        <translation>الكتابة دون تسجيل</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>تغيّر: %1</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>ar</translation>
+    </message>
+    <message>
+        <source>first record</source>
+        <translation>أول تسجيل</translation>
+    </message>
+    <message>
+        <source>read (%1)</source>
+        <translation>قراءة (%1)</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>لم يتغيّر</translation>
+    </message>
+    <message>
+        <source>write (%1)</source>
+        <translation>كتابة (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries in the site journal, newest first.</source>
+        <translation>
+            <numerusform>عدد السجلات في سجل الموقع: %n، الأحدث أولاً.</numerusform>
+            <numerusform>عدد السجلات في سجل الموقع: %n، الأحدث أولاً.</numerusform>
+            <numerusform>عدد السجلات في سجل الموقع: %n، الأحدث أولاً.</numerusform>
+            <numerusform>عدد السجلات في سجل الموقع: %n، الأحدث أولاً.</numerusform>
+            <numerusform>عدد السجلات في سجل الموقع: %n، الأحدث أولاً.</numerusform>
+            <numerusform>عدد السجلات في سجل الموقع: %n، الأحدث أولاً.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers read: %1 changed since the journal&apos;s last record, %2 failed.</source>
+        <translation>
+            <numerusform>عدد الأجهزة المقروءة: %n؛ تغيّر منها منذ آخر تسجيل في السجل: %1، وفشل: %2.</numerusform>
+            <numerusform>عدد الأجهزة المقروءة: %n؛ تغيّر منها منذ آخر تسجيل في السجل: %1، وفشل: %2.</numerusform>
+            <numerusform>عدد الأجهزة المقروءة: %n؛ تغيّر منها منذ آخر تسجيل في السجل: %1، وفشل: %2.</numerusform>
+            <numerusform>عدد الأجهزة المقروءة: %n؛ تغيّر منها منذ آخر تسجيل في السجل: %1، وفشل: %2.</numerusform>
+            <numerusform>عدد الأجهزة المقروءة: %n؛ تغيّر منها منذ آخر تسجيل في السجل: %1، وفشل: %2.</numerusform>
+            <numerusform>عدد الأجهزة المقروءة: %n؛ تغيّر منها منذ آخر تسجيل في السجل: %1، وفشل: %2.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers…</source>
+        <translation>
+            <numerusform>جارٍ قراءة الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة، عددها: %n…</numerusform>
+            <numerusform>جارٍ قراءة الأجهزة، عددها: %n…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The handover document of %n readers is saved in %1.</source>
+        <translation>
+            <numerusform>حُفظ مستند التسليم للأجهزة (عددها: %n) في %1.</numerusform>
+            <numerusform>حُفظ مستند التسليم للأجهزة (عددها: %n) في %1.</numerusform>
+            <numerusform>حُفظ مستند التسليم للأجهزة (عددها: %n) في %1.</numerusform>
+            <numerusform>حُفظ مستند التسليم للأجهزة (عددها: %n) في %1.</numerusform>
+            <numerusform>حُفظ مستند التسليم للأجهزة (عددها: %n) في %1.</numerusform>
+            <numerusform>حُفظ مستند التسليم للأجهزة (عددها: %n) في %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>تطبيق</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>نسخ احتياطي</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>تغيّر</translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation>فحص التغييرات</translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>معلّق</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>استعادة</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>ضبط</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>تمت الكتابة</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -1431,6 +1731,14 @@
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
         <translation>%1 أُغلق الاتصال من %2 بسبب اتصال أحدث، ربما فُقد تقرير</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was sent: the site journal cannot be written.</source>
+        <translation>%1 لم يُرسل شيء: لا يمكن الكتابة في سجل الموقع.</translation>
+    </message>
+    <message>
+        <source>%1 The outcome of the Set was not recorded in the site journal: %2</source>
+        <translation>%1 لم تُسجَّل نتيجة الضبط في سجل الموقع: %2</translation>
     </message>
 </context>
 </TS>

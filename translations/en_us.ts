@@ -710,6 +710,290 @@
         <source>; </source>
         <translation></translation>
     </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Changed behind the tools</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Changed since %1 (%2, %3@%4):</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Check for changes</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Firmware versions</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>First report</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Generated %1 from the journal %2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Handover document…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Journal of the period</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Last verified write</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Name the file .html or .pdf.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>No acceptance reports in this period.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Nothing recorded in this period.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the site journal cannot be written.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Period: from %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Period: the whole journal</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Readers</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Readers per firmware version</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Readers per network</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reads the checked readers and marks those changed since the site journal&apos;s last record of them</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Reports over time during acceptance</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save the handover document</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Save without recording</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Select the reader whose history to show.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Site handover</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Site journal</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The site journal cannot be read: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Save the backups without recording them?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Write without recording it?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>The site journal holds nothing about this reader yet.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>What the site journal holds about the highlighted reader</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Write without recording</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>first record</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>read (%1)</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>write (%1)</source>
+        <translation></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries in the site journal, newest first.</source>
+        <translation>
+            <numerusform>%n entry in the site journal, newest first.</numerusform>
+            <numerusform>%n entries in the site journal, newest first.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers read: %1 changed since the journal&apos;s last record, %2 failed.</source>
+        <translation>
+            <numerusform>%n reader read: %1 changed since the journal&apos;s last record, %2 failed.</numerusform>
+            <numerusform>%n readers read: %1 changed since the journal&apos;s last record, %2 failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers…</source>
+        <translation>
+            <numerusform>Reading %n reader…</numerusform>
+            <numerusform>Reading %n readers…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The handover document of %n readers is saved in %1.</source>
+        <translation>
+            <numerusform>The handover document of %n reader is saved in %1.</numerusform>
+            <numerusform>The handover document of %n readers is saved in %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation></translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -1369,6 +1653,14 @@
     </message>
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 Nothing was sent: the site journal cannot be written.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>%1 The outcome of the Set was not recorded in the site journal: %2</source>
         <translation></translation>
     </message>
 </context>

@@ -698,6 +698,286 @@
         <source>; </source>
         <translation>；</translation>
     </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 は既にあります。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>実行者</translation>
+    </message>
+    <message>
+        <source>Changed behind the tools</source>
+        <translation>ツール外で変更</translation>
+    </message>
+    <message>
+        <source>Changed since %1 (%2, %3@%4):</source>
+        <translation>%1 以降に変更（%2、%3@%4）：</translation>
+    </message>
+    <message>
+        <source>Check for changes</source>
+        <translation>変更を調べる</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation>フィールド</translation>
+    </message>
+    <message>
+        <source>Firmware versions</source>
+        <translation>ファームウェアのバージョン</translation>
+    </message>
+    <message>
+        <source>First report</source>
+        <translation>最初の通知</translation>
+    </message>
+    <message>
+        <source>Generated %1 from the journal %2</source>
+        <translation>%1 に日誌 %2 から作成</translation>
+    </message>
+    <message>
+        <source>Handover document…</source>
+        <translation>引き渡し文書…</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>%1 の履歴</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>履歴…</translation>
+    </message>
+    <message>
+        <source>Journal of the period</source>
+        <translation>期間中の日誌</translation>
+    </message>
+    <message>
+        <source>Last verified write</source>
+        <translation>最後に検証された書き込み</translation>
+    </message>
+    <message>
+        <source>Name the file .html or .pdf.</source>
+        <translation>ファイル名を .html または .pdf にしてください。</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>ネットワーク</translation>
+    </message>
+    <message>
+        <source>No acceptance reports in this period.</source>
+        <translation>この期間に受け入れ試験の通知はありません。</translation>
+    </message>
+    <message>
+        <source>Nothing recorded in this period.</source>
+        <translation>この期間の記録はありません。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the site journal cannot be written.</source>
+        <translation>何も送信していません：現場の日誌に書き込めません。</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF 文書 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Period: from %1</source>
+        <translation>期間：%1 から</translation>
+    </message>
+    <message>
+        <source>Period: the whole journal</source>
+        <translation>期間：日誌全体</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>図</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>Readers</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>Readers per firmware version</source>
+        <translation>ファームウェアのバージョンごとのデバイス</translation>
+    </message>
+    <message>
+        <source>Readers per network</source>
+        <translation>ネットワークごとのデバイス</translation>
+    </message>
+    <message>
+        <source>Reads the checked readers and marks those changed since the site journal&apos;s last record of them</source>
+        <translation>チェックしたデバイスを読み取り、現場の日誌の最後の記録以降に変更されたものに印を付けます</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <source>Reports over time during acceptance</source>
+        <translation>受け入れ試験中の通知の推移</translation>
+    </message>
+    <message>
+        <source>Save the handover document</source>
+        <translation>引き渡し文書を保存</translation>
+    </message>
+    <message>
+        <source>Save without recording</source>
+        <translation>記録せずに保存</translation>
+    </message>
+    <message>
+        <source>Select the reader whose history to show.</source>
+        <translation>履歴を表示するデバイスを選んでください。</translation>
+    </message>
+    <message>
+        <source>Site handover</source>
+        <translation>サイト引き渡し</translation>
+    </message>
+    <message>
+        <source>Site journal</source>
+        <translation>現場の日誌</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>概要</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be read: %1</source>
+        <translation>現場の日誌を読めません：%1</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Save the backups without recording them?</source>
+        <translation>現場の日誌に書き込めません：%1。記録せずにバックアップを保存しますか？</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Write without recording it?</source>
+        <translation>現場の日誌に書き込めません：%1。記録せずに書き込みますか？</translation>
+    </message>
+    <message>
+        <source>The site journal holds nothing about this reader yet.</source>
+        <translation>現場の日誌にはこのデバイスの記録がまだありません。</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時刻</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>時刻（UTC）</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>検証済み</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>ウェブページ (*.html)</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>What the site journal holds about the highlighted reader</source>
+        <translation>強調表示したデバイスについて現場の日誌にある記録</translation>
+    </message>
+    <message>
+        <source>Write without recording</source>
+        <translation>記録せずに書き込む</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>変更：%1</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>first record</source>
+        <translation>最初の記録</translation>
+    </message>
+    <message>
+        <source>read (%1)</source>
+        <translation>読み取り（%1）</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>変更なし</translation>
+    </message>
+    <message>
+        <source>write (%1)</source>
+        <translation>書き込み（%1）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries in the site journal, newest first.</source>
+        <translation>
+            <numerusform>現場の日誌に %n 件、新しい順。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers read: %1 changed since the journal&apos;s last record, %2 failed.</source>
+        <translation>
+            <numerusform>%n 台のデバイスを読み取りました：日誌の最後の記録以降に変更 %1 台、失敗 %2 台。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers…</source>
+        <translation>
+            <numerusform>%n 台のデバイスを読み取り中…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The handover document of %n readers is saved in %1.</source>
+        <translation>
+            <numerusform>%n 台のデバイスの引き渡し文書を %1 に保存しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>変更あり</translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation>変更の確認</translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>未完了</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>書き込み済み</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -1356,6 +1636,14 @@
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
         <translation>%1 %2 からの接続が新しい接続により閉じられました。通知が失われた可能性があります</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was sent: the site journal cannot be written.</source>
+        <translation>%1 何も送信していません：現場の日誌に書き込めません。</translation>
+    </message>
+    <message>
+        <source>%1 The outcome of the Set was not recorded in the site journal: %2</source>
+        <translation>%1 設定の結果を現場の日誌に記録できませんでした：%2</translation>
     </message>
 </context>
 </TS>

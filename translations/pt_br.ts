@@ -711,6 +711,290 @@
         <source>; </source>
         <translation>; </translation>
     </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 já existe. Substituir?</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Por</translation>
+    </message>
+    <message>
+        <source>Changed behind the tools</source>
+        <translation>Alterados fora das ferramentas</translation>
+    </message>
+    <message>
+        <source>Changed since %1 (%2, %3@%4):</source>
+        <translation>Alterado desde %1 (%2, %3@%4):</translation>
+    </message>
+    <message>
+        <source>Check for changes</source>
+        <translation>Procurar alterações</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Falharam</translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation>Campos</translation>
+    </message>
+    <message>
+        <source>Firmware versions</source>
+        <translation>Versões de firmware</translation>
+    </message>
+    <message>
+        <source>First report</source>
+        <translation>Primeira leitura</translation>
+    </message>
+    <message>
+        <source>Generated %1 from the journal %2</source>
+        <translation>Gerado em %1 a partir do diário %2</translation>
+    </message>
+    <message>
+        <source>Handover document…</source>
+        <translation>Documento de entrega…</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>Histórico de %1</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>Histórico…</translation>
+    </message>
+    <message>
+        <source>Journal of the period</source>
+        <translation>Diário do período</translation>
+    </message>
+    <message>
+        <source>Last verified write</source>
+        <translation>Última gravação verificada</translation>
+    </message>
+    <message>
+        <source>Name the file .html or .pdf.</source>
+        <translation>Dê ao arquivo o nome .html ou .pdf.</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Redes</translation>
+    </message>
+    <message>
+        <source>No acceptance reports in this period.</source>
+        <translation>Nenhuma leitura de aceitação neste período.</translation>
+    </message>
+    <message>
+        <source>Nothing recorded in this period.</source>
+        <translation>Nada registrado neste período.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the site journal cannot be written.</source>
+        <translation>Nada foi enviado: o diário do local não pode ser gravado.</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Period: from %1</source>
+        <translation>Período: desde %1</translation>
+    </message>
+    <message>
+        <source>Period: the whole journal</source>
+        <translation>Período: o diário inteiro</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>Nome do dispositivo</translation>
+    </message>
+    <message>
+        <source>Readers</source>
+        <translation>Total de dispositivos</translation>
+    </message>
+    <message>
+        <source>Readers per firmware version</source>
+        <translation>Total de dispositivos por versão de firmware</translation>
+    </message>
+    <message>
+        <source>Readers per network</source>
+        <translation>Total de dispositivos por rede</translation>
+    </message>
+    <message>
+        <source>Reads the checked readers and marks those changed since the site journal&apos;s last record of them</source>
+        <translation>Lê os dispositivos marcados e marca os alterados desde o último registro deles no diário do local</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Substituir</translation>
+    </message>
+    <message>
+        <source>Reports over time during acceptance</source>
+        <translation>Leituras ao longo da aceitação</translation>
+    </message>
+    <message>
+        <source>Save the handover document</source>
+        <translation>Salvar o documento de entrega</translation>
+    </message>
+    <message>
+        <source>Save without recording</source>
+        <translation>Salvar sem registrar</translation>
+    </message>
+    <message>
+        <source>Select the reader whose history to show.</source>
+        <translation>Escolha o dispositivo cujo histórico mostrar.</translation>
+    </message>
+    <message>
+        <source>Site handover</source>
+        <translation>Entrega do local</translation>
+    </message>
+    <message>
+        <source>Site journal</source>
+        <translation>Diário do local</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Resumo</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be read: %1</source>
+        <translation>O diário do local não pode ser lido: %1</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Save the backups without recording them?</source>
+        <translation>O diário do local não pode ser gravado: %1. Salvar os backups sem registrá-los?</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Write without recording it?</source>
+        <translation>O diário do local não pode ser gravado: %1. Gravar sem registrar?</translation>
+    </message>
+    <message>
+        <source>The site journal holds nothing about this reader yet.</source>
+        <translation>O diário do local ainda não tem nada sobre este dispositivo.</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>Hora (UTC)</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>Verificados</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>Página web (*.html)</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>O quê</translation>
+    </message>
+    <message>
+        <source>What the site journal holds about the highlighted reader</source>
+        <translation>O que o diário do local tem sobre o dispositivo destacado</translation>
+    </message>
+    <message>
+        <source>Write without recording</source>
+        <translation>Gravar sem registrar</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>alterado: %1</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>pt-BR</translation>
+    </message>
+    <message>
+        <source>first record</source>
+        <translation>primeiro registro</translation>
+    </message>
+    <message>
+        <source>read (%1)</source>
+        <translation>leitura (%1)</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>sem alteração</translation>
+    </message>
+    <message>
+        <source>write (%1)</source>
+        <translation>gravação (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries in the site journal, newest first.</source>
+        <translation>
+            <numerusform>%n registro no diário do local, o mais recente primeiro.</numerusform>
+            <numerusform>%n registros no diário do local, os mais recentes primeiro.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers read: %1 changed since the journal&apos;s last record, %2 failed.</source>
+        <translation>
+            <numerusform>%n dispositivo lido: %1 alterados desde o último registro do diário, %2 falharam.</numerusform>
+            <numerusform>%n dispositivos lidos: %1 alterados desde o último registro do diário, %2 falharam.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers…</source>
+        <translation>
+            <numerusform>Lendo %n dispositivo…</numerusform>
+            <numerusform>Lendo %n dispositivos…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The handover document of %n readers is saved in %1.</source>
+        <translation>
+            <numerusform>O documento de entrega de %n dispositivo foi salvo em %1.</numerusform>
+            <numerusform>O documento de entrega de %n dispositivos foi salvo em %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>aplicação</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>backup</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>alterado</translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation>procura de alterações</translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>pendente</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>restauração</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>envio</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>gravado</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -1371,6 +1655,14 @@
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
         <translation>%1 conexão de %2 fechada por uma mais nova, uma leitura pode ter sido perdida</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was sent: the site journal cannot be written.</source>
+        <translation>%1 Nada foi enviado: o diário do local não pode ser gravado.</translation>
+    </message>
+    <message>
+        <source>%1 The outcome of the Set was not recorded in the site journal: %2</source>
+        <translation>%1 O resultado do envio não foi registrado no diário do local: %2</translation>
     </message>
 </context>
 </TS>

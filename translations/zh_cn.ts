@@ -698,6 +698,286 @@
         <source>; </source>
         <translation>；</translation>
     </message>
+    <message>
+        <source>%1 exists already. Replace it?</source>
+        <translation>%1 已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>操作者</translation>
+    </message>
+    <message>
+        <source>Changed behind the tools</source>
+        <translation>被其他工具更改</translation>
+    </message>
+    <message>
+        <source>Changed since %1 (%2, %3@%4):</source>
+        <translation>自 %1 起已更改（%2，%3@%4）：</translation>
+    </message>
+    <message>
+        <source>Check for changes</source>
+        <translation>检查更改</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation>字段</translation>
+    </message>
+    <message>
+        <source>Firmware versions</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>First report</source>
+        <translation>首次通知</translation>
+    </message>
+    <message>
+        <source>Generated %1 from the journal %2</source>
+        <translation>%1 由日志 %2 生成</translation>
+    </message>
+    <message>
+        <source>Handover document…</source>
+        <translation>交接文档…</translation>
+    </message>
+    <message>
+        <source>History of %1</source>
+        <translation>%1 的历史</translation>
+    </message>
+    <message>
+        <source>History…</source>
+        <translation>历史…</translation>
+    </message>
+    <message>
+        <source>Journal of the period</source>
+        <translation>本期日志</translation>
+    </message>
+    <message>
+        <source>Last verified write</source>
+        <translation>最后一次验证的写入</translation>
+    </message>
+    <message>
+        <source>Name the file .html or .pdf.</source>
+        <translation>请将文件命名为 .html 或 .pdf。</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>No acceptance reports in this period.</source>
+        <translation>本期没有验收通知。</translation>
+    </message>
+    <message>
+        <source>Nothing recorded in this period.</source>
+        <translation>本期没有记录。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the site journal cannot be written.</source>
+        <translation>未发送任何内容：无法写入现场日志。</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF 文档 (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Period: from %1</source>
+        <translation>期间：自 %1 起</translation>
+    </message>
+    <message>
+        <source>Period: the whole journal</source>
+        <translation>期间：整个日志</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>图表</translation>
+    </message>
+    <message>
+        <source>Reader</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Readers</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Readers per firmware version</source>
+        <translation>各固件版本的设备数</translation>
+    </message>
+    <message>
+        <source>Readers per network</source>
+        <translation>各网络的设备数</translation>
+    </message>
+    <message>
+        <source>Reads the checked readers and marks those changed since the site journal&apos;s last record of them</source>
+        <translation>读取已勾选的设备，并标出自现场日志上次记录以来被更改的设备</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Reports over time during acceptance</source>
+        <translation>验收期间的通知随时间分布</translation>
+    </message>
+    <message>
+        <source>Save the handover document</source>
+        <translation>保存交接文档</translation>
+    </message>
+    <message>
+        <source>Save without recording</source>
+        <translation>保存但不记录</translation>
+    </message>
+    <message>
+        <source>Select the reader whose history to show.</source>
+        <translation>请选择要显示其历史的设备。</translation>
+    </message>
+    <message>
+        <source>Site handover</source>
+        <translation>现场交接</translation>
+    </message>
+    <message>
+        <source>Site journal</source>
+        <translation>现场日志</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>摘要</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be read: %1</source>
+        <translation>无法读取现场日志：%1</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Save the backups without recording them?</source>
+        <translation>无法写入现场日志：%1。保存备份但不记录吗？</translation>
+    </message>
+    <message>
+        <source>The site journal cannot be written: %1. Write without recording it?</source>
+        <translation>无法写入现场日志：%1。写入但不记录吗？</translation>
+    </message>
+    <message>
+        <source>The site journal holds nothing about this reader yet.</source>
+        <translation>现场日志中还没有此设备的记录。</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Time (UTC)</source>
+        <translation>时间（UTC）</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>已验证</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>网页 (*.html)</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>What the site journal holds about the highlighted reader</source>
+        <translation>现场日志中关于当前设备的记录</translation>
+    </message>
+    <message>
+        <source>Write without recording</source>
+        <translation>写入但不记录</translation>
+    </message>
+    <message>
+        <source>changed: %1</source>
+        <translation>已更改：%1</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <translation>zh-CN</translation>
+    </message>
+    <message>
+        <source>first record</source>
+        <translation>首次记录</translation>
+    </message>
+    <message>
+        <source>read (%1)</source>
+        <translation>读取（%1）</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>未更改</translation>
+    </message>
+    <message>
+        <source>write (%1)</source>
+        <translation>写入（%1）</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries in the site journal, newest first.</source>
+        <translation>
+            <numerusform>现场日志中有 %n 条记录，最新的在前。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n readers read: %1 changed since the journal&apos;s last record, %2 failed.</source>
+        <translation>
+            <numerusform>已读取 %n 台设备：%1 台自日志上次记录以来已更改，%2 台失败。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reading %n readers…</source>
+        <translation>
+            <numerusform>正在读取 %n 台设备…</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The handover document of %n readers is saved in %1.</source>
+        <translation>
+            <numerusform>%n 台设备的交接文档已保存到 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>已更改</translation>
+    </message>
+    <message>
+        <source>check for changes</source>
+        <translation>检查更改</translation>
+    </message>
+    <message>
+        <source>pending</source>
+        <translation>未完成</translation>
+    </message>
+    <message>
+        <source>restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>已写入</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -1356,6 +1636,14 @@
     <message>
         <source>%1 connection from %2 closed by a newer one, a report may have been lost</source>
         <translation>%1 来自 %2 的连接被新的连接关闭，可能丢失了一条上报</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was sent: the site journal cannot be written.</source>
+        <translation>%1 未发送任何内容：无法写入现场日志。</translation>
+    </message>
+    <message>
+        <source>%1 The outcome of the Set was not recorded in the site journal: %2</source>
+        <translation>%1 设置的结果未记录到现场日志：%2</translation>
     </message>
 </context>
 </TS>

@@ -10,7 +10,7 @@
 #include "protocol/discovery.h"
 #include "protocol/packet.h"
 #include "protocol/searchwindow.h"
-#include "varnel/exchange/formvalues.h"
+#include "varnel/exchange/formcontrols.h"
 #include "varnel/platform/platform.h"
 
 #define WM_UDP_NOTIFY (WM_USER + 101)
@@ -193,6 +193,8 @@ private:
     // Builds one Set command from the form and sends its header, then its data.
     // Sends the command of Set button `buttonId` from the form.
     void SendSetCommand(int buttonId);
+    // Puts value `v` into control `c`.
+    void ShowControl(const varnelform::FormControl &c, const varnelform::ControlValue &v);
     // Who a request goes to: every reader (the broadcast address) or the
     // reader selected in the list.
     enum class Destination { AllReaders, SelectedReader };

@@ -3,6 +3,7 @@
 #include "varnel/varneldlg.h"
 
 #include "protocol/commands.h"
+#include "varnel/exchange/formcontrols.h"
 #include "varnel/exchange/receiveaction.h"
 #include "varnel/exchange/setcommand.h"
 #include "varnel/exchange/shownparameters.h"
@@ -11,17 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <optional>
+
+using namespace varnelform;
 
 namespace
 {
 
 // Status text: a hexadecimal prefix or suffix holds other characters.
 const int NOT_HEXADECIMAL_LINE = 96;
-
-// Controls of the code options that only the newer reader variant offers.
-const int CODE_OPTION_CONTROLS[] = {IDC_ENCRYPT,     IDC_CARD_NUMBER_FORMAT, IDC_WORK_MODE2,
-                                    IDC_USAGE_COUNT, IDC_NTP_ADDR,           IDC_BACKUP_ADDR};
 
 DWORD AddressOf(const CIPAddressCtrl &control)
 {
@@ -41,6 +39,19 @@ std::vector<std::string> ItemsOf(const CComboBox &combo)
     return items;
 }
 
+// The dialog's integer that an edit of kind DialogInteger is exchanged with.
+int CVarnelDlg::*IntegerMember(int id)
+{
+    switch (id) {
+    case IDC_SERVER_PORT:
+        return &CVarnelDlg::m_serverPort;
+    case IDC_LOW_PULSE:
+        return &CVarnelDlg::m_wgLowPulse;
+    default:
+        return &CVarnelDlg::m_wgHighPulse;
+    }
+}
+
 } // namespace
 
 std::string CVarnelDlg::WindowText(const CWnd &control)
@@ -53,52 +64,25 @@ std::string CVarnelDlg::WindowText(const CWnd &control)
 FormValues CVarnelDlg::ReadFormValues() const
 {
     FormValues f;
-    f.netMode = m_netModeCombo.GetCurSel();
-    f.ip = AddressOf(m_ipAddr);
-    f.netmask = AddressOf(m_netmaskAddr);
-    f.gateway = AddressOf(m_gatewayAddr);
-    f.dns1 = AddressOf(m_dns1Addr);
-    f.dns2 = AddressOf(m_dns2Addr);
-    f.serverAddr = WindowText(m_serverAddrEdit);
-    f.serverPort = m_serverPort;
-    f.httpLanguage = m_httpLanguageCombo.GetCurSel();
-    f.outputType = m_outputTypeCombo.GetCurSel();
-    f.cardInputFormat = m_cardInputCombo.GetCurSel();
-    f.addEnter = m_enterCombo.GetCurSel();
-    f.addNewline = m_newlineCombo.GetCurSel();
-    f.baudText = WindowText(m_baudRateCombo);
-    f.dataBitsText = WindowText(m_dataBitsCombo);
-    f.stopBitsText = WindowText(m_stopBitsCombo);
-    f.parity = m_parityCombo.GetCurSel();
-    f.codeFormat = m_codeFormatCombo.GetCurSel();
-    f.restart = m_restartCombo.GetCurSel();
-    f.workMode = m_workModeCombo.GetCurSel();
-    f.buzzer = m_buzzerCombo.GetCurSel();
-    f.light = m_lightCombo.GetCurSel();
-    f.hiddenOption = m_hiddenOptionCombo.GetCurSel();
-    f.codeAffixType = m_codeAffixTypeCombo.GetCurSel();
-    f.codePrefix = WindowText(m_codePrefixEdit);
-    f.codeSuffix = WindowText(m_codeSuffixEdit);
-    f.cardUartFormat = m_cardFormatCombo.GetCurSel();
-    f.cardAffixType = m_cardAffixTypeCombo.GetCurSel();
-    f.cardPrefix = WindowText(m_cardPrefixEdit);
-    f.cardSuffix = WindowText(m_cardSuffixEdit);
-    f.wgLowPulse = m_wgLowPulse;
-    f.wgHighPulse = m_wgHighPulse;
-    f.netProtocol = m_netProtocolCombo.GetCurSel();
-    f.cardNumberFormat = m_cardNumberFormatCombo.GetCurSel();
-    f.encrypt = m_encryptCombo.GetCurSel();
-    f.usageCount = m_usageCountCombo.GetCurSel();
-    f.outputFromDigit = m_outputFromDigitCombo.GetCurSel();
-    f.workMode2 = m_workMode2Combo.GetCurSel();
-    f.ntpAddr = WindowText(m_ntpAddrEdit);
-    f.backupAddr = WindowText(m_backupAddrEdit);
-    f.cloudProvider = m_cloudProviderCombo.GetCurSel();
-    f.cloudServer = AddressOf(m_cloudServerAddr);
-    const CEdit *cloudEdits[] = {&m_cloudText1Edit, &m_cloudText2Edit, &m_cloudText3Edit,
-                                 &m_cloudText4Edit, &m_cloudText5Edit, &m_cloudText6Edit};
-    for (size_t i = 0; i < 6; ++i)
-        f.cloudTexts[i] = WindowText(*cloudEdits[i]);
+    for (const FormControl &c : formControls()) {
+        CWnd *control = GetDlgItem(c.id);
+        ControlValue &v = f[c.id];
+        switch (c.kind) {
+        case ControlKind::Selection:
+            v.number = static_cast<CComboBox *>(control)->GetCurSel();
+            break;
+        case ControlKind::DialogInteger:
+            v.number = this->*IntegerMember(c.id);
+            break;
+        case ControlKind::Address:
+            v.address = AddressOf(*static_cast<CIPAddressCtrl *>(control));
+            break;
+        case ControlKind::SerialText:
+        case ControlKind::Text:
+            v.text = WindowText(*control);
+            break;
+        }
+    }
     return f;
 }
 
@@ -220,72 +204,47 @@ void CVarnelDlg::OnGetParameters()
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(TRUE);
 }
 
+void CVarnelDlg::ShowControl(const FormControl &c, const ControlValue &v)
+{
+    CWnd *control = GetDlgItem(c.id);
+    switch (c.kind) {
+    case ControlKind::Selection:
+    case ControlKind::SerialText:
+        static_cast<CComboBox *>(control)->SetCurSel(v.number);
+        break;
+    case ControlKind::DialogInteger:
+        this->*IntegerMember(c.id) = v.number;
+        break;
+    case ControlKind::Address:
+        static_cast<CIPAddressCtrl *>(control)->SetAddress(v.address);
+        break;
+    case ControlKind::Text:
+        control->SetWindowText(v.text.c_str());
+        break;
+    }
+}
+
 void CVarnelDlg::ShowParameters(const BYTE *block)
 {
     m_paramsReceived = 1;
     ShownParameters::SerialItems items;
-    items.baud = ItemsOf(m_baudRateCombo);
-    items.dataBits = ItemsOf(m_dataBitsCombo);
-    items.stopBits = ItemsOf(m_stopBitsCombo);
+    for (const FormControl &c : formControls())
+        if (c.kind == ControlKind::SerialText)
+            items[c.id] = ItemsOf(*static_cast<CComboBox *>(GetDlgItem(c.id)));
     const ShownParameters s = ShownParameters::fromBlock(
         proto::ParameterBlock::fromBytes(block, proto::PARAMETER_BLOCK_LEN), m_clientVersion,
         items);
 
-    m_ipAddr.SetAddress(s.ip);
-    m_netmaskAddr.SetAddress(s.netmask);
-    m_gatewayAddr.SetAddress(s.gateway);
-    m_dns1Addr.SetAddress(s.dns1);
-    m_dns2Addr.SetAddress(s.dns2);
-    m_serverAddrEdit.SetWindowText(s.serverAddr.c_str());
-    m_serverPort = s.serverPort;
-    m_httpLanguageCombo.SetCurSel(s.httpLanguage);
-    m_netModeCombo.SetCurSel(s.netMode);
-    m_lightCombo.SetCurSel(s.light);
-    m_enterCombo.SetCurSel(s.addEnter);
-    m_newlineCombo.SetCurSel(s.addNewline);
-    m_buzzerCombo.SetCurSel(s.buzzer);
-    m_hiddenOptionCombo.SetCurSel(s.hiddenOption);
-    m_cloudProviderCombo.SetCurSel(s.cloudProvider);
-    m_workModeCombo.SetCurSel(s.workMode);
-    m_outputTypeCombo.SetCurSel(s.outputType);
-    m_cardInputCombo.SetCurSel(s.cardInputFormat);
-    m_parityCombo.SetCurSel(s.parity);
-    m_codeFormatCombo.SetCurSel(s.codeFormat);
-    m_codeAffixTypeCombo.SetCurSel(s.codeAffixType);
-    m_netProtocolCombo.SetCurSel(s.netProtocol);
-    m_outputFromDigitCombo.SetCurSel(s.outputFromDigit);
-    m_cardFormatCombo.SetCurSel(s.cardUartFormat);
-    m_cardAffixTypeCombo.SetCurSel(s.cardAffixType);
-    m_cardPrefixEdit.SetWindowText(s.cardPrefix.c_str());
-    m_cardSuffixEdit.SetWindowText(s.cardSuffix.c_str());
-    m_codePrefixEdit.SetWindowText(s.codePrefix.c_str());
-    m_codeSuffixEdit.SetWindowText(s.codeSuffix.c_str());
-    m_wgLowPulse = s.wgLowPulse;
-    m_wgHighPulse = s.wgHighPulse;
-    CEdit *cloudEdits[] = {&m_cloudText1Edit, &m_cloudText2Edit, &m_cloudText3Edit,
-                           &m_cloudText4Edit, &m_cloudText5Edit, &m_cloudText6Edit};
-    for (size_t i = 0; i < 6; ++i)
-        cloudEdits[i]->SetWindowText(s.cloudTexts[i].c_str());
-    if (m_clientVersion == 1) {
-        m_cardNumberFormatCombo.SetCurSel(*s.cardNumberFormat);
-        m_encryptCombo.SetCurSel(*s.encrypt);
-        m_usageCountCombo.SetCurSel(*s.usageCount);
-        m_workMode2Combo.SetCurSel(*s.workMode2);
-        m_ntpAddrEdit.SetWindowText(s.ntpAddr->c_str());
-        m_backupAddrEdit.SetWindowText(s.backupAddr->c_str());
+    for (const FormControl &c : formControls())
+        if (s.controls.has(c.id))
+            ShowControl(c, s.controls[c.id]);
+    if (m_clientVersion == 1)
         GetDlgItem(IDC_SET_CODE_OPTIONS)->EnableWindow(TRUE);
-    }
-    m_cloudServerAddr.SetAddress(s.cloudServer);
-    if (s.baud)
-        m_baudRateCombo.SetCurSel(*s.baud);
-    if (s.dataBits)
-        m_dataBitsCombo.SetCurSel(*s.dataBits);
-    if (s.stopBits)
-        m_stopBitsCombo.SetCurSel(*s.stopBits);
-    m_restartCombo.SetCurSel(s.restart);
 
-    for (int id : CODE_OPTION_CONTROLS)
-        GetDlgItem(id)->EnableWindow(m_clientVersion == 1);
+    // The code options only the newer reader variant offers.
+    for (const FormControl &c : formControls())
+        if (c.newerOnly)
+            GetDlgItem(c.id)->EnableWindow(m_clientVersion == 1);
     GetDlgItem(IDC_GET_PARAMETERS)->EnableWindow(TRUE);
     for (int id : kSetButtons)
         GetDlgItem(id)->EnableWindow(TRUE);

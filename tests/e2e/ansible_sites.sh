@@ -127,6 +127,9 @@ sites:
 EOF
 cat >"$ctl/inventory/group_vars/sites.yml" <<EOF
 readerctl_path: $READERCTL
+# readerctl keeps its journal under XDG_DATA_HOME: on a site host the run's
+# own folder, never root's home (ssh passes no variable on).
+reader_tools_data: $E2E_TMP/data/{{ inventory_hostname }}
 server_port: 8080
 output_type: WG26
 EOF
@@ -136,6 +139,8 @@ echo "server_addr: 198.51.100.53" >"$ctl/inventory/host_vars/site3.yml"
 cat >"$ctl/settings.yml" <<'EOF'
 - hosts: sites
   gather_facts: false
+  environment:
+    XDG_DATA_HOME: "{{ reader_tools_data }}"
   tasks:
     - name: Every reader reports to the site's server
       readertools.site.reader_settings:
@@ -148,6 +153,8 @@ EOF
 cat >"$ctl/collect.yml" <<EOF
 - hosts: sites
   gather_facts: false
+  environment:
+    XDG_DATA_HOME: "{{ reader_tools_data }}"
   tasks:
     - name: Find the readers
       readertools.site.reader_facts:
@@ -239,6 +246,11 @@ e2e_stop "$SIM1"
 e2e_sim rd1 "${READERS1[@]}" --state-dir "$E2E_TMP/state1"
 playbook repaired "$ctl/settings.yml" --limit site1,site2
 [ "$status" -eq 0 ] || e2e_fail "the run after the repair failed: $(cat "$E2E_TMP/repaired.out")"
+# readerctl journaled the writes in the run's own data folder of each site host.
+for site in site1 site2; do
+    [ -s "$E2E_TMP/data/$site/reader-tools/journal.sqlite" ] ||
+        e2e_fail "no journal in $E2E_TMP/data/$site: readerctl wrote it elsewhere"
+done
 expect_recap repaired site1 "ok=1 changed=1 unreachable=0 failed=0"
 expect_recap repaired site2 "ok=1 changed=0 unreachable=0 failed=0"
 holds 1 A3 198.51.100.51 8080 6
@@ -294,6 +306,8 @@ done
 cat >"$ctl/backup.yml" <<EOF
 - hosts: sites
   gather_facts: false
+  environment:
+    XDG_DATA_HOME: "{{ reader_tools_data }}"
   tasks:
     - name: Back up every reader on the site host
       readertools.site.reader_backup:

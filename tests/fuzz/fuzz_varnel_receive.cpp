@@ -2,6 +2,7 @@
 // parameter view: no read past the bytes given, no undefined behaviour.
 #include "varnel/exchange/receiveaction.h"
 #include "varnel/exchange/shownparameters.h"
+#include "varnel/resource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ReceiveAction::decide(copy.data(), copy.size(), 0x7F000001u, form, 0x7F000001u);
     if (a.kind == ReceiveAction::Kind::Parameters) {
         ShownParameters::SerialItems items;
-        items.baud = {"110", "9600", "115200", "128000"};
-        items.dataBits = {"8", "7"};
-        items.stopBits = {"1", "2"};
+        items[IDC_BAUD_RATE] = {"110", "9600", "115200", "128000"};
+        items[IDC_DATA_BITS] = {"8", "7"};
+        items[IDC_STOP_BITS] = {"1", "2"};
         for (int version : {0, 1})
             (void)ShownParameters::fromBlock(a.block, version, items);
     }

@@ -3,6 +3,7 @@
 // parameters into the form, the datagrams of the "Set" buttons, and the
 // faults the window guards against.
 #include "protocol/fields.h"
+#include "site/journal.h"
 #include "tavrin/default_server.h"
 #include "tavrin/receive_buffer.h"
 #include "tavrin/setting_form.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QNetworkInterface>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -86,6 +88,8 @@ private slots:
     void invalidFieldsSendNothing_data();
     void invalidFieldsSendNothing();
     void setNetworkFollowsTheNewAddress();
+    void setIsJournaled_data();
+    void setIsJournaled();
     void searchSeesNetworksJoinedLater();
     void silentReaderIsReported();
     void secondCopyFailsToBind();
@@ -965,6 +969,93 @@ const QString checkText = " Check the cable, that this computer and the readers 
                           "that no other program uses UDP port 24582.";
 
 } // namespace
+
+void TestSettingWindow::setIsJournaled_data()
+{
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("recorded") << true;
+    QTest::newRow("journal unusable, Cancel") << false;
+}
+
+// A Set is recorded in the site's journal before it is sent: the group's
+// changed field with whether it was sent, acknowledged and read back. A
+// journal that cannot be written asks first; Cancel sends nothing.
+void TestSettingWindow::setIsJournaled()
+{
+    QFETCH(bool, usable);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString path = data.filePath("reader-tools/journal.sqlite");
+    const QByteArray garbage("no database\n");
+    if (!usable) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    FakeReader reader("127.0.0.3");
+    reader.block.setU32(field::buzzer, 1);
+    listAndSelect(reader, "R1");
+    QTRY_VERIFY(lastLineIs("get parameter success!"));
+    child<QComboBox>("comboBox_buzzer")->setCurrentIndex(0);
+    reader.received.clear();
+
+    QString asked;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QMessageBox *box : w->findChildren<QMessageBox *>())
+            if (box->isVisible()) {
+                asked = box->text();
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == "Cancel")
+                        b->click();
+            }
+    });
+    answer.start(20);
+    click("pushButton_set_exteral");
+    answer.stop();
+    if (!usable) {
+        QVERIFY2(asked.startsWith("The site journal cannot be written: the journal " + path) &&
+                     asked.endsWith("Write without recording it?"),
+                 qPrintable(asked));
+        QVERIFY(lastLineIs("Nothing was sent: the site journal cannot be written."));
+        QTest::qWait(300);
+        QVERIFY(reader.received.isEmpty() && reader.fromOtherPorts.isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage);
+        return;
+    }
+    QVERIFY2(asked.isEmpty(), qPrintable(asked));
+    // The reader takes the four commands and acknowledges each; the window
+    // then reads it back.
+    QTRY_COMPARE(reader.received.size(), 8);
+    for (int i = 0; i + 1 < reader.received.size(); i += 2) {
+        const QByteArray &d = reader.received.at(i + 1);
+        const uint32_t id =
+            decodeHeader(reinterpret_cast<const uint8_t *>(reader.received.at(i).constData()))
+                .cmdId;
+        QVERIFY(reader.block.applySlice(id, reinterpret_cast<const uint8_t *>(d.constData()),
+                                        size_t(d.size())));
+        reader.sendReply(replyId(id), QByteArray());
+    }
+    QTRY_VERIFY(lastLineIs("set exteral parameter success!"));
+    site::Journal journal;
+    QVERIFY2(journal.open(path, site::currentIdentity("test", "0")),
+             qPrintable(journal.lastError()));
+    QVector<site::AttemptRecord> attempts;
+    QTRY_VERIFY((attempts = journal.attempts()).size() == 1 && attempts[0].result != "pending");
+    const site::AttemptRecord &a = attempts[0];
+    QCOMPARE(a.tool, QString("tavrin"));
+    QCOMPARE(a.kind, QString("set"));
+    QCOMPARE(a.readerName, QString("R1"));
+    QCOMPARE(a.address, QString("127.0.0.3"));
+    QCOMPARE(a.result, QString("verified"));
+    QCOMPARE(a.fields.size(), 1);
+    QCOMPARE(a.fields[0].field, QString("buzzer"));
+    QVERIFY(a.fields[0].before.startsWith("1") && a.fields[0].after.startsWith("0"));
+    QVERIFY(a.fields[0].sent && a.fields[0].acknowledged && a.fields[0].verified);
+}
 
 void TestSettingWindow::searchSeesNetworksJoinedLater()
 {

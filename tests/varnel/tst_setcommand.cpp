@@ -3,6 +3,7 @@
 #include "protocol/packet.h"
 #include "tests/support/hex.h"
 #include "varnel/exchange/setcommand.h"
+#include "varnel/resource.h"
 
 #include <QtTest>
 
@@ -29,18 +30,18 @@ QByteArray bytes(const std::vector<uint8_t> &v)
 FormValues defaults()
 {
     FormValues f;
-    f.addEnter = 1;
-    f.baudText = "9600";
-    f.dataBitsText = "8";
-    f.stopBitsText = "1";
-    f.parity = 2;
-    f.codeFormat = 4;
-    f.restart = 1;
-    f.codeAffixType = 1;
-    f.cardAffixType = 1;
-    f.cardUartFormat = 1;
-    f.wgLowPulse = 400;
-    f.wgHighPulse = 2000;
+    f[IDC_ENTER].number = 1;
+    f[IDC_BAUD_RATE].text = "9600";
+    f[IDC_DATA_BITS].text = "8";
+    f[IDC_STOP_BITS].text = "1";
+    f[IDC_PARITY].number = 2;
+    f[IDC_CODE_FORMAT].number = 4;
+    f[IDC_RESTART].number = 1;
+    f[IDC_CODE_AFFIX_TYPE].number = 1;
+    f[IDC_CARD_AFFIX_TYPE].number = 1;
+    f[IDC_CARD_FORMAT].number = 1;
+    f[IDC_LOW_PULSE].number = 400;
+    f[IDC_HIGH_PULSE].number = 2000;
     return f;
 }
 
@@ -77,53 +78,60 @@ void TestSetCommand::commandBytes_data()
     QTest::newRow("output type first item")
         << 6u << none << hex("58585858000000000600000004000000fe") << hex("01000000") << 10;
     QTest::newRow("output type WG34")
-        << 6u << Edit([](FormValues &f) { f.outputType = 6; })
+        << 6u << Edit([](FormValues &f) { f[IDC_OUTPUT_TYPE].number = 6; })
         << hex("58585858000000000600000004000000f8") << hex("07000000") << 10;
     QTest::newRow("output type after WG34 skips 8")
-        << 6u << Edit([](FormValues &f) { f.outputType = 7; })
+        << 6u << Edit([](FormValues &f) { f[IDC_OUTPUT_TYPE].number = 7; })
         << hex("58585858000000000600000004000000f6") << hex("09000000") << 10;
     QTest::newRow("output type TCP")
-        << 6u << Edit([](FormValues &f) { f.outputType = 8; })
+        << 6u << Edit([](FormValues &f) { f[IDC_OUTPUT_TYPE].number = 8; })
         << hex("58585858000000000600000004000000f5") << hex("0a000000") << 10;
     QTest::newRow("card input format")
-        << 8u << Edit([](FormValues &f) { f.cardInputFormat = 4; })
+        << 8u << Edit([](FormValues &f) { f[IDC_CARD_INPUT].number = 4; })
         << hex("58585858000000000800000004000000fa") << hex("05000000") << 10;
     QTest::newRow("keyboard enter and newline")
-        << 10u << Edit([](FormValues &f) { f.addNewline = 1; })
+        << 10u << Edit([](FormValues &f) { f[IDC_NEWLINE].number = 1; })
         << hex("58585858000000000a00000004000000fd") << hex("01010000") << 10;
     QTest::newRow("code prefix hex") << 12u << Edit([](FormValues &f) {
-        f.codeAffixType = 0;
-        f.codePrefix = "0A1B";
+        f[IDC_CODE_AFFIX_TYPE].number = 0;
+        f[IDC_CODE_PREFIX].text = "0A1B";
     }) << hex("58585858000000000c00000024000000da")
                                      << hex("00000000") + hex("0a1b") + zeros(30) << 0;
     QTest::newRow("code prefix ascii")
-        << 12u << Edit([](FormValues &f) { f.codePrefix = "0A1B"; })
+        << 12u << Edit([](FormValues &f) { f[IDC_CODE_PREFIX].text = "0A1B"; })
         << hex("58585858000000000c000000240000001a") << hex("01000000") + text("0A1B", 32) << 0;
     QTest::newRow("code prefix odd hex digit ignored") << 12u << Edit([](FormValues &f) {
-        f.codeAffixType = 0;
-        f.codePrefix = "ABC";
+        f[IDC_CODE_AFFIX_TYPE].number = 0;
+        f[IDC_CODE_PREFIX].text = "ABC";
     }) << hex("58585858000000000c0000002400000054") << hex("00000000ab") + zeros(31)
                                                        << 0;
     QTest::newRow("code suffix hex") << 14u << Edit([](FormValues &f) {
-        f.codeAffixType = 0;
-        f.codeSuffix = "0d0a";
+        f[IDC_CODE_AFFIX_TYPE].number = 0;
+        f[IDC_CODE_SUFFIX].text = "0d0a";
     }) << hex("58585858000000000e00000024000000e8")
                                      << hex("000000000d0a") + zeros(30) << 0;
-    QTest::newRow("fill light") << 16u << Edit([](FormValues &f) { f.light = 1; })
+    // The one affix-type box gives the suffix its type as well as the prefix.
+    QTest::newRow("code suffix ascii")
+        << 14u << Edit([](FormValues &f) { f[IDC_CODE_SUFFIX].text = "END"; })
+        << hex("58585858000000000e0000002400000027") << hex("01000000") + text("END", 32) << 0;
+    QTest::newRow("fill light") << 16u << Edit([](FormValues &f) { f[IDC_LIGHT].number = 1; })
                                 << hex("58585858000000001000000004000000fe") << hex("01000000")
                                 << 10;
-    QTest::newRow("work mode") << 18u << Edit([](FormValues &f) { f.workMode = 2; })
+    QTest::newRow("work mode") << 18u << Edit([](FormValues &f) { f[IDC_WORK_MODE].number = 2; })
                                << hex("58585858000000001200000004000000fd") << hex("02000000")
                                << 10;
     QTest::newRow("hidden option")
-        << 20u << Edit([](FormValues &f) { f.hiddenOption = 1; })
+        << 20u << Edit([](FormValues &f) { f[IDC_HIDDEN_OPTION].number = 1; })
         << hex("58585858000000001400000004000000fe") << hex("01000000") << 10;
-    QTest::newRow("buzzer") << 22u << Edit([](FormValues &f) { f.buzzer = 1; })
+    QTest::newRow("buzzer") << 22u << Edit([](FormValues &f) { f[IDC_BUZZER].number = 1; })
                             << hex("58585858000000001600000004000000fe") << hex("01000000") << 10;
     QTest::newRow("cloud") << 24u << Edit([](FormValues &f) {
-        f.cloudProvider = 1;
-        f.cloudServer = 0x0A000001; // 10.0.0.1
-        f.cloudTexts = {"a", "b", "c", "d", "e", "f"};
+        f[IDC_CLOUD_PROVIDER].number = 1;
+        f[IDC_CLOUD_SERVER].address = 0x0A000001; // 10.0.0.1
+        const int texts[] = {IDC_CLOUD_TEXT1, IDC_CLOUD_TEXT2, IDC_CLOUD_TEXT3,
+                             IDC_CLOUD_TEXT4, IDC_CLOUD_TEXT5, IDC_CLOUD_TEXT6};
+        for (int i = 0; i < 6; ++i)
+            f[texts[i]].text = std::string(1, "abcdef"[i]);
     }) << hex("585858580000000018000000c80000009e")
                            << hex("010000000100000a") + text("a", 32) + text("b", 32) +
                                   text("c", 32) + text("d", 32) + text("e", 32) + text("f", 32)
@@ -134,34 +142,34 @@ void TestSetCommand::commandBytes_data()
     QTest::newRow("serial 9600 8 1 NONE ASCII")
         << 38u << none << hex("585858580000000026000000140000004b")
         << hex("8025000008000000010000000200000004000000") << 10;
-    QTest::newRow("restart") << 40u << Edit([](FormValues &f) { f.restart = 2; })
+    QTest::newRow("restart") << 40u << Edit([](FormValues &f) { f[IDC_RESTART].number = 2; })
                              << hex("58585858000000002800000004000000fd") << hex("02000000") << 10;
     QTest::newRow("code options") << 42u << Edit([](FormValues &f) {
-        f.netProtocol = 1;
-        f.cardNumberFormat = 2;
-        f.encrypt = 1;
-        f.usageCount = 1;
-        f.outputFromDigit = 5;
-        f.workMode2 = 1;
-        f.ntpAddr = "pool.ntp.org";
-        f.backupAddr = "10.0.0.9";
+        f[IDC_NET_PROTOCOL].number = 1;
+        f[IDC_CARD_NUMBER_FORMAT].number = 2;
+        f[IDC_ENCRYPT].number = 1;
+        f[IDC_USAGE_COUNT].number = 1;
+        f[IDC_OUTPUT_FROM_DIGIT].number = 5;
+        f[IDC_WORK_MODE2].number = 1;
+        f[IDC_NTP_ADDR].text = "pool.ntp.org";
+        f[IDC_BACKUP_ADDR].text = "10.0.0.9";
     }) << hex("58585858000000002a0000006c000000c0")
                                   << hex("010201010500000001000000") + text("pool.ntp.org", 48) +
                                          text("10.0.0.9", 48)
                                   << 10;
     QTest::newRow("card affixes hex")
         << 44u << Edit([](FormValues &f) {
-               f.cardAffixType = 0;
-               f.cardPrefix = "0A1B";
-               f.cardSuffix = "0d0a";
+               f[IDC_CARD_AFFIX_TYPE].number = 0;
+               f[IDC_CARD_PREFIX].text = "0A1B";
+               f[IDC_CARD_SUFFIX].text = "0d0a";
            })
         << hex("58585858000000002c00000048000000c2")
         << hex("01000000000000000a1b") + zeros(30) + hex("0d0a") + zeros(30) << 0;
     QTest::newRow("card affixes ascii")
         << 44u << Edit([](FormValues &f) {
-               f.cardUartFormat = 0;
-               f.cardPrefix = "0A1B";
-               f.cardSuffix = "END";
+               f[IDC_CARD_FORMAT].number = 0;
+               f[IDC_CARD_PREFIX].text = "0A1B";
+               f[IDC_CARD_SUFFIX].text = "END";
            })
         << hex("58585858000000002c0000004800000043")
         << hex("0000000001000000") + text("0A1B", 32) + text("END", 32) << 0;
@@ -191,17 +199,17 @@ void TestSetCommand::hexAffixWithOtherCharactersIsRefused_data()
     QTest::addColumn<uint>("cmdId");
     QTest::addColumn<Edit>("edit");
     QTest::newRow("code prefix") << 12u << Edit([](FormValues &f) {
-        f.codeAffixType = 0;
-        f.codePrefix = "0x1B";
+        f[IDC_CODE_AFFIX_TYPE].number = 0;
+        f[IDC_CODE_PREFIX].text = "0x1B";
     });
     QTest::newRow("code suffix") << 14u << Edit([](FormValues &f) {
-        f.codeAffixType = 0;
-        f.codeSuffix = "0d 0a";
+        f[IDC_CODE_AFFIX_TYPE].number = 0;
+        f[IDC_CODE_SUFFIX].text = "0d 0a";
     });
     QTest::newRow("card suffix only") << 44u << Edit([](FormValues &f) {
-        f.cardAffixType = 0;
-        f.cardPrefix = "0a";
-        f.cardSuffix = "zz";
+        f[IDC_CARD_AFFIX_TYPE].number = 0;
+        f[IDC_CARD_PREFIX].text = "0a";
+        f[IDC_CARD_SUFFIX].text = "zz";
     });
 }
 
@@ -214,15 +222,15 @@ void TestSetCommand::hexAffixWithOtherCharactersIsRefused()
     QVERIFY(SetCommand::build(cmdId, form).refused);
 
     // The same text in the text form is sent as it stands.
-    form.codeAffixType = form.cardAffixType = 1;
+    form[IDC_CODE_AFFIX_TYPE].number = form[IDC_CARD_AFFIX_TYPE].number = 1;
     QVERIFY(!SetCommand::build(cmdId, form).refused);
 }
 
 void TestSetCommand::hexAffixTracesEachByte()
 {
     FormValues form = defaults();
-    form.codeAffixType = 0;
-    form.codePrefix = "0d0aF"; // two whole pairs; the odd digit is not decoded
+    form[IDC_CODE_AFFIX_TYPE].number = 0;
+    form[IDC_CODE_PREFIX].text = "0d0aF"; // two whole pairs; the odd digit is not decoded
     const SetCommand c = SetCommand::build(12, form);
     QCOMPARE(c.traces, (std::vector<std::string>{"data[0]:0x0d\n", "data[1]:0x0a\n"}));
 }
@@ -234,9 +242,9 @@ void TestSetCommand::textFieldsKeepTheirTerminator()
     // characters (30 bytes) and its NUL rather than a cut character.
     const std::string han = "\xe4\xb8\xad";
     for (int i = 0; i < 11; ++i)
-        form.cloudTexts[0] += han;
-    form.cloudTexts[1] = std::string(40, 'x'); // plain bytes: the first 31
-    form.ntpAddr = std::string(60, 'n');
+        form[IDC_CLOUD_TEXT1].text += han;
+    form[IDC_CLOUD_TEXT2].text = std::string(40, 'x'); // plain bytes: the first 31
+    form[IDC_NTP_ADDR].text = std::string(60, 'n');
 
     const SetCommand cloud = SetCommand::build(24, form);
     QByteArray expectFirst;
@@ -273,15 +281,15 @@ void TestSetCommand::serialTextsReadLikeAtoi()
 void TestSetCommand::networkRecord()
 {
     FormValues form = defaults();
-    form.netMode = 1;
-    form.ip = 0xC0A80163;      // 192.168.1.99
-    form.netmask = 0xFFFFFF00; // 255.255.255.0
-    form.gateway = 0xC0A80101;
-    form.dns1 = 0x72727272;
-    form.dns2 = 0x08080808;
-    form.serverAddr = "example.com";
-    form.serverPort = 8080;
-    form.httpLanguage = 4;
+    form[IDC_NET_MODE].number = 1;
+    form[IDC_IP].address = 0xC0A80163;      // 192.168.1.99
+    form[IDC_NETMASK].address = 0xFFFFFF00; // 255.255.255.0
+    form[IDC_GATEWAY].address = 0xC0A80101;
+    form[IDC_DNS1].address = 0x72727272;
+    form[IDC_DNS2].address = 0x08080808;
+    form[IDC_SERVER_ADDR].text = "example.com";
+    form[IDC_SERVER_PORT].number = 8080;
+    form[IDC_HTTP_LANGUAGE].number = 4;
     const auto rec = SetCommand::networkRecord(form, "READER-0123456789"); // cut to 16
     QCOMPARE(bytes(rec), text("READER-012345678", 16) +
                              hex("01000000"

@@ -4,6 +4,7 @@
 #include "tests/support/hex.h"
 #include "tests/support/known_block.h"
 #include "varnel/exchange/shownparameters.h"
+#include "varnel/resource.h"
 
 #include <QtTest>
 
@@ -26,10 +27,11 @@ void put32(Block &b, size_t offset, quint32 v)
 ShownParameters::SerialItems items()
 {
     ShownParameters::SerialItems s;
-    s.baud = {"110",  "134",  "150",   "300",   "600",   "1200",  "1800",   "2400",   "4800",
-              "7200", "9600", "14400", "19200", "38400", "57600", "115200", "128000", "256000"};
-    s.dataBits = {"8", "7", "6", "5"};
-    s.stopBits = {"1", "2"};
+    s[IDC_BAUD_RATE] = {"110",   "134",   "150",   "300",    "600",    "1200",
+                        "1800",  "2400",  "4800",  "7200",   "9600",   "14400",
+                        "19200", "38400", "57600", "115200", "128000", "256000"};
+    s[IDC_DATA_BITS] = {"8", "7", "6", "5"};
+    s[IDC_STOP_BITS] = {"1", "2"};
     return s;
 }
 
@@ -57,59 +59,64 @@ private slots:
 void TestShownParameters::everyControlFromAKnownBlock()
 {
     const ShownParameters s = ShownParameters::fromBlock(known(), 1, items());
-    QCOMPARE(s.ip, 0xC000020Bu);
-    QCOMPARE(s.netmask, 0xFFFFFF00u);
-    QCOMPARE(s.gateway, 0xC0000201u);
-    QCOMPARE(s.dns1, 0xC0000235u);
-    QCOMPARE(s.dns2, 0x08080404u);
-    QCOMPARE(s.serverAddr, std::string("report.example"));
-    QCOMPARE(s.serverPort, 8080);
-    QCOMPARE(s.httpLanguage, 2);
-    QCOMPARE(s.netMode, 1);
-    QCOMPARE(s.light, 1);
-    QCOMPARE(s.addEnter, 0);
-    QCOMPARE(s.addNewline, 1);
-    QCOMPARE(s.buzzer, 1);
-    QCOMPARE(s.hiddenOption, 1);
-    QCOMPARE(s.cloudProvider, 1);
-    QCOMPARE(s.workMode, 2);
-    QCOMPARE(s.outputType, 8);
-    QCOMPARE(s.cardInputFormat, 2);
-    QCOMPARE(s.parity, 1);
-    QCOMPARE(s.codeFormat, 3);
-    QCOMPARE(s.codeAffixType, 0);
-    QCOMPARE(s.netProtocol, 1);
-    QCOMPARE(s.outputFromDigit, 12);
-    QCOMPARE(s.cardUartFormat, 0);
-    QCOMPARE(s.cardAffixType, 0);
-    QCOMPARE(s.cardPrefix, std::string("a1b2"));
-    QCOMPARE(s.cardSuffix, std::string("ff"));
-    QCOMPARE(s.codePrefix, std::string("0d0a"));
-    QCOMPARE(s.codeSuffix, std::string("03"));
-    QCOMPARE(s.wgLowPulse, 400);
-    QCOMPARE(s.wgHighPulse, 2000);
-    QCOMPARE(s.cloudTexts, (std::array<std::string, 6>{"p1", "k2", "d3", "s4", "up5", "down6"}));
-    QCOMPARE(s.cardNumberFormat, std::optional<int>(2));
-    QCOMPARE(s.encrypt, std::optional<int>(1));
-    QCOMPARE(s.usageCount, std::optional<int>(1));
-    QCOMPARE(s.workMode2, std::optional<int>(1));
-    QCOMPARE(s.ntpAddr, std::optional<std::string>("ntp.example"));
-    QCOMPARE(s.backupAddr, std::optional<std::string>("backup.example"));
-    QCOMPARE(s.cloudServer, 0xC0000250u);
-    QCOMPARE(s.baud, std::optional<int>(15));
-    QCOMPARE(s.dataBits, std::optional<int>(1));
-    QCOMPARE(s.stopBits, std::optional<int>(1));
-    QCOMPARE(s.restart, 2);
+    QCOMPARE(s.controls[IDC_IP].address, 0xC000020Bu);
+    QCOMPARE(s.controls[IDC_NETMASK].address, 0xFFFFFF00u);
+    QCOMPARE(s.controls[IDC_GATEWAY].address, 0xC0000201u);
+    QCOMPARE(s.controls[IDC_DNS1].address, 0xC0000235u);
+    QCOMPARE(s.controls[IDC_DNS2].address, 0x08080404u);
+    QCOMPARE(s.controls[IDC_SERVER_ADDR].text, std::string("report.example"));
+    QCOMPARE(s.controls[IDC_SERVER_PORT].number, 8080);
+    QCOMPARE(s.controls[IDC_HTTP_LANGUAGE].number, 2);
+    QCOMPARE(s.controls[IDC_NET_MODE].number, 1);
+    QCOMPARE(s.controls[IDC_LIGHT].number, 1);
+    QCOMPARE(s.controls[IDC_ENTER].number, 0);
+    QCOMPARE(s.controls[IDC_NEWLINE].number, 1);
+    QCOMPARE(s.controls[IDC_BUZZER].number, 1);
+    QCOMPARE(s.controls[IDC_HIDDEN_OPTION].number, 1);
+    QCOMPARE(s.controls[IDC_CLOUD_PROVIDER].number, 1);
+    QCOMPARE(s.controls[IDC_WORK_MODE].number, 2);
+    QCOMPARE(s.controls[IDC_OUTPUT_TYPE].number, 8);
+    QCOMPARE(s.controls[IDC_CARD_INPUT].number, 2);
+    QCOMPARE(s.controls[IDC_PARITY].number, 1);
+    QCOMPARE(s.controls[IDC_CODE_FORMAT].number, 3);
+    QCOMPARE(s.controls[IDC_CODE_AFFIX_TYPE].number, 0);
+    QCOMPARE(s.controls[IDC_NET_PROTOCOL].number, 1);
+    QCOMPARE(s.controls[IDC_OUTPUT_FROM_DIGIT].number, 12);
+    QCOMPARE(s.controls[IDC_CARD_FORMAT].number, 0);
+    QCOMPARE(s.controls[IDC_CARD_AFFIX_TYPE].number, 0);
+    QCOMPARE(s.controls[IDC_CARD_PREFIX].text, std::string("a1b2"));
+    QCOMPARE(s.controls[IDC_CARD_SUFFIX].text, std::string("ff"));
+    QCOMPARE(s.controls[IDC_CODE_PREFIX].text, std::string("0d0a"));
+    QCOMPARE(s.controls[IDC_CODE_SUFFIX].text, std::string("03"));
+    QCOMPARE(s.controls[IDC_LOW_PULSE].number, 400);
+    QCOMPARE(s.controls[IDC_HIGH_PULSE].number, 2000);
+    const int cloudTexts[] = {IDC_CLOUD_TEXT1, IDC_CLOUD_TEXT2, IDC_CLOUD_TEXT3,
+                              IDC_CLOUD_TEXT4, IDC_CLOUD_TEXT5, IDC_CLOUD_TEXT6};
+    const char *const cloudExpected[] = {"p1", "k2", "d3", "s4", "up5", "down6"};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(s.controls[cloudTexts[i]].text, std::string(cloudExpected[i]));
+    QCOMPARE(s.controls[IDC_CARD_NUMBER_FORMAT].number, 2);
+    QCOMPARE(s.controls[IDC_ENCRYPT].number, 1);
+    QCOMPARE(s.controls[IDC_USAGE_COUNT].number, 1);
+    QCOMPARE(s.controls[IDC_WORK_MODE2].number, 1);
+    QCOMPARE(s.controls[IDC_NTP_ADDR].text, std::string("ntp.example"));
+    QCOMPARE(s.controls[IDC_BACKUP_ADDR].text, std::string("backup.example"));
+    QCOMPARE(s.controls[IDC_CLOUD_SERVER].address, 0xC0000250u);
+    QCOMPARE(s.controls[IDC_BAUD_RATE].number, 15);
+    QCOMPARE(s.controls[IDC_DATA_BITS].number, 1);
+    QCOMPARE(s.controls[IDC_STOP_BITS].number, 1);
+    QCOMPARE(s.controls[IDC_RESTART].number, 2);
 }
 
 void TestShownParameters::olderReaderLeavesTheCodeOptionsAlone()
 {
     const ShownParameters s = ShownParameters::fromBlock(known(), 0, items());
-    QVERIFY(!s.cardNumberFormat && !s.encrypt && !s.usageCount && !s.workMode2);
-    QVERIFY(!s.ntpAddr && !s.backupAddr);
+    for (int id : {IDC_CARD_NUMBER_FORMAT, IDC_ENCRYPT, IDC_USAGE_COUNT, IDC_WORK_MODE2,
+                   IDC_NTP_ADDR, IDC_BACKUP_ADDR})
+        QVERIFY(!s.controls.has(id));
     // Offsets 540 and 544 are shown for both variants.
-    QCOMPARE(s.netProtocol, 1);
-    QCOMPARE(s.outputFromDigit, 12);
+    QCOMPARE(s.controls[IDC_NET_PROTOCOL].number, 1);
+    QCOMPARE(s.controls[IDC_OUTPUT_FROM_DIGIT].number, 12);
 }
 
 void TestShownParameters::textAffixesShowAsText()
@@ -122,9 +129,9 @@ void TestShownParameters::textAffixesShowAsText()
     put32(b, 652, 1);
     put(b, 656, QByteArray("CARD") + QByteArray(28, 'x')); // 32 bytes, no NUL
     const ShownParameters s = ShownParameters::fromBlock(b, 1, items());
-    QCOMPARE(s.codePrefix, std::string("STX"));
-    QCOMPARE(s.codeSuffix, std::string("03"));
-    QCOMPARE(s.cardPrefix, "CARD" + std::string(28, 'x'));
+    QCOMPARE(s.controls[IDC_CODE_PREFIX].text, std::string("STX"));
+    QCOMPARE(s.controls[IDC_CODE_SUFFIX].text, std::string("03"));
+    QCOMPARE(s.controls[IDC_CARD_PREFIX].text, "CARD" + std::string(28, 'x'));
 }
 
 void TestShownParameters::outputTypeSelection_data()
@@ -146,7 +153,7 @@ void TestShownParameters::outputTypeSelection()
     QFETCH(int, selection);
     Block b;
     put32(b, 408, quint32(value));
-    QCOMPARE(ShownParameters::fromBlock(b, 0, items()).outputType, selection);
+    QCOMPARE(ShownParameters::fromBlock(b, 0, items()).controls[IDC_OUTPUT_TYPE].number, selection);
 }
 
 void TestShownParameters::serialPrefixSearch_data()
@@ -168,9 +175,9 @@ void TestShownParameters::serialPrefixSearch()
     Block b;
     put32(b, 516, baud);
     const ShownParameters s = ShownParameters::fromBlock(b, 0, items());
-    QCOMPARE(s.baud.value_or(-1), selection);
+    QCOMPARE(s.controls.has(IDC_BAUD_RATE) ? s.controls[IDC_BAUD_RATE].number : -1, selection);
     // Data bits 0 and stop bits 0 begin no item: those selections stay.
-    QVERIFY(!s.dataBits && !s.stopBits);
+    QVERIFY(!s.controls.has(IDC_DATA_BITS) && !s.controls.has(IDC_STOP_BITS));
     QCOMPARE(ShownParameters::findPrefix({"hex", "ASCII"}, "ascii"), 1);
 }
 

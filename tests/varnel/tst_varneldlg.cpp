@@ -4,6 +4,7 @@
 // the language menu.
 #include "protocol/fields.h"
 #include "varnel/csvtable.h"
+#include "varnel/exchange/formcontrols.h"
 #include "varnel/exchange/shownparameters.h"
 #include "varnel/formattemplate.h"
 #include "varnel/varneldlg.h"
@@ -25,6 +26,7 @@
 #include <iterator>
 #include <memory>
 #include <sched.h>
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +132,7 @@ private slots:
     void setButtonsFollowTheWriteOrder();
     void boxesListTheirFieldsValues_data();
     void boxesListTheirFieldsValues();
+    void everyControlOfTheTableIsOnTheForm();
     void pulseFocusLoss_data();
     void pulseFocusLoss();
     void nonIntegerRefused_data();
@@ -481,6 +484,27 @@ void TestVarnelDlg::boxesListTheirFieldsValues()
         shown.push_back(combo->itemText(i).toUInt());
     std::sort(shown.begin(), shown.end());
     QVERIFY(shown == values);
+}
+
+// The form is read and filled through its table: a row whose id names no
+// control, or a control of another kind, would be read as the wrong class.
+void TestVarnelDlg::everyControlOfTheTableIsOnTheForm()
+{
+    auto dlg = open();
+    QVERIFY(dlg);
+    std::set<int> ids;
+    using namespace varnelform;
+    for (const FormControl &c : formControls()) {
+        const QByteArray row = QByteArray::number(c.id);
+        QVERIFY2(ids.insert(c.id).second, row.constData());
+        CWnd *wnd = dlg->GetDlgItem(c.id);
+        QVERIFY2(wnd && CWnd::FromHandlePermanent(wnd->m_hWnd) == wnd, row.constData());
+        const bool list = c.kind == ControlKind::Selection || c.kind == ControlKind::SerialText;
+        QVERIFY2(list ? qobject_cast<QComboBox *>(wnd->m_hWnd) != nullptr
+                      : qobject_cast<QLineEdit *>(wnd->m_hWnd) != nullptr,
+                 row.constData());
+        QVERIFY2(c.field.width > 0 && c.field.end() <= proto::PARAMETER_BLOCK_LEN, row.constData());
+    }
 }
 
 void TestVarnelDlg::pulseFocusLoss_data()

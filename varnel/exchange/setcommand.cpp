@@ -5,6 +5,7 @@
 #include "protocol/discovery.h"
 #include "protocol/fields.h"
 #include "protocol/parameters.h"
+#include "varnel/exchange/formcontrols.h"
 #include "varnel/exchange/shownparameters.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace
 using proto::Field;
 using proto::ParameterBlock;
 namespace field = proto::field;
+using namespace varnelform;
 
 // A prefix or suffix as written from the form: whether its text was valid and
 // the debugger lines its hexadecimal bytes make. Only the command that carries
@@ -39,11 +41,6 @@ struct FormBlock {
 void setText(ParameterBlock &b, const Field &f, const std::string &s)
 {
     b.setText(f, proto::utf8Prefix(s, f.width - 1));
-}
-
-void setInt(ParameterBlock &b, const Field &f, int32_t v)
-{
-    b.setU32(f, uint32_t(v));
 }
 
 // An affix field in the form `selection` chooses; not valid when a hexadecimal
@@ -75,83 +72,58 @@ int outputTypeValue(int selection)
     return selection <= 6 ? selection + 1 : selection + 2;
 }
 
-void setNetworkGroup(ParameterBlock &b, const FormValues &f)
+// Control `c`'s value written into its field (and the field it also sets).
+void writeControl(FormBlock &out, const FormControl &c, const FormValues &form)
 {
-    setInt(b, field::dhcp, f.netMode);
-    b.setU32(field::ip, f.ip);
-    b.setU32(field::netmask, f.netmask);
-    b.setU32(field::gateway, f.gateway);
-    b.setU32(field::dns1, f.dns1);
-    b.setU32(field::dns2, f.dns2);
-    setText(b, field::server_addr, f.serverAddr);
-    setInt(b, field::server_port, f.serverPort);
-    setInt(b, field::http_language, f.httpLanguage);
-}
-
-void setCloudGroup(ParameterBlock &b, const FormValues &f)
-{
-    setInt(b, field::cloud_provider, f.cloudProvider);
-    b.setU32(field::cloud_server, f.cloudServer);
-    for (size_t i = 0; i < proto::CLOUD_TEXT_COUNT; ++i)
-        setText(b, field::cloud_text(i), f.cloudTexts[i]);
-}
-
-// Output type to restart interval: the drop-down selections and the serial texts.
-void setFormatsAndExternal(ParameterBlock &b, const FormValues &f)
-{
-    b.setU8(field::output_type, uint8_t(outputTypeValue(f.outputType)));
-    b.setU8(field::card_input_format,
-            uint8_t(proto::valueAtPosition(*proto::findField(field::card_input_format),
-                                           f.cardInputFormat)));
-    b.setU8(field::usbhid_last_add_enter, uint8_t(f.addEnter));
-    b.setU8(field::usbhid_last_add_newline, uint8_t(f.addNewline));
-    setInt(b, field::tavrin_prefix_type, f.codeAffixType);
-    setInt(b, field::tavrin_suffix_type, f.codeAffixType);
-    b.setU8(field::scan_code_fill_light, uint8_t(f.light));
-    b.setU8(field::work_mode, uint8_t(f.workMode));
-    b.setU8(field::hidden_option, uint8_t(f.hiddenOption));
-    b.setU8(field::buzzer, uint8_t(f.buzzer));
-    setInt(b, field::wg_high_pulse, f.wgHighPulse / 100);
-    setInt(b, field::wg_low_pulse, f.wgLowPulse / 100);
-    setInt(b, field::uart_baudrate, SetCommand::textToInt(f.baudText));
-    setInt(b, field::uart_databits, SetCommand::textToInt(f.dataBitsText));
-    setInt(b, field::uart_stopbits, SetCommand::textToInt(f.stopBitsText));
-    setInt(b, field::uart_parity, f.parity);
-    setInt(b, field::uart_tavrin_format, f.codeFormat);
-    setInt(b, field::restart_interval, f.restart);
-}
-
-void setCodeOptions(ParameterBlock &b, const FormValues &f)
-{
-    b.setU8(field::net_protocol, uint8_t(f.netProtocol));
-    b.setU8(field::card_number_format, uint8_t(f.cardNumberFormat));
-    b.setU8(field::encrypt, uint8_t(f.encrypt));
-    b.setU8(field::usage_count, uint8_t(f.usageCount));
-    setInt(b, field::output_from_digit, f.outputFromDigit);
-    setInt(b, field::work_mode_2, f.workMode2);
-    setText(b, field::ntp_addr, f.ntpAddr);
-    setText(b, field::backup_addr, f.backupAddr);
-}
-
-FormBlock formBlock(const FormValues &f)
-{
-    FormBlock out;
-    setNetworkGroup(out.block, f);
-    setCloudGroup(out.block, f);
-    setFormatsAndExternal(out.block, f);
-    setCodeOptions(out.block, f);
-    setInt(out.block, field::uart_card_format, f.cardUartFormat);
-    setInt(out.block, field::card_prefix_suffix_type, f.cardAffixType);
-    setAffix(out, field::tavrin_prefix, f.codePrefix, f.codeAffixType);
-    setAffix(out, field::tavrin_suffix, f.codeSuffix, f.codeAffixType);
-    setAffix(out, field::card_prefix, f.cardPrefix, f.cardAffixType);
-    setAffix(out, field::card_suffix, f.cardSuffix, f.cardAffixType);
-    return out;
+    ParameterBlock &b = out.block;
+    const ControlValue &v = form[c.id];
+    switch (c.conversion) {
+    case Conversion::Int32:
+        b.setU32(c.field, uint32_t(v.number));
+        if (c.alsoSets.width)
+            b.setU32(c.alsoSets, uint32_t(v.number));
+        break;
+    case Conversion::SignedByte:
+    case Conversion::Byte:
+        b.setU8(c.field, uint8_t(v.number));
+        break;
+    case Conversion::OutputType:
+        b.setU8(c.field, uint8_t(outputTypeValue(v.number)));
+        break;
+    case Conversion::CardInput:
+        b.setU8(c.field, uint8_t(proto::valueAtPosition(*proto::findField(c.field), v.number)));
+        break;
+    case Conversion::Address:
+        b.setU32(c.field, v.address);
+        break;
+    case Conversion::Text:
+        setText(b, c.field, v.text);
+        break;
+    case Conversion::Pulse:
+        b.setU32(c.field, uint32_t(v.number / 100));
+        break;
+    case Conversion::Serial:
+        b.setU32(c.field, uint32_t(SetCommand::textToInt(v.text)));
+        break;
+    case Conversion::Affix:
+        setAffix(out, c.field, v.text, form[c.affixTypeControl].number);
+        break;
+    }
 }
 
 bool inside(const Field &f, const Field &range)
 {
     return f.offset >= range.offset && f.end() <= range.end();
+}
+
+// The form's controls whose fields lie in `range` written into one block.
+FormBlock formBlock(const FormValues &f, const Field &range)
+{
+    FormBlock out;
+    for (const FormControl &c : formControls())
+        if (inside(c.field, range))
+            writeControl(out, c, f);
+    return out;
 }
 
 } // namespace
@@ -200,7 +172,7 @@ SetCommand SetCommand::build(uint32_t cmdId, const FormValues &f)
         c.refused = true;
         return c;
     }
-    const FormBlock form = formBlock(f);
+    const FormBlock form = formBlock(f, Field{0, proto::PARAMETER_BLOCK_LEN});
     c.data = form.block.sliceBytes(cmdId);
     c.pauseMs = command->pauseMs;
     // The first invalid affix of the slice stops the command; affixes before it
@@ -219,8 +191,7 @@ SetCommand SetCommand::build(uint32_t cmdId, const FormValues &f)
 
 std::vector<uint8_t> SetCommand::networkRecord(const FormValues &f, const std::string &name)
 {
-    ParameterBlock group;
-    setNetworkGroup(group, f);
-    const proto::DISCOVER_DEV_T rec = proto::DISCOVER_DEV_T::make(name, group);
+    const FormBlock group = formBlock(f, field::network_group);
+    const proto::DISCOVER_DEV_T rec = proto::DISCOVER_DEV_T::make(name, group.block);
     return std::vector<uint8_t>(rec.bytes.begin(), rec.bytes.end());
 }

@@ -1,5 +1,7 @@
 #include "varnel/exchange/shownparameters.h"
 
+#include "varnel/exchange/formcontrols.h"
+
 #include "protocol/conversions.h"
 #include "protocol/fields.h"
 
@@ -7,6 +9,7 @@
 #include <cctype>
 
 namespace field = proto::field;
+using namespace varnelform;
 
 const std::vector<uint32_t> &ShownParameters::outputTypes()
 {
@@ -48,64 +51,57 @@ ShownParameters ShownParameters::fromBlock(const proto::ParameterBlock &b, int c
                                            const SerialItems &items)
 {
     ShownParameters s;
-    const auto index = [&](const proto::Field &f) { return int(int32_t(b.u32(f))); };
-
-    s.ip = b.u32(field::ip);
-    s.netmask = b.u32(field::netmask);
-    s.gateway = b.u32(field::gateway);
-    s.dns1 = b.u32(field::dns1);
-    s.dns2 = b.u32(field::dns2);
-    s.serverAddr = b.text(field::server_addr);
-    s.serverPort = int32_t(b.u32(field::server_port));
-    s.httpLanguage = index(field::http_language);
-    s.netMode = index(field::dhcp);
-    s.light = b.slot(field::scan_code_fill_light);
-    s.addEnter = int8_t(b.u8(field::usbhid_last_add_enter));
-    s.addNewline = int8_t(b.u8(field::usbhid_last_add_newline));
-    s.buzzer = b.slot(field::buzzer);
-    s.hiddenOption = b.slot(field::hidden_option);
-    s.cloudProvider = index(field::cloud_provider);
-    s.workMode = b.slot(field::work_mode);
-    s.outputType = outputTypeSelection(b.slot(field::output_type));
-    s.cardInputFormat = proto::valuePosition(*proto::findField(field::card_input_format),
-                                             b.slot(field::card_input_format));
-    s.parity = index(field::uart_parity);
-    s.codeFormat = index(field::uart_tavrin_format);
-    s.codeAffixType = index(field::tavrin_prefix_type);
-    s.netProtocol = b.u8(field::net_protocol);
-    s.outputFromDigit = index(field::output_from_digit);
-    s.cardUartFormat = index(field::uart_card_format);
-    s.cardAffixType = index(field::card_prefix_suffix_type);
-    const uint32_t cardType = b.u32(field::card_prefix_suffix_type);
-    s.cardPrefix = proto::affixToText(b.pointer(field::card_prefix.offset), cardType);
-    s.cardSuffix = proto::affixToText(b.pointer(field::card_suffix.offset), cardType);
-    s.codePrefix = proto::affixToText(b.pointer(field::tavrin_prefix.offset),
-                                      b.u32(field::tavrin_prefix_type));
-    s.codeSuffix = proto::affixToText(b.pointer(field::tavrin_suffix.offset),
-                                      b.u32(field::tavrin_suffix_type));
-    s.wgLowPulse = int32_t(b.u32(field::wg_low_pulse) * 100u);
-    s.wgHighPulse = int32_t(b.u32(field::wg_high_pulse) * 100u);
-    for (size_t i = 0; i < proto::CLOUD_TEXT_COUNT; ++i)
-        s.cloudTexts[i] = b.text(field::cloud_text(i));
-
-    if (clientVersion == 1) {
-        s.cardNumberFormat = b.u8(field::card_number_format);
-        s.encrypt = b.u8(field::encrypt);
-        s.usageCount = b.u8(field::usage_count);
-        s.workMode2 = index(field::work_mode_2);
-        s.ntpAddr = b.text(field::ntp_addr);
-        s.backupAddr = b.text(field::backup_addr);
+    for (const FormControl &c : formControls()) {
+        if (c.newerOnly && clientVersion != 1)
+            continue;
+        ControlValue v = valueFromBlock(c, b);
+        if (c.conversion == Conversion::Serial) {
+            const auto list = items.find(c.id);
+            v.number = list == items.end() ? -1 : findPrefix(list->second, v.text);
+            if (v.number < 0)
+                continue;
+        }
+        s.controls[c.id] = v;
     }
-
-    s.cloudServer = b.u32(field::cloud_server);
-    const auto select = [](const std::vector<std::string> &list, uint32_t value) {
-        // Written the way the value is shown: a signed decimal number.
-        const int i = findPrefix(list, std::to_string(int32_t(value)));
-        return i < 0 ? std::nullopt : std::optional<int>(i);
-    };
-    s.baud = select(items.baud, b.u32(field::uart_baudrate));
-    s.dataBits = select(items.dataBits, b.u32(field::uart_databits));
-    s.stopBits = select(items.stopBits, b.u32(field::uart_stopbits));
-    s.restart = index(field::restart_interval);
     return s;
+}
+
+ControlValue varnelform::valueFromBlock(const FormControl &c, const proto::ParameterBlock &b)
+{
+    ControlValue v;
+    const proto::Field &f = c.field;
+    switch (c.conversion) {
+    case Conversion::Int32:
+        v.number = int32_t(b.u32(f));
+        break;
+    case Conversion::SignedByte:
+        v.number = b.slot(f);
+        break;
+    case Conversion::Byte:
+        v.number = b.u8(f);
+        break;
+    case Conversion::OutputType:
+        v.number = ShownParameters::outputTypeSelection(b.slot(f));
+        break;
+    case Conversion::CardInput:
+        v.number = proto::valuePosition(*proto::findField(f), b.slot(f));
+        break;
+    case Conversion::Address:
+        v.address = b.u32(f);
+        break;
+    case Conversion::Text:
+        v.text = b.text(f);
+        break;
+    case Conversion::Pulse:
+        v.number = int32_t(b.u32(f) * 100u);
+        break;
+    case Conversion::Serial:
+        // Written the way the value is shown: a signed decimal number.
+        v.text = std::to_string(int32_t(b.u32(f)));
+        break;
+    case Conversion::Affix:
+        v.text = proto::affixToText(b.pointer(f.offset), b.u32(c.affixType));
+        break;
+    }
+    return v;
 }

@@ -1,63 +1,25 @@
-// A reader's parameter block as the dialog shows it: one value per control,
-// in the order the form is filled. Fields that stay as they are hold nothing
-// (the code options of an older reader; a serial value no list item begins with).
+// A reader's parameter block as the dialog shows it: one value per control.
+// Controls that stay as they are have none (the code options of an older
+// reader; a serial value no list item begins with).
 #pragma once
 
 #include "protocol/parameters.h"
+#include "varnel/exchange/formvalues.h"
 
-#include <array>
 #include <cstdint>
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
 struct ShownParameters {
-    // Items of the three serial lists whose selection is found by text.
-    struct SerialItems {
-        std::vector<std::string> baud;     // 1036
-        std::vector<std::string> dataBits; // 1034
-        std::vector<std::string> stopBits; // 1041
-    };
+    // Items of the drop-downs whose selection is found by text, by control id.
+    using SerialItems = std::map<int, std::vector<std::string>>;
 
-    uint32_t ip = 0, netmask = 0, gateway = 0, dns1 = 0, dns2 = 0; // 1007 to 1011
-    std::string serverAddr;                                        // 1013
-    int32_t serverPort = 0;                                        // m_serverPort
-    int httpLanguage = 0;                                          // 1015
-    int netMode = 0;                                               // 1012
-    int light = 0;                                                 // 1026
-    int addEnter = 0;                                              // 1020
-    int addNewline = 0;                                            // 1022
-    int buzzer = 0;                                                // 1033
-    int hiddenOption = 0;                                          // 1031
-    int cloudProvider = 0;                                         // 1037
-    int workMode = 0;                                              // 1029
-    int outputType = 0;                                            // 1016
-    int cardInputFormat = 0;                                       // 1017
-    int parity = 0;                                                // 1068
-    int codeFormat = 0;                                            // 1067
-    int codeAffixType = 0;                                         // 1063
-    int netProtocol = 0;                                           // 1061
-    int outputFromDigit = 0;                                       // 1062
-    int cardUartFormat = 0;                                        // 1072
-    int cardAffixType = 0;                                         // 1073
-    std::string cardPrefix, cardSuffix;                            // 1070, 1071
-    std::string codePrefix, codeSuffix;                            // 1049, 1050
-    int32_t wgLowPulse = 0, wgHighPulse = 0;                       // microseconds
-    std::array<std::string, 6> cloudTexts; // 1040, 1042, 1043, 1047, 1045, 1046
+    // One value per control to fill; a control without one stays as it is.
+    FormValues controls;
 
-    // Code options, only from a reader of the newer variant.
-    std::optional<int> cardNumberFormat;   // 1055
-    std::optional<int> encrypt;            // 1054
-    std::optional<int> usageCount;         // 1058
-    std::optional<int> workMode2;          // 1057
-    std::optional<std::string> ntpAddr;    // 1056
-    std::optional<std::string> backupAddr; // 1059
-
-    uint32_t cloudServer = 0; // 1051
-    // Serial selections; nothing when no item begins with the block's value.
-    std::optional<int> baud, dataBits, stopBits; // 1036, 1034, 1041
-    int restart = 0;                             // 1025
-
+    // The values of `block` for a reader of `clientVersion` (1: the newer
+    // variant); `items` are the lists of the drop-downs read by their text.
     static ShownParameters fromBlock(const proto::ParameterBlock &block, int clientVersion,
                                      const SerialItems &items);
 

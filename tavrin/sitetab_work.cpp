@@ -19,6 +19,8 @@
 #include "tavrin/sitejournal.h"
 #include "tavrin/sitetableproxy.h"
 
+#include <memory>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -479,7 +481,15 @@ bool SiteTab::runWrites(const QList<WriteItem> &items)
             batch_);
         const QString kind = items.size() == 1 && items.first().restore ? QStringLiteral("restore")
                                                                         : QStringLiteral("apply");
-        batch_->setJobHook([writer, kind](int, site::WriteJob *job) { writer->watch(job, kind); });
+        auto attempts = std::make_shared<QVector<site::JournalWriter::Attempt>>(batchItems.size());
+        batch_->setJobHook([writer, kind, attempts](int i, site::WriteJob *job) {
+            (*attempts)[i] = writer->watch(job, kind);
+        });
+        // A write the check after the run makes not verified is journaled so.
+        connect(batch_, &site::Batch::itemRechecked, writer,
+                [writer, attempts](int i, const site::WriteOutcome &o) {
+                    writer->recheck(attempts->value(i), o);
+                });
         // Every outcome is in the journal before the run says it has ended.
         connect(batch_, &site::Batch::finished, writer, &site::JournalWriter::flush);
     }

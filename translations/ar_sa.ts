@@ -808,8 +808,8 @@
         <translation>أُنشئ في %1 من السجل %2</translation>
     </message>
     <message>
-        <source>Handover document…</source>
-        <translation>مستند التسليم…</translation>
+        <source>Export report…</source>
+        <translation>تصدير مستند التسليم…</translation>
     </message>
     <message>
         <source>History of %1</source>

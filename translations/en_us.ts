@@ -755,7 +755,7 @@
         <translation></translation>
     </message>
     <message>
-        <source>Handover document…</source>
+        <source>Export report…</source>
         <translation></translation>
     </message>
     <message>

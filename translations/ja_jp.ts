@@ -743,8 +743,8 @@
         <translation>%1 に日誌 %2 から作成</translation>
     </message>
     <message>
-        <source>Handover document…</source>
-        <translation>引き渡し文書…</translation>
+        <source>Export report…</source>
+        <translation>引き渡し文書をエクスポート…</translation>
     </message>
     <message>
         <source>History of %1</source>

@@ -756,8 +756,8 @@
         <translation>Gerado em %1 a partir do diário %2</translation>
     </message>
     <message>
-        <source>Handover document…</source>
-        <translation>Documento de entrega…</translation>
+        <source>Export report…</source>
+        <translation>Exportar documento…</translation>
     </message>
     <message>
         <source>History of %1</source>

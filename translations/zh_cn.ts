@@ -743,8 +743,8 @@
         <translation>%1 由日志 %2 生成</translation>
     </message>
     <message>
-        <source>Handover document…</source>
-        <translation>交接文档…</translation>
+        <source>Export report…</source>
+        <translation>导出交接文档…</translation>
     </message>
     <message>
         <source>History of %1</source>

@@ -433,7 +433,8 @@ const QString EXTERNAL = R"(\b[Ee]xt?ernal\b|\bexteral\b)";
 const QString VERIFY = R"(\bverif(y|ied|ying)\b)";
 const QString BACKUP = R"(\b[Bb]ack ?ups?\b)";
 const QString RESTORE = R"(\b[Rr]estor(e|ed|ing)\b)";
-const QString REPORT = R"(\b[Rr]eport(s|ed)?\b)";
+// "Export report…" names the handover document, not a reader's report.
+const QString REPORT = R"((?<!Export )\b[Rr]eport(s|ed)?\b)";
 const QString SEARCH = R"(\b[Ss]earch(es|ed|ing)?\b)";
 const QString COMPUTER = R"(\bthis computer\b)";
 const QString PARAMETER = R"(\b[Pp]arameters?\b)";

@@ -97,10 +97,15 @@ void SiteTab::connectControls()
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, recount);
     // Names, addresses and times are read whole; a burst of rows fits the
     // columns once.
+    // Measuring a column lays out the text of every row: while a refresh or a
+    // run changes rows by the hundred, the columns are fitted at most once a
+    // second, not after each burst.
     const auto refit = [this] {
         if (!fitPending_) {
             fitPending_ = true;
-            QTimer::singleShot(0, this, &SiteTab::fitNameColumns);
+            const qint64 since = lastFit_.isValid() ? lastFit_.elapsed() : FIT_INTERVAL_MS;
+            QTimer::singleShot(int(qMax<qint64>(0, FIT_INTERVAL_MS - since)), this,
+                               &SiteTab::fitNameColumns);
         }
     };
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, refit);
@@ -134,6 +139,7 @@ void SiteTab::connectControls()
 void SiteTab::fitNameColumns()
 {
     fitPending_ = false;
+    lastFit_.start();
     QTableView *view = ui_->tableView_site;
     for (int column = 0; column < SiteInventoryModel::ColumnCount; ++column) {
         // The result is fitted when a run ends; while it runs, its texts come

@@ -309,7 +309,9 @@ private:
     bool formFilled_ = false;
     bool countPending_ = false; // updateCheckedCount() is due
     bool fitPending_ = false;   // fitNameColumns() is due
-    QSet<int> started_;         // items the batch has started
+    QElapsedTimer lastFit_;     // when the columns were last fitted
+    static constexpr int FIT_INTERVAL_MS = 1000;
+    QSet<int> started_; // items the batch has started
 
     std::unique_ptr<SiteJournal> journal_;
     bool journaling_ = false; // the run in progress records in the journal

@@ -95,11 +95,9 @@ void SiteTab::connectControls()
     connect(proxy_, &QAbstractItemModel::rowsRemoved, this, recount);
     connect(proxy_, &QAbstractItemModel::modelReset, this, recount);
     connect(proxy_, &QAbstractItemModel::layoutChanged, this, recount);
-    // Names, addresses and times are read whole; a burst of rows fits the
-    // columns once.
-    // Measuring a column lays out the text of every row: while a refresh or a
-    // run changes rows by the hundred, the columns are fitted at most once a
-    // second, not after each burst.
+    // Names, addresses and times are read whole. Measuring a column lays out
+    // the text of every row, so while a refresh or a run changes rows by the
+    // hundred the columns are fitted at most once a second, not per burst.
     const auto refit = [this] {
         if (!fitPending_) {
             fitPending_ = true;

@@ -13,6 +13,7 @@
 #include "site/journalwrite.h"
 #include "site/readerjob.h"
 #include "tests/site/assignments.h"
+#include "tests/support/factory_readers.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -116,10 +117,7 @@ void TestJournal::init()
     path = dir.filePath(QStringLiteral("j%1/journal.sqlite").arg(QTest::currentTestFunction()) +
                         QString(QTest::currentDataTag()).replace(' ', '_'));
     sim = std::make_unique<readersim::Simulator>();
-    for (const auto &r : {qMakePair(QString("R1"), R1), qMakePair(QString("R2"), R2)})
-        QVERIFY(sim->addReader(readersim::ReaderModel(
-            r.first.toStdString(),
-            readersim::ReaderModel::factoryBlock(r.second, readersim::netmaskOf(8)))));
+    QVERIFY(addFactoryReaders(*sim, {{"R1", R1}, {"R2", R2}}));
     QString error;
     QVERIFY2(sim->start(0, 0, &error), qPrintable(error));
     received.clear();

@@ -11,6 +11,7 @@
 #include "site/readerdiscovery.h"
 #include "site/readerjob.h"
 #include "tests/site/assignments.h"
+#include "tests/support/factory_readers.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -79,11 +80,7 @@ void TestSiteClient::init()
 {
     sim = std::make_unique<readersim::Simulator>();
     // Added out of address order.
-    for (const auto &r :
-         {qMakePair(QString("R3"), R3), qMakePair(QString("R1"), R1), qMakePair(QString("R2"), R2)})
-        QVERIFY(sim->addReader(readersim::ReaderModel(
-            r.first.toStdString(),
-            readersim::ReaderModel::factoryBlock(r.second, readersim::netmaskOf(8)))));
+    QVERIFY(addFactoryReaders(*sim, {{"R3", R3}, {"R1", R1}, {"R2", R2}}));
     QString error;
     QVERIFY2(sim->start(0, 0, &error), qPrintable(error));
     received.clear();

@@ -8,6 +8,7 @@
 #include "readersim/readerspec.h"
 #include "readersim/simulator.h"
 #include "tavrin/sitetab.h"
+#include "tests/support/factory_readers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,11 +78,7 @@ private:
 void TestSiteTabFiles::init()
 {
     sim = std::make_unique<readersim::Simulator>();
-    for (const auto &r :
-         {qMakePair(QString("R1"), R1), qMakePair(QString("R2"), R2), qMakePair(QString("R3"), R3)})
-        QVERIFY(sim->addReader(readersim::ReaderModel(
-            r.first.toStdString(),
-            readersim::ReaderModel::factoryBlock(r.second, readersim::netmaskOf(8)))));
+    QVERIFY(addFactoryReaders(*sim, {{"R1", R1}, {"R2", R2}, {"R3", R3}}));
     QString error;
     // The tab talks to the readers' own ports (this test has a namespace of its own).
     QVERIFY2(sim->start(proto::SEARCH_PORT, proto::COMMAND_PORT, &error), qPrintable(error));

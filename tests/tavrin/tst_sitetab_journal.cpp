@@ -11,6 +11,7 @@
 #include "tavrin/language.h"
 #include "tavrin/setting_form.h"
 #include "tavrin/sitetab.h"
+#include "tests/support/factory_readers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,10 +79,7 @@ void TestSiteTabJournal::init()
     QDir().mkpath(data.path());
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     sim = std::make_unique<readersim::Simulator>();
-    for (const auto &r : {qMakePair(QString("R1"), R1), qMakePair(QString("R2"), R2)})
-        QVERIFY(sim->addReader(readersim::ReaderModel(
-            r.first.toStdString(),
-            readersim::ReaderModel::factoryBlock(r.second, readersim::netmaskOf(8)))));
+    QVERIFY(addFactoryReaders(*sim, {{"R1", R1}, {"R2", R2}}));
     QString error;
     QVERIFY2(sim->start(proto::SEARCH_PORT, proto::COMMAND_PORT, &error), qPrintable(error));
     tab = std::make_unique<SiteTab>();
